@@ -1,0 +1,4 @@
+// Placeholder.
+#include "design/conical.h"
+
+void design_optimum_conical(HornDesign&, Console&, DrawingSurface&) {}

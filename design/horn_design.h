@@ -1,0 +1,78 @@
+#pragma once
+// The record of the run's one design: every number the dialogue, the
+// designs and the drawings share. Created with every number 0 and every text
+// empty; all numbers are single precision and are only ever stored rounded
+// from an expression evaluated in long double (see arithmetic.h).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+enum class HornFamily { none = 0, optimum_gain = 1, sectoral = 2 };
+enum class SectoralChoice { none = 0, e_plane = 1, h_plane = 2 };
+
+// Placement of the rectangular 3D sketch, in world units of a 120 by 120
+// world with y upward.
+struct ViewLayout {
+    float view_mouth_left = 0;     // x of the mouth rectangle's left edge
+    float view_mouth_right = 0;    // x of the mouth rectangle's right edge
+    float view_mouth_bottom = 0;   // y of the mouth rectangle's bottom edge
+    float view_mouth_top = 0;      // y of the mouth rectangle's top edge
+    float view_throat_left = 0;    // x of the throat's left edge
+    float view_throat_right = 0;   // x of the throat's right edge
+    float view_throat_top = 0;     // y of the throat's top edge
+    float view_throat_bottom = 0;  // y of the throat's bottom edge
+};
+
+// A drawing window's handle; 0 is no window.
+using WindowHandle = int;
+
+struct HornDesign {
+    // Constants and inputs.
+    float pi = 0;                   // 3.1415926 held in single precision
+    float half_pi = 0;              // pi * 0.5
+    HornFamily horn_family = HornFamily::none;              // title menu
+    SectoralChoice sectoral_choice = SectoralChoice::none;  // E/H question
+    float freq_mhz = 0;             // design frequency, MHz (typed GHz * 1000)
+    float wavelength = 0;           // free-space wavelength, m: 299.79 / freq_mhz
+    float gain_db = 0;              // required gain, dB, as typed
+    float gain_ratio = 0;           // 10^(gain_db * 0.1)
+    float gain_term = 0;            // (gain_ratio / 15.7497)^2, the pyramidal input
+
+    // The chosen waveguide.
+    std::int16_t wg_number = 0;     // WG size number
+    float wg_a = 0;                 // inner broad dimension a, m
+    float wg_b = 0;                 // inner narrow dimension b, m
+
+    // The 40-point Gauss-Legendre rule: positive nodes and their weights,
+    // indexed 1 to 20 (element 0 unused).
+    std::array<float, 21> gl_nodes{};
+    std::array<float, 21> gl_weights{};
+
+    // The rectangular horn (pyramidal and sectoral), lengths in m, angles in degrees.
+    float aperture_a = 0;           // mouth broad dimension A (H-plane)
+    float aperture_b = 0;           // mouth narrow dimension B (E-plane)
+    float rho_e = 0;                // E-plane slant radius, apex to mouth
+    float rho_h = 0;                // H-plane slant radius, apex to mouth
+    float axial_length = 0;         // waveguide to mouth along the axis
+    float e_flare_slant = 0;        // waveguide to mouth along a broad wall's centre line
+    float h_flare_slant = 0;        // waveguide to mouth along a narrow wall's centre line
+    float directivity = 0;          // sectoral horns: directivity as a power ratio
+    float gain_calc_db = 0;         // calculated gain, dB
+    float beam_e_deg = 0;           // approximate E-plane 3 dB beamwidth
+    float beam_h_deg = 0;           // approximate H-plane 3 dB beamwidth
+
+    // The conical horn.
+    float aperture_diameter = 0;    // mouth diameter D, m
+    float cone_slant_length = 0;    // apex to mouth rim, m; the cutting radius
+    float segment_angle_deg = 0;    // angle of the flat sector, degrees
+
+    std::string summary_line;       // one-line summary, Windows-1252 text
+
+    // Drawing inputs and the two windows.
+    ViewLayout view_layout;
+    float edge_broad_face = 0;      // slanted side edge of a broad-wall face, m
+    float edge_narrow_face = 0;     // slanted side edge of a narrow-wall face, m
+    WindowHandle view_window = 0;   // the 3D view
+    WindowHandle template_window = 0;  // the cutting template
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The one way the program ends: the registered steps run in reverse order of
+// registration (restore the terminal, report saved files, ...), then the
+// process exits with the status.
+
+#include <functional>
+#include <string_view>
+
+void at_program_end(std::function<void()> step);
+
+[[noreturn]] void end_program(int status);
+
+// Restores everything, writes "vantorix: <message>" on standard error and
+// exits with the status.
+[[noreturn]] void fatal(int status, std::string_view message);

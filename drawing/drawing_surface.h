@@ -1,0 +1,74 @@
+#pragma once
+// The drawing surface: fixed-size windows, each showing an off-screen
+// picture of lines, ellipse outlines and one-line texts drawn in a world
+// coordinate system of the caller's choosing. Pictures are Cairo image
+// surfaces; one user-interface thread makes every SDL call and copies the
+// changed parts of the pictures to the screen. Without a display the
+// windows are pictures only, and everything else behaves the same.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/horn_design.h"  // WindowHandle
+
+// A 24-bit colour: red + 256 * green + 65536 * blue.
+using Color = std::int32_t;
+
+inline constexpr Color color_red = 255;
+inline constexpr Color color_blue = 16711680;
+inline constexpr Color color_magenta = 16711935;
+inline constexpr Color color_mid_grey = 8421504;
+inline constexpr Color color_black = 0;
+
+enum class DisplayMode {
+    automatic,  // real windows when a display can be reached, else off-screen
+    offscreen,  // pictures only, never a window
+};
+
+struct SurfaceState;  // windows, pictures, lock and the UI thread
+
+struct DrawingSurface {
+    std::unique_ptr<SurfaceState> state;
+    DrawingSurface();
+    ~DrawingSurface();
+};
+
+// Prepares the surface; in automatic mode the display is reached lazily, so
+// that the dialogue's start is not delayed. Registers its shutdown with the
+// program's end.
+void start_drawing_surface(DrawingSurface& surface, DisplayMode mode);
+
+// Closes every window and ends the user-interface thread.
+void stop_drawing_surface(DrawingSurface& surface);
+
+// The operations of the drawing Parts. Coordinates are world coordinates of
+// the target window; texts are Windows-1252.
+WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int x, int y,
+                         int width, int height);
+void select_window(DrawingSurface& surface, WindowHandle window);
+void set_world(DrawingSurface& surface, float x1, float y1, float x2, float y2);
+void move_to(DrawingSurface& surface, float x, float y);
+void line_to(DrawingSurface& surface, float x, float y, Color colour);
+void draw_text(DrawingSurface& surface, std::string_view text);
+void end_text_line(DrawingSurface& surface);
+void draw_number(DrawingSurface& surface, long double number);
+void set_foreground(DrawingSurface& surface, Color colour);
+void set_text_background(DrawingSurface& surface, Color colour);
+void set_line_style(DrawingSurface& surface, int style);
+void set_line_width(DrawingSurface& surface, int width);
+void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y2);
+Color rgb(int red, int green, int blue);
+
+// Reading back, for tests and for saving pictures.
+// The colour of one pixel of a window's picture (0 outside it or for no window).
+Color picture_pixel(const DrawingSurface& surface, WindowHandle window, int x, int y);
+// The current position of the target window, in pixels.
+int current_x(const DrawingSurface& surface);
+int current_y(const DrawingSurface& surface);
+// Every operation on the surface as one line of text ("move_to 20 110",
+// "draw_text Dimensions  mm", ...), kept once record_calls is set.
+void record_surface_calls(DrawingSurface& surface, bool on);
+std::vector<std::string> recorded_surface_calls(const DrawingSurface& surface);
