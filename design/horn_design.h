@@ -76,3 +76,17 @@ struct HornDesign {
     WindowHandle view_window = 0;   // the 3D view
     WindowHandle template_window = 0;  // the cutting template
 };
+
+// A new record: every number 0 and every text empty, with pi (3.1415926 in
+// single precision, not the float nearest to pi) and half_pi set.
+HornDesign make_horn_design();
+
+// Stores an accepted frequency typed in GHz: freq_mhz = ghz * 1000 (the
+// typed value first rounded to single precision), wavelength = 299.79 / freq_mhz.
+void apply_frequency_ghz(HornDesign& design, long double typed_ghz);
+
+// Stores an accepted required gain in dB.
+void apply_gain_db(HornDesign& design, long double typed_db);
+
+// Derives gain_ratio = 10^(gain_db * 0.1) and gain_term = (gain_ratio / 15.7497)^2.
+void apply_optimum_gain_terms(HornDesign& design);
