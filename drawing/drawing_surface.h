@@ -68,7 +68,12 @@ Color picture_pixel(const DrawingSurface& surface, WindowHandle window, int x, i
 // The current position of the target window, in pixels.
 int current_x(const DrawingSurface& surface);
 int current_y(const DrawingSurface& surface);
-// Every operation on the surface as one line of text ("move_to 20 110",
-// "draw_text Dimensions  mm", ...), kept once record_calls is set.
+// Every drawing operation as one line of text, kept while recording is on:
+// the operation's name and its arguments in parentheses, separated by ", ",
+// numbers as printf's %.9g, texts in double quotes as they were passed:
+//   open_window("3D View   (not to scale)", 30, 100, 500, 500)
+//   set_world(0, 120, 120, 0)    move_to(20, 110)    line_to(30, 60, -1)
+//   draw_text("Dimensions  mm")  end_text_line()     draw_number(61.4)
+// rgb is a plain function of numbers and is not recorded.
 void record_surface_calls(DrawingSurface& surface, bool on);
 std::vector<std::string> recorded_surface_calls(const DrawingSurface& surface);
