@@ -1,5 +1,50 @@
-// Placeholder.
 #include "design/fresnel.h"
 
-void load_gauss_legendre(HornDesign&) {}
-FresnelPair fresnel_integrals(const HornDesign&, float) { return {}; }
+#include <cmath>
+
+#include "design/arithmetic.h"
+#include "dialogue/console.h"
+#include "waveguide/builtin_data.h"
+
+namespace {
+
+float read_data_number(int item) { return store(parse_number(read_data_item(item))); }
+
+}  // namespace
+
+void load_gauss_legendre(HornDesign& design) {
+    for (int i = 1; i <= 20; ++i) {
+        design.gl_nodes[i] = read_data_number(59 + 2 * i);
+        design.gl_weights[i] = read_data_number(60 + 2 * i);
+    }
+}
+
+// The 40-point Gauss-Legendre rule mapped onto [0, x]: t = h + h xi,
+// dt = h dxi, with h = x / 2. The two points of each symmetric pair +-xi are
+// added before their common weight is applied. One application over the
+// whole interval, no subdivision: accurate to about 1e-7 while the integrand
+// oscillates slowly over [0, x], which holds for |x| up to about 2, the
+// range of the sectoral designs. Every intermediate that is kept (h, the
+// abscissae, the cosines and sines, the running sums) is single precision;
+// the phases are evaluated in long double.
+FresnelPair fresnel_integrals(const HornDesign& design, float x) {
+    const Real half_pi = design.half_pi;
+    const float h = store(Real(x) / 2);
+    float c = 0;
+    float s = 0;
+    for (int i = 1; i <= 20; ++i) {
+        const Real xi = design.gl_nodes[i];
+        const Real w = design.gl_weights[i];
+        const float t_plus = store(xi * h + h);
+        const float t_minus = store(Real(h) - Real(h) * xi);
+        const Real phase_plus = Real(t_plus) * half_pi * t_plus;
+        const Real phase_minus = Real(t_minus) * half_pi * t_minus;
+        const float cos_plus = store(std::cos(phase_plus));
+        const float cos_minus = store(std::cos(phase_minus));
+        const float sin_plus = store(std::sin(phase_plus));
+        const float sin_minus = store(std::sin(phase_minus));
+        c = store(Real(c) + (Real(cos_minus) + cos_plus) * w);
+        s = store(Real(s) + (Real(sin_minus) + sin_plus) * w);
+    }
+    return {store(Real(c) * h), store(Real(s) * h)};
+}
