@@ -4,10 +4,20 @@
 // and results are Windows-1252 text; the degree sign is one byte, 0xB0.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 // The degree sign in Windows-1252, for use in masks: "###.#" DEGREE_SIGN.
 #define DEGREE_SIGN "\xB0"
 
+// The mask with each field filled by the next value. Accepts any mask and
+// any values (infinities show as inf or -inf, undefined values as nan). With
+// more values than fields the mask starts again for the extra values; with
+// fewer, the text ends before the first field left without a value. A mask
+// without fields is returned as it is.
 std::string format_mask(std::string_view mask, std::initializer_list<long double> values);
+
+// The same for values held in an array (for callers whose count of values
+// is not fixed in the source, such as the fuzz target).
+std::string format_mask_values(std::string_view mask, std::span<const long double> values);
