@@ -1,6 +1,213 @@
-// Placeholder.
 #include "drawing/rectangular_drawings.h"
 
-void prepare_rectangular_drawing(HornDesign&, RectangularKind) {}
-void draw_rectangular_3d_view(HornDesign&, DrawingSurface&) {}
-void draw_half_cutting_template(HornDesign&, DrawingSurface&, Console&) {}
+#include "design/arithmetic.h"
+#include "dialogue/console.h"
+#include "dialogue/format_mask.h"
+#include "drawing/drawing_surface.h"
+#include "drawing/template_geometry.h"
+
+namespace {
+
+// The fixed sketch placements, world units of a 120 by 120 world, y up:
+// mouth left, right, bottom, top, throat left, right, top, bottom.
+constexpr ViewLayout pyramidal_layout{30, 70, 30, 60, 95, 100, 100, 97};
+constexpr ViewLayout e_sectoral_layout{30, 40, 30, 60, 100, 106, 100, 97};
+constexpr ViewLayout h_sectoral_layout{30, 70, 30, 40, 90, 100, 100, 96};
+
+// Writes the mask filled with one value at (x, y) and ends the text line.
+void draw_label(DrawingSurface& surface, Real x, Real y, std::string_view mask, Real value) {
+    move_to(surface, float(x), float(y));
+    draw_text(surface, format_mask(mask, {value}));
+    end_text_line(surface);
+}
+
+// The corner edge of a face: the trapezoid with parallel sides inner and
+// outer and the given height, m.
+float slanted_edge(Real outer, Real inner, Real height) {
+    return store(safe_sqrt(safe_pow((outer - inner) / 2, 2) + safe_pow(height, 2)));
+}
+
+}  // namespace
+
+void prepare_rectangular_drawing(HornDesign& design, RectangularKind kind) {
+    switch (kind) {
+        case RectangularKind::pyramidal: design.view_layout = pyramidal_layout; break;
+        case RectangularKind::e_sectoral: design.view_layout = e_sectoral_layout; break;
+        case RectangularKind::h_sectoral: design.view_layout = h_sectoral_layout; break;
+    }
+    design.edge_broad_face = slanted_edge(design.aperture_a, design.wg_a, design.e_flare_slant);
+    design.edge_narrow_face = slanted_edge(design.aperture_b, design.wg_b, design.h_flare_slant);
+}
+
+void draw_rectangular_3d_view(HornDesign& design, DrawingSurface& surface) {
+    const ViewLayout& v = design.view_layout;
+    const float ML = v.view_mouth_left, MR = v.view_mouth_right;
+    const float MB = v.view_mouth_bottom, MT = v.view_mouth_top;
+    const float TL = v.view_throat_left, TR = v.view_throat_right;
+    const float TT = v.view_throat_top, TB = v.view_throat_bottom;
+    // Halved sums and offsets of the layout, held in single precision.
+    auto half = [](float p, float q) { return store((Real(p) + q) / 2); };
+    auto offset = [](float p, Real d) { return store(p + d); };
+
+    // 1-2. Window and a 120 by 120 world with y up.
+    design.view_window = open_window(surface, "3D View   (not to scale)", 30, 100, 500, 500);
+    select_window(surface, design.view_window);
+    set_world(surface, 0, 120, 120, 0);
+
+    // 3. Heading, in the initial black.
+    move_to(surface, 20, 110);
+    draw_text(surface, "Dimensions  mm");
+    end_text_line(surface);
+
+    // 4. The visible outline: the mouth, then the upper left, upper right
+    //    and lower right flare edges with the throat's top and right edges.
+    move_to(surface, ML, MB);
+    line_to(surface, ML, MT, -1);
+    line_to(surface, MR, MT, -1);
+    line_to(surface, MR, MB, -1);
+    line_to(surface, ML, MB, -1);
+    move_to(surface, ML, MT);
+    line_to(surface, TL, TT, -1);
+    line_to(surface, TR, TT, -1);
+    move_to(surface, MR, MT);
+    line_to(surface, TR, TT, -1);
+    move_to(surface, MR, MB);
+    line_to(surface, TR, TB, -1);
+    line_to(surface, TR, TT, -1);
+
+    // 5. Red dash-dot centre lines of the top and right faces.
+    set_foreground(surface, color_red);
+    set_text_background(surface, -1);
+    set_line_style(surface, 3);
+    move_to(surface, half(MR, ML), MT);
+    line_to(surface, half(TR, TL), TT, -1);
+    move_to(surface, MR, half(MT, MB));
+    line_to(surface, TR, half(TB, TT), -1);
+
+    // 6. Mouth and waveguide dimensions in blue.
+    set_foreground(surface, color_blue);
+    draw_label(surface, half(MR, ML), offset(MB, -3), "####.#", 1000 * Real(design.aperture_a));
+    draw_label(surface, offset(ML, -10), half(MT, MB), "####.#", 1000 * Real(design.aperture_b));
+    draw_label(surface, TL, offset(TT, 5), "###.#", 1000 * Real(design.wg_a));
+    draw_label(surface, offset(TR, 1), TT, "###.#", 1000 * Real(design.wg_b));
+
+    // 7. Flare slant lengths in red, above the top face and on the right face.
+    set_foreground(surface, color_red);
+    draw_label(surface, half(TR, ML), offset(half(TT, MT), 5), "####.#",
+               1000 * Real(design.e_flare_slant));
+    draw_label(surface, half(TR, MR), half(TB, MT), "####.#", 1000 * Real(design.h_flare_slant));
+
+    // 8. The corner edge in magenta.
+    set_foreground(surface, color_magenta);
+    draw_label(surface, half(TR, MR), MT, "Edge ####.#", 1000 * Real(design.edge_broad_face));
+
+    // 9. The design's summary in dark teal along the bottom.
+    set_foreground(surface, rgb(0, 80, 80));
+    move_to(surface, 5, 5);
+    draw_text(surface, design.summary_line);
+    end_text_line(surface);
+}
+
+void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Console& console) {
+    // 1-2. Window and a 750 by 750 world from -100 to 650, y up.
+    design.template_window = open_window(surface, "Half - Cutting Template", 550, 100, 500, 500);
+    select_window(surface, design.template_window);
+    set_world(surface, -100, 650, 650, -100);
+
+    // 3. Heading, black on the opaque default background.
+    move_to(surface, 60, 590);
+    draw_text(surface, "HALF CUTTING TEMPLATE  (X , Y) Coordinates,  mm");
+
+    // 4. Angles and corners.
+    const HalfTemplateGeometry g = half_template_geometry(design);
+    const auto& p = g.corners;
+
+    // 5. The corner coordinates on the console, in cyan.
+    set_color(console, 3);
+    print_text(console, "   Half - Cutting Coordinates");
+    end_line(console);
+    print_text(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN,
+                                    {180 * Real(g.side_rotation) / design.pi}));
+    end_line(console);
+    print_text(console, "     0.0 ,   0,0");
+    end_line(console);
+    for (int corner = 1; corner <= 5; ++corner) {
+        print_text(console, format_mask("   ###.# , ###.#",
+                                        {1000 * Real(p[corner].x), 1000 * Real(p[corner].y)}));
+        end_line(console);
+    }
+    set_color(console, 7);
+
+    // 6-7. Extent, scale and the minimum sheet with 5 mm to spare.
+    const Real k = g.template_scale;
+    auto kx = [&](int corner) { return float(k * p[corner].x); };
+    auto ky = [&](int corner) { return float(k * p[corner].y); };
+    move_to(surface, 60, 560);
+    draw_text(surface, format_mask("Minimum sheet size ####  x  ####",
+                                   {sheet_width_label_mm(g), sheet_height_label_mm(g)}));
+    end_text_line(surface);
+
+    // 8. Dotted grey leaders from the corners to the margins, each with its
+    //    coordinate in black: y coordinates to the left and right, x
+    //    coordinates staggered down to the bottom.
+    const Color grey = rgb(140, 140, 140);
+    set_line_width(surface, 1);
+    set_line_style(surface, 2);
+    struct Leader {
+        float from_x, from_y, to_x, to_y;
+        bool zero_label;
+        float coordinate_m;
+    };
+    const Leader leaders[] = {
+        {0, 0, -80, 0, true, 0},
+        {kx(1), ky(1), 580, ky(1), false, p[1].y},
+        {kx(2), ky(2), 520, ky(2), false, p[2].y},
+        {kx(3), ky(3), 520, ky(3), false, p[3].y},
+        {kx(4), ky(4), 580, ky(4), false, p[4].y},
+        {kx(5), ky(5), 580, ky(5), false, p[5].y},
+        {0, 0, 0, -40, true, 0},
+        {kx(3), ky(3), kx(3), -50, false, p[3].x},
+        {kx(4), ky(4), kx(4), -30, false, p[4].x},
+        {kx(5), ky(5), kx(5), -10, false, p[5].x},
+    };
+    for (const Leader& leader : leaders) {
+        set_foreground(surface, grey);
+        set_text_background(surface, -2);
+        move_to(surface, leader.from_x, leader.from_y);
+        line_to(surface, leader.to_x, leader.to_y, -1);
+        set_foreground(surface, color_black);
+        set_text_background(surface, -2);
+        if (leader.zero_label)
+            draw_text(surface, "0");
+        else
+            draw_number(surface, leader_label_mm(leader.coordinate_m));
+        end_text_line(surface);
+    }
+
+    // 9. Edge lengths in blue: the side edge P0 P3, the mouth edges P0 P1
+    //    and P1 P4, and the waveguide's two inner dimensions.
+    set_foreground(surface, color_blue);
+    set_text_background(surface, -2);
+    draw_label(surface, k * p[3].x / 2, k * p[3].y / 2, "####.#",
+               1000 * Real(design.edge_broad_face));
+    draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a));
+    draw_label(surface, k * p[4].x / 2, (k * p[1].y + k * p[4].y) / 2, "####.#",
+               1000 * Real(design.aperture_b));
+    draw_label(surface, 550, 10, "A = ####.#", 1000 * Real(design.wg_a));
+    draw_label(surface, 550, 30, "B = ####.#", 1000 * Real(design.wg_b));
+
+    // 10. The outline in thick black: the broad face, then the narrow face
+    //     ending on the joint.
+    set_line_style(surface, 0);
+    set_line_width(surface, 2);
+    set_foreground(surface, color_black);
+    move_to(surface, 0, 0);
+    line_to(surface, kx(1), ky(1), -1);
+    line_to(surface, kx(2), ky(2), -1);
+    line_to(surface, kx(3), ky(3), -1);
+    line_to(surface, 0, 0, -1);
+    move_to(surface, kx(1), ky(1));
+    line_to(surface, kx(4), ky(4), -1);
+    line_to(surface, kx(5), ky(5), -1);
+    line_to(surface, kx(2), ky(2), -1);
+}
