@@ -1,4 +1,109 @@
-// Placeholder.
 #include "waveguide/waveguide_selection.h"
 
-bool select_waveguide(HornDesign&, Console&) { return false; }
+#include <cmath>
+#include <optional>
+
+#include "design/arithmetic.h"
+#include "dialogue/console.h"
+#include "dialogue/format_mask.h"
+#include "waveguide/waveguide_table.h"
+
+namespace {
+
+// A row covers the frequency when its band holds freq_mhz, both edges
+// included. The limits times 1000 are exact in long double (a float times
+// 1000 needs at most 34 bits), so the edges are decided by the
+// single-precision limits themselves: 1.12f * 1000 lies just above 1120.
+bool row_covers(const WaveguideSpec& row, float freq_mhz) {
+    return Real(row.f_low_ghz) * 1000 <= Real(freq_mhz) && Real(row.f_high_ghz) * 1000 >= Real(freq_mhz);
+}
+
+// The first row in table order whose band holds the frequency.
+std::optional<WaveguideSpec> find_row_for_frequency(float freq_mhz) {
+    for (int i = 1; i <= waveguide_row_count; ++i) {
+        WaveguideSpec row = read_waveguide_row(i);
+        if (row_covers(row, freq_mhz)) return row;
+    }
+    return std::nullopt;
+}
+
+// A typed answer as a WG number: rounded to the nearest integer, a half to
+// the even neighbour. NaN, infinities and values outside the 16-bit range
+// are no WG number at all.
+std::optional<std::int16_t> wg_number_from_answer(Real answer) {
+    if (!std::isfinite(answer)) return std::nullopt;
+    Real rounded = std::nearbyint(answer);  // default rounding: to nearest, ties to even
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<WaveguideSpec> find_row_for_number(std::int16_t wg_number) {
+    for (int i = 1; i <= waveguide_row_count; ++i) {
+        WaveguideSpec row = read_waveguide_row(i);
+        if (row.wg_number == wg_number) return row;
+    }
+    return std::nullopt;
+}
+
+void print_recommendation(Console& console, const WaveguideSpec& row) {
+    end_line(console);
+    print_text(console, format_mask("          Recommended waveguide WG##", {Real(row.wg_number)}));
+    end_line(console);
+    print_text(console, "          Frequency range ");
+    print_number(console, row.f_low_ghz);
+    print_text(console, " TO ");
+    print_number(console, row.f_high_ghz);
+    print_text(console, " GHz");
+    end_line(console);
+    print_text(console, format_mask("          Dimensions A = ###.# mm     B = ###.# mm",
+                                    {inches_to_mm(row.broad_in), inches_to_mm(row.narrow_in)}));
+    end_line(console);
+    print_text(console, "          Is this OK  (Y/n)   ");
+}
+
+// Asks for a WG number until one of the table is named. The chosen guide is
+// not checked against the frequency.
+WaveguideSpec ask_for_waveguide(Console& console) {
+    for (;;) {
+        end_line(console);
+        print_text(console, "          Which waveguide size is to be used  ");
+        std::optional<std::int16_t> wg_number = wg_number_from_answer(read_number(console));
+        if (wg_number) {
+            if (std::optional<WaveguideSpec> row = find_row_for_number(*wg_number)) return *row;
+        }
+        end_line(console);
+        print_text(console, "Waveguide data not available");
+        end_line(console);
+    }
+}
+
+}  // namespace
+
+bool select_waveguide(HornDesign& design, Console& console) {
+    // 1. The recommended row: the first whose band holds the frequency.
+    std::optional<WaveguideSpec> recommended = find_row_for_frequency(design.freq_mhz);
+    if (!recommended) {
+        // 2. No guide covers it: the dialogue goes back to the frequency prompt.
+        end_line(console);
+        end_line(console);
+        print_text(console, "Wave guide data not available for");
+        end_line(console);
+        print_text(console, "this frequency");
+        end_line(console);
+        return false;
+    }
+
+    // 3. and 4. Recommend it; any key but N (either case) accepts. The line
+    // is ended before the key is taken, and the key is not echoed.
+    print_recommendation(console, *recommended);
+    await_key(console);
+    end_line(console);
+    WaveguideSpec chosen = *recommended;
+    if (upper_case(read_key(console)) == "N") chosen = ask_for_waveguide(console);  // 5. and 6.
+
+    // 7. Accept the row.
+    design.wg_number = chosen.wg_number;
+    design.wg_a = store(inches_to_metres(chosen.broad_in));
+    design.wg_b = store(inches_to_metres(chosen.narrow_in));
+    return true;
+}
