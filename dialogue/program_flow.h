@@ -10,6 +10,10 @@ struct DrawingSurface;
 // Runs the whole dialogue; returns the exit status (0 after ESC).
 int run_dialogue(Console& console, DrawingSurface& surface);
 
+// The same on a record of the caller's, which the start-up resets; the
+// answers stored in it can be read afterwards.
+int run_dialogue_on(HornDesign& design, Console& console, DrawingSurface& surface);
+
 // Prints "  [esc] to end", waits for ESC in the console and returns; the
 // caller then ends the run.
 void end_of_run(Console& console);
