@@ -1,0 +1,344 @@
+#include "dialogue/program_flow.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/horn_design.h"
+#include "dialogue/console.h"
+#include "drawing/drawing_surface.h"
+
+namespace {
+
+// The screen lines of the dialogue up to the P/C echo of an optimum-gain run
+// at 10 GHz and 20 dB.
+std::vector<std::string> title_screen_lines(char family) {
+    return {
+        "",
+        "             VANTORIX",
+        "             " + std::string(27, '-'),
+        "",
+        "  OPTIONS ARE:",
+        "",
+        "         Optimum gain horns",
+        std::string("         Sectoral horns   O/S   ") + family,
+        "",
+    };
+}
+
+const std::string frequency_prompt = "         Frequency (GHz)     ";
+const std::string gain_prompt = "         Required gain (dB)  ";
+
+std::vector<std::string> optimum_menu_lines(char choice) {
+    return {
+        "",
+        "          " + std::string(24, '-'),
+        "          Optimum gain horn design",
+        "",
+        std::string("          Pyramidal or Conical horn (P/C)      ") + choice,
+    };
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The first expected.size() lines of the transcript are the expected ones;
+// what the design prints after them is not the dialogue's.
+void expect_prefix(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    ASSERT_GE(lines.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(lines[k], expected[k]) << "line " << k + 1;
+}
+
+int count_lines(const std::vector<std::string>& lines, const std::string& wanted) {
+    int count = 0;
+    for (const std::string& line : lines) count += line == wanted;
+    return count;
+}
+
+// One off-screen drawing surface for every run of this test program: the
+// designs draw into it, and nothing here looks at the pictures.
+DrawingSurface& offscreen_surface() {
+    static DrawingSurface* surface = [] {
+        auto* s = new DrawingSurface;
+        start_drawing_surface(*s, DisplayMode::offscreen);
+        return s;
+    }();
+    return *surface;
+}
+
+// A whole run in this process. The keys must carry the run to the end of a
+// design (its final ESC): the end of the key input anywhere else ends the
+// process. The tall screen keeps every row in place for the colour checks.
+struct FlowRun {
+    HornDesign design;
+    Console console;
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+FlowRun run_flow(std::string keys) {
+    FlowRun run;
+    run.console = open_scripted_console(std::move(keys), 300, 80);
+    run.status = run_dialogue_on(run.design, run.console, offscreen_surface());
+    run.lines = split_lines(console_transcript(run.console));
+    return run;
+}
+
+// Keys that finish each design after the dialogue's part: the conical design
+// asks nothing; the rectangular ones accept the recommended waveguide with
+// Enter; the sectoral dialogue first takes E.
+const std::string finish_conical = "c\x1b";
+const std::string finish_pyramidal = "p\r\x1b";
+const std::string finish_sectoral = "e\r\x1b";
+
+// What a terminal sends for the up arrow; from a pipe these are the keys
+// ESC, [ and A.
+const std::string arrow_up = "\x1b[A";
+
+}  // namespace
+
+TEST(ProgramFlow, TitleScreenAndOptimumGainMenu) {
+    FlowRun run = run_flow("o10\r20\r" + finish_conical);
+    EXPECT_EQ(run.status, 0);
+    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
+                                                                       gain_prompt + "20"}),
+                                    optimum_menu_lines('C')));
+}
+
+TEST(ProgramFlow, ColoursOfTitleAndMenus) {
+    FlowRun run = run_flow("O10\r20\r" + finish_conical);
+    const Console& c = run.console;
+    EXPECT_EQ(screen_attribute(c, 2, 14), 7);    // V of the title word
+    EXPECT_EQ(screen_attribute(c, 7, 10), 14);   // O of Optimum
+    EXPECT_EQ(screen_attribute(c, 7, 11), 7);
+    EXPECT_EQ(screen_attribute(c, 8, 10), 14);   // S of Sectoral
+    EXPECT_EQ(screen_attribute(c, 8, 11), 7);
+    EXPECT_EQ(screen_char(c, 8, 33), 'O');       // the echo right behind the prompt
+    EXPECT_EQ(screen_attribute(c, 8, 33), 13);
+    EXPECT_EQ(screen_attribute(c, 10, 10), 7);   // back to colour 7 after the echo
+    EXPECT_EQ(screen_attribute(c, 10, 30), 7);   // the typed answer
+    EXPECT_EQ(screen_attribute(c, 16, 11), 14);  // P of Pyramidal
+    EXPECT_EQ(screen_attribute(c, 16, 12), 7);
+    EXPECT_EQ(screen_attribute(c, 16, 24), 14);  // C of Conical
+    EXPECT_EQ(screen_attribute(c, 16, 25), 7);
+    EXPECT_EQ(screen_char(c, 16, 48), 'C');
+    EXPECT_EQ(screen_attribute(c, 16, 48), 13);
+}
+
+// ESC, Enter, an arrow, digits and other letters at both menus are taken
+// and ignored: nothing is echoed and the next offered letter is accepted.
+TEST(ProgramFlow, MenusIgnoreKeysNotOffered) {
+    FlowRun run = run_flow("\x1b\r" + arrow_up + "71xq" + "o10\r20\r" + "\x1b\r" + arrow_up +
+                           "93xo" + finish_conical);
+    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
+                                                                       gain_prompt + "20"}),
+                                    optimum_menu_lines('C')));
+    EXPECT_EQ(run.design.horn_family, HornFamily::optimum_gain);
+}
+
+TEST(ProgramFlow, LowerCaseLettersEchoInUpperCase) {
+    FlowRun pyramidal = run_flow("o10\r20\r" + finish_pyramidal);
+    expect_prefix(pyramidal.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
+                                                                             gain_prompt + "20"}),
+                                          optimum_menu_lines('P')));
+
+    FlowRun sectoral = run_flow("s10\r20\r" + finish_sectoral);
+    expect_prefix(sectoral.lines,
+                  concat(title_screen_lines('S'), {frequency_prompt + "10", gain_prompt + "20"}));
+    EXPECT_EQ(sectoral.design.horn_family, HornFamily::sectoral);
+    // The sectoral family has no optimum-gain menu and no gain terms.
+    EXPECT_EQ(count_lines(sectoral.lines, "          Optimum gain horn design"), 0);
+    EXPECT_EQ(sectoral.design.gain_term, 0.0f);
+}
+
+// A zero answer (typed, empty, text without a number, blanks before a
+// comma) asks again on the next line; the transcript drops trailing blanks.
+TEST(ProgramFlow, ZeroAnswersRepeatThePrompt) {
+    struct Case {
+        std::string typed;
+        std::string shown;
+    };
+    const Case cases[] = {{"0", "0"}, {"", ""}, {"abc", "abc"}, {"   ,5", "   ,5"}, {"0.0e5", "0.0e5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("answer \"" + c.typed + "\"");
+        std::string rejected_frequency = frequency_prompt + c.shown;
+        std::string rejected_gain = gain_prompt + c.shown;
+        while (!rejected_frequency.empty() && rejected_frequency.back() == ' ') rejected_frequency.pop_back();
+        while (!rejected_gain.empty() && rejected_gain.back() == ' ') rejected_gain.pop_back();
+
+        FlowRun frequency = run_flow("o" + c.typed + "\r10\r20\r" + finish_conical);
+        expect_prefix(frequency.lines,
+                      concat(title_screen_lines('O'),
+                             {rejected_frequency, frequency_prompt + "10", gain_prompt + "20", ""}));
+        EXPECT_EQ(frequency.design.freq_mhz, 10000.0f);
+
+        FlowRun gain = run_flow("o10\r" + c.typed + "\r20\r" + finish_conical);
+        expect_prefix(gain.lines,
+                      concat(title_screen_lines('O'),
+                             {frequency_prompt + "10", rejected_gain, gain_prompt + "20", ""}));
+        EXPECT_EQ(gain.design.gain_db, 20.0f);
+    }
+}
+
+// Accepted answers and what is stored: only the first comma field counts,
+// a number ends at the first character that cannot continue it, and
+// negative values are accepted.
+TEST(ProgramFlow, StoresAcceptedAnswers) {
+    struct Case {
+        std::string frequency, gain;
+        float freq_mhz, gain_db;
+    };
+    const Case cases[] = {
+        {"10", "20", 10000, 20},
+        {"10,5", "20", 10000, 20},
+        {"9.5", "18.5dB", 9500, 18.5f},
+        {"-3", "-3", -3000, -3},
+        {"12.5GHz", " 15", 12500, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("frequency \"" + c.frequency + "\", gain \"" + c.gain + "\"");
+        FlowRun run = run_flow("o" + c.frequency + "\r" + c.gain + "\r" + finish_conical);
+        expect_prefix(run.lines, concat(title_screen_lines('O'), {frequency_prompt + c.frequency,
+                                                                  gain_prompt + c.gain, ""}));
+        EXPECT_EQ(run.design.freq_mhz, c.freq_mhz);
+        EXPECT_EQ(run.design.gain_db, c.gain_db);
+    }
+}
+
+TEST(ProgramFlow, TenGigahertzInTheRecord) {
+    FlowRun run = run_flow("o10\r20\r" + finish_conical);
+    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
+    // 299.79 / 10000 metres, within one single-precision step (1.9e-9).
+    EXPECT_NEAR(run.design.wavelength, 0.029979, 2e-9);
+    EXPECT_EQ(run.design.pi, 3.1415926f);
+    EXPECT_EQ(run.design.half_pi, 3.1415926f * 0.5f);
+    // The optimum-gain terms, derived after the P/C answer: 10^(20 * 0.1f)
+    // is 100 within single precision, and (100 / 15.7497)^2 = 40.314.
+    EXPECT_NEAR(run.design.gain_ratio, 100.0, 1e-4);
+    EXPECT_NEAR(run.design.gain_term, 40.3143, 1e-3);
+}
+
+// A pyramidal design that finds no waveguide (200 GHz) brings the dialogue
+// back to the frequency prompt; the new answers lead to the P/C menu again.
+TEST(ProgramFlow, NoWaveguideReturnsToTheFrequencyPrompt) {
+    FlowRun run = run_flow("o200\r20\rp" "10\r18\r" + finish_pyramidal);
+    EXPECT_EQ(run.status, 0);
+    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "200",
+                                                                       gain_prompt + "20"}),
+                                    optimum_menu_lines('P')));
+    EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 2);
+    EXPECT_EQ(count_lines(run.lines, frequency_prompt + "10"), 1);
+    EXPECT_EQ(count_lines(run.lines, gain_prompt + "18"), 1);
+    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
+    EXPECT_EQ(run.design.gain_db, 18.0f);
+    EXPECT_EQ(run.design.horn_family, HornFamily::optimum_gain);
+}
+
+TEST(ProgramFlow, NoWaveguideKeepsTheSectoralFamily) {
+    FlowRun run = run_flow("s200\r20\re" "10\r18\r" + finish_sectoral);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(count_lines(run.lines, "this frequency"), 1);
+    EXPECT_EQ(count_lines(run.lines, frequency_prompt + "10"), 1);
+    EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 0);
+    EXPECT_EQ(run.design.horn_family, HornFamily::sectoral);
+    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
+}
+
+// Only ESC ends the final wait; the keys after it stay in the input.
+TEST(EndOfRun, WaitsForEscape) {
+    Console console = open_scripted_console("ab\r 9\x1bq");
+    end_of_run(console);
+    EXPECT_EQ(console_transcript(console), "  [esc] to end\n\n");
+    EXPECT_EQ(read_key(console), "q");
+}
+
+// In the final wait the end of the key input is a normal end; before it,
+// the end of the input ends the run with status 1.
+TEST(EndOfRunDeathTest, InputEndIsANormalEndOnlyInTheFinalWait) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Console console = open_scripted_console("ab");
+            end_of_run(console);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Console console = open_scripted_console("o10\r");
+            HornDesign design;
+            run_dialogue_on(design, console, offscreen_surface());
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+// The built program with its keys on a pipe and its transcript on standard
+// output, without a display.
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+ProgramRun run_program(const std::string& keys) {
+    std::string base = testing::TempDir() + "vantorix_flow_" + std::to_string(getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string keys_path = base + ".keys";
+    std::string out_path = base + ".out";
+    std::ofstream(keys_path, std::ios::binary) << keys;
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY "' < '" + keys_path +
+                          "' > '" + out_path + "' 2>/dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream out(out_path, std::ios::binary);
+    run.lines = split_lines(std::string(std::istreambuf_iterator<char>(out), {}));
+    std::remove(keys_path.c_str());
+    std::remove(out_path.c_str());
+    return run;
+}
+
+}  // namespace
+
+TEST(ProgramFlowBinary, TitleScreenThenInputEnds) {
+    ProgramRun run = run_program("x\x1b" "9");
+    EXPECT_EQ(run.status, 1);  // the input ended before the final wait
+    std::vector<std::string> title = title_screen_lines(' ');
+    title.pop_back();
+    title.back() = "         Sectoral horns   O/S";  // trailing blanks dropped
+    expect_prefix(run.lines, title);
+    EXPECT_EQ(run.lines.size(), title.size());
+}
+
+TEST(ProgramFlowBinary, ConicalRunEndsWithStatusZero) {
+    ProgramRun run = run_program("o0\r10,5\r20\r" + finish_conical);
+    EXPECT_EQ(run.status, 0);
+    expect_prefix(run.lines,
+                  concat(concat(title_screen_lines('O'),
+                                {frequency_prompt + "0", frequency_prompt + "10,5", gain_prompt + "20"}),
+                         optimum_menu_lines('C')));
+}
+
+TEST(ProgramFlowBinary, NoWaveguideAsksAgain) {
+    ProgramRun run = run_program("o200\r20\rp" "10\r20\r" + finish_pyramidal);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(count_lines(run.lines, "Wave guide data not available for"), 1);
+    EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 2);
+    EXPECT_EQ(count_lines(run.lines, "  [esc] to end"), 1);
+}
