@@ -1,0 +1,261 @@
+// The user-interface thread: the one thread that makes SDL calls. It reaches
+// the display in the background, creates the SDL windows that open_window
+// asks for, copies the changed areas of the pictures to them about every
+// frame, and closes a window when its close box is pressed. Keys typed into
+// the windows are read and dropped. It never writes to the terminal.
+#include <SDL.h>
+#include <csignal>
+#include <cstdlib>
+#include <pthread.h>
+
+#include "drawing/surface_state.h"
+#include "drawing/surface_text.h"
+
+namespace {
+
+using Lock = std::unique_lock<std::mutex>;
+
+// Longest wait for an event before the pictures are looked at again: well
+// within one frame of 16 ms.
+constexpr Uint32 present_interval_ms = 8;
+
+void drop_log_message(void*, int, SDL_LogPriority, const char*) {}
+
+// The termination signals belong to the console on the main thread.
+sigset_t console_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) sigaddset(&set, signal);
+    return set;
+}
+
+bool has_text(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Chooses SDL's video driver: the one named in SDL_VIDEODRIVER if that is
+// set, else X11 when there is an X display, else Wayland; false when there
+// is no display at all (SDL is then never started, so it can never reach
+// for the Linux console's keyboard).
+bool choose_video_driver() {
+    if (has_text("SDL_VIDEODRIVER")) return true;
+    if (has_text("DISPLAY")) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (has_text("WAYLAND_DISPLAY")) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    return false;
+}
+
+// Starts SDL's video quietly; false when it cannot.
+bool start_sdl() {
+    SDL_LogSetOutputFunction(drop_log_message, nullptr);
+    if (!choose_video_driver()) return false;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // plain framebuffer, no GL
+    SDL_SetHint(SDL_HINT_APP_NAME, "VANTORIX");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_StopTextInput();  // keys are not text for anyone
+    return true;
+}
+
+// The screen's vertical dots per inch, 96 when the display does not say.
+double screen_dots_per_inch() {
+    float vertical = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) != 0) return 96;
+    return vertical >= 48 && vertical <= 480 ? vertical : 96;
+}
+
+// Copies the changed area of a shown picture to its SDL window.
+void present_window(SurfaceCore& core, SurfaceWindow& w) {
+    SDL_Rect rect;
+    SDL_Window* window;
+    {
+        Lock lock(core.lock);
+        if (w.screen != ScreenState::shown || w.changed.width <= 0 || w.changed.height <= 0)
+            return;
+        rect = {w.changed.x, w.changed.y, w.changed.width, w.changed.height};
+        w.changed = {};
+        window = w.sdl_window;
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        if (screen == nullptr) return;
+        cairo_surface_flush(w.picture);
+        SDL_Rect to = rect;
+        SDL_BlitSurface(w.sdl_picture, &rect, screen, &to);
+    }
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+}
+
+// Creates the SDL window of a window record that open_window is waiting
+// for, shows its picture, and lets open_window go on.
+void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
+    // Only this thread changes the record's screen side, and open_window
+    // waits: the fields read here stay as they are.
+    std::string caption;
+    int x, y, width, height;
+    {
+        Lock lock(core.lock);
+        caption = utf8_from_windows_1252(w.caption);
+        x = w.screen_x;
+        y = w.screen_y;
+        width = w.width;
+        height = w.height;
+    }
+    SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, std::max(width, 1),
+                                          std::max(height, 1), SDL_WINDOW_HIDDEN);
+    SDL_Surface* view = nullptr;
+    if (window != nullptr) {
+        Lock lock(core.lock);
+        view = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(w.picture), width, height, 32,
+            cairo_image_surface_get_stride(w.picture), SDL_PIXELFORMAT_RGB888);
+    }
+    if (window != nullptr && view != nullptr) {
+        SDL_ShowWindow(window);
+        // SDL places the client area; a window manager's frame moves it, so
+        // shift by the frame to put the outer corner where it was asked.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0 &&
+            (top != 0 || left != 0))
+            SDL_SetWindowPosition(window, x + left, y + top);
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    } else {
+        if (view != nullptr) SDL_FreeSurface(view);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        window = nullptr;
+        view = nullptr;
+    }
+    {
+        Lock lock(core.lock);
+        w.sdl_window = window;
+        w.sdl_picture = view;
+        w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
+        w.changed = {0, 0, width, height};
+    }
+    if (window != nullptr) present_window(core, w);
+    core.link_changed.notify_all();
+}
+
+SurfaceWindow* window_of_event(SurfaceCore& core, Uint32 window_id) {
+    SDL_Window* window = SDL_GetWindowFromID(window_id);
+    if (window == nullptr) return nullptr;
+    Lock lock(core.lock);
+    for (auto& w : core.windows)
+        if (w->sdl_window == window) return w.get();
+    return nullptr;
+}
+
+// The close box: the window and its picture go for good.
+void close_window(SurfaceCore& core, SurfaceWindow& w) {
+    SDL_Window* window;
+    {
+        Lock lock(core.lock);
+        window = w.sdl_window;
+        SDL_FreeSurface(w.sdl_picture);
+        w.sdl_picture = nullptr;
+        w.sdl_window = nullptr;
+        w.screen = ScreenState::closed;
+        cairo_destroy(w.cairo);
+        cairo_surface_destroy(w.picture);
+        w.cairo = nullptr;
+        w.picture = nullptr;
+    }
+    SDL_DestroyWindow(window);
+}
+
+void handle_event(SurfaceCore& core, const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;  // keys, mouse, quit: dropped
+    SurfaceWindow* w = window_of_event(core, event.window.windowID);
+    if (w == nullptr) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        close_window(core, *w);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: {
+        Lock lock(core.lock);
+        w->changed = {0, 0, w->width, w->height};
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void run_screen_link(std::shared_ptr<SurfaceCore> core) {
+    bool ready = start_sdl();
+    {
+        Lock lock(core->lock);
+        if (ready) core->dots_per_inch = screen_dots_per_inch();
+        core->link = ready ? LinkState::ready : LinkState::unavailable;
+    }
+    core->link_changed.notify_all();
+    if (!ready) return;
+
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, present_interval_ms)) {
+            handle_event(*core, event);
+            while (SDL_PollEvent(&event)) handle_event(*core, event);
+        }
+        std::vector<SurfaceWindow*> opening, shown;
+        {
+            Lock lock(core->lock);
+            if (core->stop_requested) break;
+            for (auto& w : core->windows) {
+                if (w->screen == ScreenState::opening) opening.push_back(w.get());
+                if (w->screen == ScreenState::shown) shown.push_back(w.get());
+            }
+        }
+        for (SurfaceWindow* w : opening) create_sdl_window(*core, *w);
+        for (SurfaceWindow* w : shown) present_window(*core, *w);
+    }
+
+    // Ending: every window closes; the pictures stay readable.
+    std::vector<SDL_Window*> windows;
+    {
+        Lock lock(core->lock);
+        for (auto& w : core->windows) {
+            if (w->sdl_picture != nullptr) SDL_FreeSurface(w->sdl_picture);
+            if (w->sdl_window != nullptr) windows.push_back(w->sdl_window);
+            w->sdl_picture = nullptr;
+            w->sdl_window = nullptr;
+            if (w->screen != ScreenState::closed) w->screen = ScreenState::picture_only;
+        }
+        core->link = LinkState::unavailable;
+    }
+    core->link_changed.notify_all();
+    for (SDL_Window* window : windows) SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+}  // namespace
+
+void start_screen_link(const std::shared_ptr<SurfaceCore>& core) {
+    {
+        Lock lock(core->lock);
+        if (core->ui_thread.joinable() || core->stop_requested) return;
+        core->link = LinkState::starting;
+    }
+    // The thread, and every thread SDL starts from it, inherits the mask.
+    sigset_t blocked = console_signals(), previous;
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    std::thread thread(run_screen_link, core);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    Lock lock(core->lock);
+    core->ui_thread = std::move(thread);
+}
+
+void stop_screen_link(SurfaceCore& core) {
+    std::thread thread;
+    {
+        Lock lock(core.lock);
+        core.stop_requested = true;
+        thread = std::move(core.ui_thread);
+    }
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+    else if (thread.joinable()) thread.detach();
+}
