@@ -1,34 +1,360 @@
-// Placeholder: the console is being written.
+// The console: the screen model, the key input and the back end that shows
+// the model (a terminal, plain text on standard output, or a transcript in
+// memory for tests).
 #include "dialogue/console.h"
 
-struct ConsoleState {};
+#include <cerrno>
+#include <chrono>
+#include <deque>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+#include "dialogue/key_decoder.h"
+#include "dialogue/program_end.h"
+#include "dialogue/screen.h"
+#include "dialogue/terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A lone ESC is the ESC key once no further byte has come for this long.
+constexpr auto escape_timeout = std::chrono::milliseconds(40);
+
+constexpr int input_fd = 0;
+constexpr int output_fd = 1;
+constexpr std::size_t line_limit = 10000;
+
+enum class Output {
+    memory,    // a scripted console: the transcript stays in memory
+    plain,     // standard output is no terminal: plain UTF-8 lines
+    terminal,  // ANSI/VT sequences
+};
+
+}  // namespace
+
+struct ConsoleState {
+    Screen screen;
+    Output output = Output::memory;
+
+    // Keys.
+    std::deque<std::string> keys;
+    KeyDecoder decoder;
+    bool reads_fd = false;      // false: scripted, every key is in `keys` already
+    bool input_ended = false;
+    bool input_end_allowed = false;
+    Clock::time_point last_byte_time{};
+
+    // Terminal.
+    bool raw_mode = false;
+    termios saved_termios{};
+    TerminalFrame frame;
+    bool restored = false;
+
+    // Plain and memory output: the rows that have scrolled off so far.
+    std::string transcript;     // memory: all of them; plain: those not yet written
+};
+
+namespace {
+
+ConsoleState* standard_state = nullptr;
+
+// The scrolled-off rows leave the model: into the transcript (memory and
+// plain) or, for a terminal, at the next render.
+void take_scrolled_rows(ConsoleState& s) {
+    if (s.output == Output::terminal) {
+        return;
+    }
+    for (const ScreenRow& row : s.screen.scrolled_off) {
+        s.transcript += row_text_utf8(row);
+        s.transcript += '\n';
+    }
+    s.screen.scrolled_off.clear();
+}
+
+std::string screen_text(const Screen& screen) {
+    std::string out;
+    int used = used_rows(screen);
+    for (int r = 0; r < used; ++r) {
+        out += row_text_utf8(screen.cells[r]);
+        out += '\n';
+    }
+    return out;
+}
+
+// Brings the real output up to date with the model; before every blocking
+// wait and at the end.
+void show(ConsoleState& s) {
+    take_scrolled_rows(s);
+    if (s.output == Output::plain) {
+        if (!s.transcript.empty()) {
+            write_all(output_fd, s.transcript.data(), s.transcript.size());
+            s.transcript.clear();
+        }
+        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd, screen_text(s.screen));
+    } else if (s.output == Output::terminal) {
+        std::string out;
+        render_screen(s.screen, s.frame, out);
+        if (!out.empty()) write_all(output_fd, out.data(), out.size());
+        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd,
+                              terminal_end_sequence(s.screen));
+    }
+}
+
+// The last step of the program on every way out: the rest of the screen to
+// a plain output, or the terminal left as it was found.
+void restore_console(ConsoleState& s) {
+    if (s.restored) return;
+    s.restored = true;
+    show(s);
+    if (s.output == Output::plain) {
+        std::string rest = screen_text(s.screen);
+        write_all(output_fd, rest.data(), rest.size());
+    } else if (s.output == Output::terminal) {
+        std::string end = terminal_end_sequence(s.screen);
+        write_all(output_fd, end.data(), end.size());
+    }
+    if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
+    publish_crash_restore(input_fd, nullptr, -1, std::string());
+}
+
+void follow_window_size(ConsoleState& s) {
+    int rows = 0, columns = 0;
+    if (s.output != Output::terminal || !terminal_window_size(output_fd, rows, columns)) return;
+    if (rows == s.screen.rows && columns == s.screen.columns) return;
+    // The rows already scrolled off are drawn at the old size first.
+    show(s);
+    resize_screen(s.screen, rows, columns);
+    s.frame.valid = false;
+}
+
+void handle_signals(ConsoleState& s) {
+    bool resized = false;
+    int termination = take_signals(resized);
+    if (termination != 0) end_program_on_signal(termination);
+    if (resized) follow_window_size(s);
+}
+
+void decode_bytes(ConsoleState& s, std::string_view bytes) {
+    std::vector<std::string> keys;
+    decode_key_bytes(s.decoder, bytes, keys);
+    for (std::string& key : keys) s.keys.push_back(std::move(key));
+}
+
+void finish_pending_sequence(ConsoleState& s) {
+    std::vector<std::string> keys;
+    finish_key_bytes(s.decoder, keys);
+    for (std::string& key : keys) s.keys.push_back(std::move(key));
+}
+
+// Reads what the input holds, waiting at most timeout_ms (-1: until bytes
+// or a signal come). A lone ESC becomes a key once its time is up.
+void pump_input(ConsoleState& s, int timeout_ms) {
+    if (s.reads_fd && !s.input_ended) {
+        pollfd fds[2] = {{input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+        int count = fds[1].fd >= 0 ? 2 : 1;
+        int ready = poll(fds, count, timeout_ms);
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buffer[4096];
+            ssize_t n = read(input_fd, buffer, sizeof buffer);
+            if (n > 0) {
+                decode_bytes(s, std::string_view(buffer, static_cast<std::size_t>(n)));
+                s.last_byte_time = Clock::now();
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                s.input_ended = true;
+            }
+        }
+    } else if (timeout_ms != 0 && signal_wake_fd() >= 0 && s.reads_fd) {
+        pollfd fd = {signal_wake_fd(), POLLIN, 0};
+        poll(&fd, 1, timeout_ms);
+    }
+    if (s.reads_fd) handle_signals(s);
+    if (key_sequence_pending(s.decoder) &&
+        (s.input_ended || Clock::now() - s.last_byte_time >= escape_timeout)) {
+        finish_pending_sequence(s);
+    }
+}
+
+// The input has ended and no key is left: the run is over, normally only
+// in the final wait.
+[[noreturn]] void end_at_input_end(ConsoleState& s) {
+    if (s.input_end_allowed) end_program(0);
+    fatal(1, "the input ended before the run was complete");
+}
+
+void await_key_state(ConsoleState& s) {
+    pump_input(s, 0);
+    while (s.keys.empty()) {
+        if (s.input_ended || !s.reads_fd) end_at_input_end(s);
+        show(s);
+        int timeout_ms = -1;
+        if (key_sequence_pending(s.decoder)) {
+            auto left = escape_timeout - (Clock::now() - s.last_byte_time);
+            timeout_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            if (timeout_ms < 0) timeout_ms = 0;
+        }
+        pump_input(s, timeout_ms);
+    }
+}
+
+std::string take_key(ConsoleState& s) {
+    if (s.keys.empty()) return {};
+    std::string key = std::move(s.keys.front());
+    s.keys.pop_front();
+    return key;
+}
+
+// Drains everything the input holds without waiting.
+void poll_input(ConsoleState& s) {
+    if (!s.reads_fd) return;
+    for (int i = 0; i < 64; ++i) {
+        std::size_t before = s.keys.size();
+        bool pending = key_sequence_pending(s.decoder);
+        pump_input(s, 0);
+        if (s.keys.size() == before && key_sequence_pending(s.decoder) == pending) break;
+    }
+}
+
+}  // namespace
+
 Console::Console() = default;
-Console::~Console() = default;
+Console::~Console() {
+    if (state && state.get() == standard_state) {
+        restore_console(*state);
+        standard_state = nullptr;
+    }
+}
 Console::Console(Console&&) noexcept = default;
 Console& Console::operator=(Console&&) noexcept = default;
-Console open_standard_console() { return Console{}; }
-Console open_scripted_console(std::string, int, int) { return Console{}; }
-std::string console_transcript(const Console&) { return {}; }
-char screen_char(const Console&, int, int) { return ' '; }
-int screen_attribute(const Console&, int, int) { return 7; }
-int cursor_row(const Console&) { return 1; }
-int cursor_column(const Console&) { return 1; }
-int screen_rows(const Console&) { return 25; }
-int screen_columns(const Console&) { return 80; }
-void clear_screen(Console&) {}
-void set_color(Console&, int) {}
-void set_cursor(Console&, int, int) {}
-void print_text(Console&, std::string_view) {}
-void end_line(Console&) {}
-void print_number(Console&, long double) {}
-bool key_waiting(Console&) { return false; }
-std::string read_key(Console&) { return {}; }
-std::string wait_key(Console&) { return "\x1b"; }
-std::string read_line(Console&) { return {}; }
-long double read_number(Console&) { return 0; }
-void await_key(Console&) {}
-void allow_input_end(Console&) {}
-std::string first_field(std::string_view) { return {}; }
-long double parse_number(std::string_view) { return 0; }
-std::string upper_case(std::string_view t) { return std::string(t); }
-std::string plain_number_text(long double, int) { return {}; }
+
+Console open_standard_console() {
+    Console console;
+    console.state = std::make_unique<ConsoleState>();
+    ConsoleState& s = *console.state;
+    const bool input_terminal = isatty(input_fd) == 1;
+    const bool output_terminal = isatty(output_fd) == 1;
+    s.reads_fd = true;
+    s.decoder.kind = input_terminal ? KeyBytes::terminal : KeyBytes::plain;
+    s.output = output_terminal ? Output::terminal : Output::plain;
+    int rows = 25, columns = 80;
+    if (output_terminal) terminal_window_size(output_fd, rows, columns);
+    s.screen = make_screen(rows, columns);
+
+    install_console_signals();
+    if (input_terminal) s.raw_mode = enter_raw_mode(input_fd, s.saved_termios);
+    standard_state = &s;
+    at_program_end([] {
+        if (standard_state) restore_console(*standard_state);
+    });
+    show(s);
+    return console;
+}
+
+Console open_scripted_console(std::string keys, int rows, int columns) {
+    Console console;
+    console.state = std::make_unique<ConsoleState>();
+    ConsoleState& s = *console.state;
+    s.screen = make_screen(rows, columns);
+    s.decoder.kind = KeyBytes::plain;
+    decode_bytes(s, keys);
+    s.input_ended = true;
+    return console;
+}
+
+std::string console_transcript(const Console& console) {
+    ConsoleState& s = *console.state;
+    take_scrolled_rows(s);
+    return s.transcript + screen_text(s.screen);
+}
+
+char screen_char(const Console& console, int row, int column) {
+    const Screen& screen = console.state->screen;
+    if (row < 1 || row > screen.rows || column < 1 || column > screen.columns) return ' ';
+    return screen.cells[row - 1][column - 1].character;
+}
+
+int screen_attribute(const Console& console, int row, int column) {
+    const Screen& screen = console.state->screen;
+    if (row < 1 || row > screen.rows || column < 1 || column > screen.columns) return 0;
+    return screen.cells[row - 1][column - 1].attribute;
+}
+
+int cursor_row(const Console& console) { return console.state->screen.cursor_row; }
+int cursor_column(const Console& console) { return console.state->screen.cursor_column; }
+int screen_rows(const Console& console) { return console.state->screen.rows; }
+int screen_columns(const Console& console) { return console.state->screen.columns; }
+
+void clear_screen(Console& console) { clear_screen(console.state->screen); }
+void set_color(Console& console, int foreground) { set_color(console.state->screen, foreground); }
+void set_cursor(Console& console, int row, int column) { set_cursor(console.state->screen, row, column); }
+
+void print_text(Console& console, std::string_view text) {
+    ConsoleState& s = *console.state;
+    print_text(s.screen, text);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+}
+
+void end_line(Console& console) {
+    ConsoleState& s = *console.state;
+    end_line(s.screen);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+}
+
+void print_number(Console& console, long double number) { print_text(console, plain_number_text(number, 7)); }
+
+bool key_waiting(Console& console) {
+    ConsoleState& s = *console.state;
+    poll_input(s);
+    if (s.keys.empty() && s.reads_fd) show(s);
+    return !s.keys.empty();
+}
+
+std::string read_key(Console& console) {
+    ConsoleState& s = *console.state;
+    poll_input(s);
+    return take_key(s);
+}
+
+void await_key(Console& console) { await_key_state(*console.state); }
+
+std::string wait_key(Console& console) {
+    ConsoleState& s = *console.state;
+    await_key_state(s);
+    return take_key(s);
+}
+
+// The line editor, in steps:
+// 1. the cursor is shown while the line is typed;
+// 2. Enter ends the line like end_line and returns it; Backspace takes back
+//    the last character and its cell; a character of code 32 or more is
+//    echoed and kept, up to 10,000 of them; every other key is ignored.
+std::string read_line(Console& console) {
+    ConsoleState& s = *console.state;
+    const bool was_visible = s.screen.cursor_visible;
+    s.screen.cursor_visible = true;
+    std::string line;
+    for (;;) {
+        std::string key = wait_key(console);
+        if (key.size() != 1) continue;
+        unsigned char c = static_cast<unsigned char>(key[0]);
+        if (c == 13) {
+            end_line(console);
+            break;
+        }
+        if (c == 8) {
+            if (line.empty()) continue;
+            line.pop_back();
+            erase_previous_cell(s.screen);
+        } else if (c >= 32 && line.size() < line_limit) {
+            line.push_back(key[0]);
+            print_text(console, key);
+        }
+    }
+    s.screen.cursor_visible = was_visible;
+    return line;
+}
+
+long double read_number(Console& console) { return parse_number(first_field(read_line(console))); }
+
+void allow_input_end(Console& console) { console.state->input_end_allowed = true; }

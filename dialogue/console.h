@@ -24,9 +24,13 @@ struct Console {
 // the program's end (program_end.h).
 Console open_standard_console();
 
-// A console for tests: the keys come from `keys` (each byte one key press,
-// CR, LF and CR LF each one Enter), the screen is rows by columns, and the
-// output is kept in memory as a plain transcript (console_transcript).
+// A console for tests: the keys come from `keys`, read like piped standard
+// input: each character one key press (UTF-8; a character that 1252 lacks is
+// no key), CR, LF and CR LF each one Enter, 27 ESC, 127 and 8 Backspace, no
+// escape sequences. The screen is rows by columns, and the output is kept in
+// memory as a plain transcript (console_transcript). When the keys run out
+// in a wait, the program ends as for standard input: status 0 after
+// allow_input_end, otherwise fatal with status 1.
 Console open_scripted_console(std::string keys, int rows = 25, int columns = 80);
 
 // The plain transcript so far: every row that scrolled off the top, then the

@@ -1,5 +1,6 @@
 #include "dialogue/program_end.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -11,6 +12,17 @@ std::vector<std::function<void()>>& end_steps() {
     static std::vector<std::function<void()>> steps;
     return steps;
 }
+
+// Runs the registered steps once, newest first, and flushes the streams.
+void run_end_steps() {
+    std::vector<std::function<void()>> steps;
+    {
+        std::lock_guard<std::mutex> lock(steps_mutex);
+        steps.swap(end_steps());
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+    std::fflush(stdout);
+}
 }  // namespace
 
 void at_program_end(std::function<void()> step) {
@@ -19,26 +31,26 @@ void at_program_end(std::function<void()> step) {
 }
 
 void end_program(int status) {
-    std::vector<std::function<void()>> steps;
-    {
-        std::lock_guard<std::mutex> lock(steps_mutex);
-        steps.swap(end_steps());
-    }
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
-    std::fflush(stdout);
+    run_end_steps();
     std::fflush(stderr);
     std::_Exit(status);
 }
 
 void fatal(int status, std::string_view message) {
-    std::vector<std::function<void()>> steps;
-    {
-        std::lock_guard<std::mutex> lock(steps_mutex);
-        steps.swap(end_steps());
-    }
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+    run_end_steps();
     std::fprintf(stderr, "vantorix: %.*s\n", static_cast<int>(message.size()), message.data());
-    std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
+}
+
+void end_program_on_signal(int signal_number) {
+    run_end_steps();
+    std::fflush(stderr);
+    std::signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
 }

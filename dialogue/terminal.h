@@ -1,0 +1,66 @@
+#pragma once
+// The terminal back end: raw mode, the window size, the ANSI/VT rendering
+// of the screen model, and the signals that end the program or resize it.
+
+#include <string>
+#include <termios.h>
+
+#include "dialogue/screen.h"
+
+// What the terminal shows as far as we have drawn it; rendering writes the
+// difference between this and the screen model.
+struct TerminalFrame {
+    bool valid = false;          // false: unknown, the next render repaints all
+    int rows = 0;
+    int columns = 0;
+    std::vector<ScreenRow> cells;
+    int attribute = -1;          // the attribute of the terminal's current SGR, -1 unknown
+    bool cursor_visible = false;
+};
+
+// The SGR sequence that selects the attribute's colours (console colour 1
+// is blue, 4 red; 8 to 15 are the bright ones).
+std::string sgr_for_attribute(int attribute);
+
+// Appends to `out` what brings the terminal from `frame` to `screen`: first
+// the screen's scrolled-off rows (drawn, then scrolled away with line feeds
+// on the bottom row, so that they land in the terminal's scrollback; they
+// are taken out of the model), then the changed cells, the cursor and its
+// visibility. Updates the frame.
+void render_screen(Screen& screen, TerminalFrame& frame, std::string& out);
+
+// Leaves the terminal as a shell expects it after the program: colours
+// reset, the cursor visible, and the cursor at column 1 of the row below the
+// last row that the program has used (scrolling when that is the bottom).
+std::string terminal_end_sequence(const Screen& screen);
+
+// Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
+// from keys, no flow control, 8-bit bytes), after saving its settings into
+// `saved`. False when fd is no terminal.
+bool enter_raw_mode(int fd, termios& saved);
+
+// The window size of the terminal `fd`, or false.
+bool terminal_window_size(int fd, int& rows, int& columns);
+
+// Writes all the bytes, retrying after interruptions; gives up on an error.
+void write_all(int fd, const char* data, std::size_t size);
+
+// The signals. SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE only note
+// themselves and wake the main thread through a pipe; the main thread then
+// ends the program (end_program_on_signal). SIGWINCH notes a resize the same
+// way. Crash signals (SEGV, BUS, FPE, ILL, ABRT) restore the terminal with
+// async-signal-safe calls from what crash_restore has published, then take
+// their default action.
+void install_console_signals();
+
+// The read end of the signal pipe, for poll; -1 before install.
+int signal_wake_fd();
+
+// Empties the signal pipe: returns a termination signal that arrived (0 for
+// none) and sets `resized` when the window size changed.
+int take_signals(bool& resized);
+
+// What a crash handler restores: the termios settings of `fd` (when
+// `restore_termios`), and the bytes written to `out_fd`. Safe to call again
+// whenever the bytes change; the handler uses the latest complete copy.
+void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes);
