@@ -107,55 +107,33 @@ float solve_rho_e(const HornDesign& design) {
     return rho_e;
 }
 
-bool design_optimum_pyramidal(HornDesign& design, Console& console, DrawingSurface& surface) {
-    // 1. Waveguide.
-    if (!select_waveguide(design, console)) return false;
-
-    // 2. and 3. The E-plane slant radius.
+void compute_optimum_pyramidal(HornDesign& design) {
     const Real lambda = design.wavelength;
     const Real a = design.wg_a;
     const Real b = design.wg_b;
-    design.rho_e = solve_rho_e(design);
 
-    // 4. The mouth, printed at once.
+    // 1. The E-plane slant radius, then the H-plane one and the mouth.
+    design.rho_e = solve_rho_e(design);
     design.rho_h = store(safe_div(lambda * design.gain_term * lambda, design.rho_e));
     design.aperture_a = store(safe_sqrt(Real(design.rho_h) * 3 * lambda));
     design.aperture_b = store(safe_sqrt(Real(design.rho_e) * 2 * lambda));
     const Real mouth_a = design.aperture_a;
     const Real mouth_b = design.aperture_b;
 
-    // 5. Report, ordinary text.
-    set_color(console, 7);
-    end_line(console);
-    print_line(console, "Horn mouth dimensions ");
-    end_line(console);
-    print_line(console, format_mask("           A = ###.# mm", {mouth_a * 1000}));
-    print_line(console, format_mask("           B = ###.# mm", {mouth_b * 1000}));
-    end_line(console);
-
-    // 4. The lengths: t is the H-plane flare's apex-to-mouth distance along
+    // 2. The lengths: t is the H-plane flare's apex-to-mouth distance along
     // the axis; the waveguide end lies a / A of the way from the apex.
     const float t = store(safe_sqrt(safe_pow(design.rho_h, 2) - constant(0.25f) * safe_pow(mouth_a, 2)));
     design.axial_length = store(Real(t) - safe_div(a * t, mouth_a));
     design.e_flare_slant = store(Real(design.rho_e) - safe_div(b * design.rho_e, mouth_b));
     design.h_flare_slant = store(Real(design.rho_h) - safe_div(a * design.rho_h, mouth_a));
+
+    // 3. Gain and beamwidths.
     design.gain_calc_db =
         store(safe_div(10 * safe_ln(safe_div(mouth_b * mouth_a, lambda * lambda)), safe_ln(10)) + constant(8.08f));
     design.beam_e_deg = store(safe_div(lambda * 54, mouth_b));
     design.beam_h_deg = store(safe_div(lambda * 79, mouth_a));
 
-    print_line(console, format_mask("Axial length = ####.# mm", {Real(design.axial_length) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("E-Plane flare slant length = ####.# mm", {Real(design.e_flare_slant) * 1000}));
-    print_line(console, format_mask("H-Plane flare slant length = ####.# mm", {Real(design.h_flare_slant) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("Calculated optimum gain ##.## dB", {Real(design.gain_calc_db)}));
-    print_line(console, "Approximate 3 dB beamwidths");
-    print_line(console, format_mask("  E-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_e_deg)}));
-    print_line(console, format_mask("  H-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_h_deg)}));
-    end_line(console);
-
-    // 6. The pyramidal layout of the 3D sketch.
+    // 4. The pyramidal layout of the 3D sketch.
     design.view_layout = ViewLayout{
         .view_mouth_left = 30,
         .view_mouth_right = 70,
@@ -167,25 +145,48 @@ bool design_optimum_pyramidal(HornDesign& design, Console& console, DrawingSurfa
         .view_throat_bottom = 97,
     };
 
-    // 7. Summary, written into the 3D view, never on the console.
+    // 5. Summary, written into the 3D view, never on the console.
     design.summary_line = format_mask(
         "Optimum Gain Pyramidal ###.## GHz  WG##  Gain ##.# dB    Beamwidths  E ~ ###.#" DEGREE_SIGN
         "   H ~ ###.#" DEGREE_SIGN,
         {Real(design.freq_mhz) / 1000, Real(design.wg_number), Real(design.gain_calc_db), Real(design.beam_e_deg),
          Real(design.beam_h_deg)});
 
-    // 8. The slanted corner edges of the broad and the narrow faces; they
+    // 6. The slanted corner edges of the broad and the narrow faces; they
     // agree when both flares reach the waveguide at the same axial length.
     design.edge_broad_face =
         store(safe_sqrt(safe_pow((mouth_a - a) / 2, 2) + safe_pow(design.e_flare_slant, 2)));
     design.edge_narrow_face =
         store(safe_sqrt(safe_pow((mouth_b - b) / 2, 2) + safe_pow(design.h_flare_slant, 2)));
+}
 
-    // 9. Drawings; the template also lists its corners on the console.
+void print_pyramidal_report(const HornDesign& design, Console& console) {
+    set_color(console, 7);
+    end_line(console);
+    print_line(console, "Horn mouth dimensions ");
+    end_line(console);
+    print_line(console, format_mask("           A = ###.# mm", {Real(design.aperture_a) * 1000}));
+    print_line(console, format_mask("           B = ###.# mm", {Real(design.aperture_b) * 1000}));
+    end_line(console);
+    print_line(console, format_mask("Axial length = ####.# mm", {Real(design.axial_length) * 1000}));
+    end_line(console);
+    print_line(console, format_mask("E-Plane flare slant length = ####.# mm", {Real(design.e_flare_slant) * 1000}));
+    print_line(console, format_mask("H-Plane flare slant length = ####.# mm", {Real(design.h_flare_slant) * 1000}));
+    end_line(console);
+    print_line(console, format_mask("Calculated optimum gain ##.## dB", {Real(design.gain_calc_db)}));
+    print_line(console, "Approximate 3 dB beamwidths");
+    print_line(console, format_mask("  E-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_e_deg)}));
+    print_line(console, format_mask("  H-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_h_deg)}));
+    end_line(console);
+}
+
+bool design_optimum_pyramidal(HornDesign& design, Console& console, DrawingSurface& surface) {
+    if (!select_waveguide(design, console)) return false;
+    compute_optimum_pyramidal(design);
+    print_pyramidal_report(design, console);
+    // The template also lists its corners on the console.
     draw_rectangular_3d_view(design, surface);
     draw_half_cutting_template(design, surface, console);
-
-    // 10. Closing.
     print_line(console, "------------------------------------");
     end_of_run(console);
     return true;
