@@ -47,7 +47,8 @@ std::string csi_key(std::string_view params, char final) {
         case 'F': return scan_key(scan_end);
         case 'P': return scan_key(scan_f1);  // CSI 1;2P and the like: modified F1 to F4
         case 'Q': return scan_key(scan_f2);
-        case 'R': return params.empty() ? std::string() : scan_key(scan_f3);  // bare CSI R is a cursor report
+        case 'R':  // CSI 1;m R is a modified F3; anything else a cursor position report
+            return params.substr(0, 2) == "1;" ? scan_key(scan_f3) : std::string();
         case 'S': return scan_key(scan_f4);
         case 'Z': return scan_key(scan_shift_tab);
         case '~': break;

@@ -101,11 +101,12 @@ std::string row_text_utf8(const ScreenRow& row) {
     return out;
 }
 
-int used_rows(const Screen& screen) {
-    int used = screen.cursor_row;
-    for (int r = screen.rows; r > used; --r) {
+int last_text_row(const Screen& screen) {
+    for (int r = screen.rows; r >= 1; --r) {
         const ScreenRow& row = screen.cells[r - 1];
         if (std::any_of(row.begin(), row.end(), [](const ScreenCell& c) { return c.character != ' '; })) return r;
     }
-    return used;
+    return 0;
 }
+
+int used_rows(const Screen& screen) { return std::max(screen.cursor_row, last_text_row(screen)); }

@@ -59,3 +59,6 @@ std::string row_text_utf8(const ScreenRow& row);
 // The number of rows, from the top, up to the last that holds a non-blank
 // character or the cursor.
 int used_rows(const Screen& screen);
+
+// The last row that holds a non-blank character, 0 when there is none.
+int last_text_row(const Screen& screen);

@@ -1,5 +1,6 @@
 #include "dialogue/terminal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -163,8 +164,9 @@ void render_screen(Screen& screen, TerminalFrame& frame, std::string& out) {
 
 std::string terminal_end_sequence(const Screen& screen) {
     std::string out = "\x1b[0m\x1b[?25h";
-    append_cursor_move(out, used_rows(screen), 1);
-    out += "\r\n";
+    int last = last_text_row(screen);
+    append_cursor_move(out, std::max(last, 1), 1);
+    if (last > 0) out += "\r\n";
     return out;
 }
 

@@ -31,7 +31,8 @@ void render_screen(Screen& screen, TerminalFrame& frame, std::string& out);
 
 // Leaves the terminal as a shell expects it after the program: colours
 // reset, the cursor visible, and the cursor at column 1 of the row below the
-// last row that the program has used (scrolling when that is the bottom).
+// last row that holds text (scrolling when that is the bottom), so that the
+// shell's prompt comes right under the report.
 std::string terminal_end_sequence(const Screen& screen);
 
 // Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
