@@ -95,10 +95,6 @@ void fresnel_series(long double x, long double& c, long double& s) {
     }
 }
 
-// Items 61 to 100 are in the list once their texts are; until then the
-// tests of the loaded table are skipped.
-bool data_list_holds_the_rule() { return design_with_loaded_table().gl_nodes[20] != 0; }
-
 }  // namespace
 
 TEST(GaussLegendreReference, IsAQuadratureRule) {
@@ -111,7 +107,6 @@ TEST(GaussLegendreReference, IsAQuadratureRule) {
 }
 
 TEST(LoadGaussLegendre, ReadsItemsSixtyOneToHundred) {
-    if (!data_list_holds_the_rule()) GTEST_SKIP() << "items 61 to 100 of the data list are not there yet";
     HornDesign loaded = design_with_loaded_table();
     HornDesign reference = design_with_reference_table();
     for (int i = 1; i <= 20; ++i) {
@@ -176,13 +171,12 @@ TEST(FresnelIntegrals, WorkedExamplesWithTheReferenceTable) {
 }
 
 TEST(FresnelIntegrals, WorkedExamplesWithTheLoadedTable) {
-    if (!data_list_holds_the_rule()) GTEST_SKIP() << "items 61 to 100 of the data list are not there yet";
     expect_worked_examples(design_with_loaded_table());
 }
 
 TEST(FresnelIntegrals, AgreesWithThePowerSeriesUpToTwo) {
     expect_close_to_series(design_with_reference_table());
-    if (data_list_holds_the_rule()) expect_close_to_series(design_with_loaded_table());
+    expect_close_to_series(design_with_loaded_table());
 }
 
 TEST(FresnelIntegrals, NegativeLimitGivesTheOddExtension) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -344,4 +351,77 @@ TEST(SectoralMenu, NoWaveguideReturnsFalse) {
     EXPECT_EQ(design.wg_number, 0);
     EXPECT_EQ(tail(run.lines(), 2), (std::vector<std::string>{"Wave guide data not available for", "this frequency"}));
     EXPECT_EQ(console_transcript(run.console).find("Plane Sectoral"), std::string::npos);
+}
+
+namespace {
+
+// The built program with its keys on a pipe, without a display; its
+// standard output is the plain transcript.
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+ProgramRun run_program(const std::string& keys) {
+    std::string base = testing::TempDir() + "vantorix_sectoral_" + std::to_string(getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string keys_path = base + ".keys";
+    std::string out_path = base + ".out";
+    std::ofstream(keys_path, std::ios::binary) << keys;
+    std::string command = "cat '" + keys_path + "' | env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY
+                          "' > '" + out_path + "' 2>/dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream out(out_path, std::ios::binary);
+    run.lines = lines_of(std::string(std::istreambuf_iterator<char>(out), {}));
+    std::remove(keys_path.c_str());
+    std::remove(out_path.c_str());
+    return run;
+}
+
+// Where `block` first stands in `lines`, or lines.size().
+size_t find_block(const std::vector<std::string>& lines, const std::vector<std::string>& block, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (has_block_at(lines, i, block)) return i;
+    return lines.size();
+}
+
+}  // namespace
+
+TEST(SectoralMenuProgram, NoWaveguideLeadsBackToTheEHQuestion) {
+    // S; 200 GHz, which no guide covers, and 10 dB; e: the message and the
+    // frequency prompt again; 10 GHz and 12 dB lead to the E/H question
+    // again; x is ignored; h, Enter accepts WG16; ESC ends.
+    ProgramRun run = run_program("S200\r10\re10\r12\rxh\r\x1b");
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> question = sectoral_header;
+    question.insert(question.end(), sectoral_options.begin(), sectoral_options.end());
+    std::vector<std::string> refused = question;
+    refused.insert(refused.end(), {"", "", "Wave guide data not available for", "this frequency",
+                                   "         Frequency (GHz)     10", "         Required gain (dB)  12"});
+    refused.insert(refused.end(), question.begin(), question.end());
+    refused.insert(refused.end(), sectoral_options.begin(), sectoral_options.end());  // after x
+    refused.insert(refused.end(), {"", "          Recommended waveguide WG16"});
+    size_t at = find_block(run.lines, refused);
+    ASSERT_LT(at, run.lines.size()) << "the dialogue did not come back to the E/H question";
+    size_t report = find_block(run.lines, {"     -----------------", "     H- Plane Sectoral"}, at);
+    ASSERT_LT(report, run.lines.size());
+    EXPECT_EQ(run.lines[report + 4], "     A = 173.3 mm");
+    EXPECT_EQ(tail(run.lines, 2), (std::vector<std::string>{"------------------------------------", "  [esc] to end"}));
+}
+
+TEST(SectoralMenuProgram, LowerCaseEThroughThePipe) {
+    ProgramRun run = run_program("s10\r17\re\r\x1b");
+    EXPECT_EQ(run.status, 0);
+    std::vector<std::string> question = sectoral_header;
+    question.insert(question.end(), sectoral_options.begin(), sectoral_options.end());
+    size_t at = find_block(run.lines, question);
+    ASSERT_LT(at, run.lines.size());
+    size_t report = find_block(run.lines, {"       -----------------", "       E- Plane Sectoral"}, at);
+    ASSERT_LT(report, run.lines.size());
+    EXPECT_EQ(run.lines[report + 5], "     B = 243.5");
+    EXPECT_EQ(run.lines[report + 12], "          Calculated gain              17.03 dB");
+    EXPECT_EQ(tail(run.lines, 3),
+              (std::vector<std::string>{"------------------------------------", "Any key to continue", "  [esc] to end"}));
 }
