@@ -121,6 +121,8 @@ TEST(FormatMask, ExponentForm) {
         {"###.#", {1E20L}, "100.0E+18"},
         {"###.#", {1E18L}, "100.0E+16"},                       // 19 digits + 1 place
         {"###.#", {999999999999999999.0L}, "999999999999999999.0"},  // 18 + 1: fixed, widened
+        // Digits are counted on the 18-digit decimal, which has rounded up to 10^18.
+        {"###.#", {999999999999999999.9375L}, "100.0E+16"},
         {"####", {1E18L}, "1000000000000000000"},              // 19 digits, no fraction: fixed
         {"####", {1E19L}, "1000E+16"},
         {"####", {1E20L}, "1000E+17"},
