@@ -247,6 +247,7 @@ TEST(ProgramFlow, NoWaveguideReturnsToTheFrequencyPrompt) {
     EXPECT_EQ(count_lines(run.lines, gain_prompt + "18"), 1);
     EXPECT_EQ(run.design.freq_mhz, 10000.0f);
     EXPECT_EQ(run.design.gain_db, 18.0f);
+    EXPECT_NEAR(run.design.gain_term, 16.0493, 1e-3);  // from the new gain: (10^1.8 / 15.7497)^2
     EXPECT_EQ(run.design.horn_family, HornFamily::optimum_gain);
 }
 
