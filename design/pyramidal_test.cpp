@@ -2,10 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "design/arithmetic.h"
+#include "dialogue/console.h"
+#include "drawing/drawing_surface.h"
 
 namespace {
 
@@ -213,6 +225,212 @@ TEST(ComputeOptimumPyramidal, MouthNarrowerThanTheWaveguideGivesNegativeSlant) {
     compute_optimum_pyramidal(design);
     EXPECT_NEAR(design.aperture_a, 0.0158684, 0.0000005);  // below the guide's 22.86 mm
     EXPECT_NEAR(design.h_flare_slant, -0.0012336, 0.0000005);
+}
+
+// The report, the drawings and the run's end.
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Where `block` first stands as consecutive lines, or lines.size().
+size_t find_block(const std::vector<std::string>& lines, const std::vector<std::string>& block, size_t from = 0) {
+    for (size_t first = from; first + block.size() <= lines.size(); ++first)
+        if (std::equal(block.begin(), block.end(), lines.begin() + static_cast<std::ptrdiff_t>(first)))
+            return first;
+    return lines.size();
+}
+
+size_t find_line(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
+    return find_block(lines, {line}, from);
+}
+
+// The whole design at a typed frequency and gain, the recommended guide
+// accepted with Enter and the run ended with ESC, drawn off-screen.
+struct DesignRun {
+    HornDesign design = make_horn_design();
+    Console console;
+    DrawingSurface surface;
+    bool finished = false;
+    std::vector<std::string> lines;
+    std::vector<std::string> surface_calls;
+
+    DesignRun(long double ghz, long double db, std::string keys = "\r\x1b")
+        : console(open_scripted_console(std::move(keys), 60, 80)) {
+        apply_frequency_ghz(design, ghz);
+        apply_gain_db(design, db);
+        apply_optimum_gain_terms(design);
+        start_drawing_surface(surface, DisplayMode::offscreen);
+        record_surface_calls(surface, true);
+        finished = design_optimum_pyramidal(design, console, surface);
+        lines = lines_of(console_transcript(console));
+        surface_calls = recorded_surface_calls(surface);
+    }
+};
+
+// The report lines in order: mouth, lengths, gain, beamwidths (UTF-8 in the
+// transcript).
+std::vector<std::string> report(const char* a, const char* b, const char* axial, const char* e_slant,
+                                const char* h_slant, const char* gain, const char* beam_e, const char* beam_h) {
+    return {"",
+            "Horn mouth dimensions",
+            "",
+            std::string("           A = ") + a + " mm",
+            std::string("           B = ") + b + " mm",
+            "",
+            std::string("Axial length = ") + axial + " mm",
+            "",
+            std::string("E-Plane flare slant length = ") + e_slant + " mm",
+            std::string("H-Plane flare slant length = ") + h_slant + " mm",
+            "",
+            std::string("Calculated optimum gain ") + gain + " dB",
+            "Approximate 3 dB beamwidths",
+            std::string("  E-PLANE = ") + beam_e + "\u00b0",
+            std::string("  H-PLANE = ") + beam_h + "\u00b0",
+            ""};
+}
+
+TEST(DesignOptimumPyramidal, TenGigahertzTwentyDecibelsReport) {
+    DesignRun run(10, 20);
+    ASSERT_TRUE(run.finished);
+    const std::vector<std::string> recommendation = {
+        "",
+        "          Recommended waveguide WG16",
+        "          Frequency range  8.2  TO  12.4  GHz",
+        "          Dimensions A =  22.9 mm     B =  10.2 mm",
+        "          Is this OK  (Y/n)",
+    };
+    ASSERT_EQ(find_block(run.lines, recommendation), 0u);
+    // The report follows the question's line at once.
+    EXPECT_EQ(find_block(run.lines, report("134.2", "104.2", " 156.5", " 163.4", " 166.1", "20.00", " 15.5", " 17.7")),
+              recommendation.size());
+    // The template's listing comes between the report and the closing rule;
+    // the rule and the ESC line end the transcript.
+    size_t listing = find_line(run.lines, "   Half - Cutting Coordinates");
+    size_t rule = find_line(run.lines, "------------------------------------");
+    EXPECT_GE(listing, recommendation.size() + 16);
+    EXPECT_GT(rule, listing);
+    EXPECT_EQ(std::vector<std::string>(run.lines.begin() + static_cast<std::ptrdiff_t>(rule), run.lines.end()),
+              (std::vector<std::string>{"------------------------------------", "  [esc] to end", ""}));
+    EXPECT_FALSE(key_waiting(run.console));  // Enter and ESC were both taken
+    EXPECT_EQ(run.design.wg_number, 16);
+}
+
+TEST(DesignOptimumPyramidal, ReportsOfTheTable) {
+    struct Case {
+        long double db;
+        std::vector<std::string> report;
+    };
+    const Case cases[] = {
+        {30, report("416.6", "335.5", "1813.3", "1820.6", "1824.0", "30.00", "  4.8", "  5.7")},
+        {10, report(" 45.7", " 30.6", "   2.1", "  10.4", "  11.6", "10.00", " 52.9", " 51.8")},
+        // A mouth narrower than the waveguide: a negative slant, printed as it is.
+        {5, report(" 15.9", " 27.9", "   0.0", "   8.2", "  -1.2", " 5.00", " 58.1", "149.2")},
+        // Solved beyond 5 m: both flares meet the waveguide (edges 5884.0 mm).
+        {35, report("738.5", "598.5", "5865.7", "5873.1", "5876.7", "35.00", "  2.7", "  3.2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(double(c.db));
+        DesignRun run(10, c.db);
+        EXPECT_TRUE(run.finished);
+        EXPECT_EQ(find_block(run.lines, c.report), 5u);
+    }
+}
+
+TEST(DesignOptimumPyramidal, DrawsTheViewThenTheTemplate) {
+    DesignRun run(10, 20);
+    auto opened = [&](const std::string& caption) {
+        std::string call = "open_window(\"" + caption + "\"";
+        for (size_t i = 0; i < run.surface_calls.size(); ++i)
+            if (run.surface_calls[i].rfind(call, 0) == 0) return i;
+        return run.surface_calls.size();
+    };
+    size_t view = opened("3D View   (not to scale)");
+    size_t cutting = opened("Half - Cutting Template");
+    EXPECT_LT(view, run.surface_calls.size());
+    EXPECT_LT(cutting, run.surface_calls.size());
+    EXPECT_LT(view, cutting);
+    EXPECT_EQ(run.design.summary_line,
+              "Optimum Gain Pyramidal  10.00 GHz  WG16  Gain 20.0 dB    Beamwidths  E ~  15.5\xB0   H ~  17.7\xB0");
+}
+
+TEST(DesignOptimumPyramidal, NoWaveguideAbandonsTheDesign) {
+    // 200 GHz lies above every band: the message, false, nothing computed
+    // or drawn, and the keys left for the frequency prompt.
+    DesignRun run(200, 20);
+    EXPECT_FALSE(run.finished);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"", "", "Wave guide data not available for", "this frequency", ""}));
+    EXPECT_EQ(run.design.rho_e, 0);
+    EXPECT_TRUE(run.design.summary_line.empty());
+    EXPECT_TRUE(run.surface_calls.empty());
+    EXPECT_EQ(read_key(run.console), "\r");
+}
+
+// The built program with its keys on a pipe, without a display; its
+// standard output is the plain transcript.
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+ProgramRun run_program(const std::string& keys) {
+    std::string base = testing::TempDir() + "vantorix_pyramidal_" + std::to_string(getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string keys_path = base + ".keys";
+    std::string out_path = base + ".out";
+    std::ofstream(keys_path, std::ios::binary) << keys;
+    std::string command = "cat '" + keys_path + "' | env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY
+                          "' > '" + out_path + "' 2>/dev/null";
+    int raw = std::system(command.c_str());
+    ProgramRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream out(out_path, std::ios::binary);
+    run.lines = lines_of(std::string(std::istreambuf_iterator<char>(out), {}));
+    std::remove(keys_path.c_str());
+    std::remove(out_path.c_str());
+    return run;
+}
+
+TEST(DesignOptimumPyramidalProgram, FrequencyOutsideEveryBandThenAValidOne) {
+    // O; 140.01 GHz and 20 dB; P: no guide, back to the frequency prompt;
+    // 10 GHz and 20 dB; P again (the family is kept); Enter accepts WG16;
+    // ESC ends.
+    ProgramRun run = run_program("O140.01\r20\rP10\r20\rP\r\x1b");
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> refused = {
+        "         Frequency (GHz)     140.01",
+        "         Required gain (dB)  20",
+        "",
+        "          ------------------------",
+        "          Optimum gain horn design",
+        "",
+        "          Pyramidal or Conical horn (P/C)      P",
+        "",
+        "",
+        "Wave guide data not available for",
+        "this frequency",
+        "         Frequency (GHz)     10",
+        "         Required gain (dB)  20",
+        "",
+        "          ------------------------",
+        "          Optimum gain horn design",
+        "",
+        "          Pyramidal or Conical horn (P/C)      P",
+        "",
+        "          Recommended waveguide WG16",
+    };
+    size_t first = find_block(run.lines, refused);
+    ASSERT_LT(first, run.lines.size());
+    EXPECT_EQ(find_block(run.lines, report("134.2", "104.2", " 156.5", " 163.4", " 166.1", "20.00", " 15.5", " 17.7")),
+              first + refused.size() + 3);  // after the range, dimension and question lines
+    // The transcript ends with the closing rule, the ESC line and the
+    // cursor's empty row.
+    ASSERT_GE(run.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(run.lines.end() - 3, run.lines.end()),
+              (std::vector<std::string>{"------------------------------------", "  [esc] to end", ""}));
 }
 
 }  // namespace
