@@ -59,7 +59,9 @@ struct PrivateXServer {
         ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
         if (n <= 0) return false;
-        display = ":" + std::to_string(std::atoi(buffer));
+        char name[32];
+        std::snprintf(name, sizeof name, ":%d", std::atoi(buffer));
+        display = std::string(name);  // a move: GCC 12 warns wrongly on assigning a char array
         return true;
     }
     void stop() {
