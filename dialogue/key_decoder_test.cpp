@@ -22,7 +22,7 @@ std::vector<std::string> decode(std::vector<std::string> pieces, KeyBytes kind =
 using Keys = std::vector<std::string>;
 
 struct SequenceCase {
-    const char* bytes;
+    std::string bytes;
     Keys expected;
 };
 
@@ -43,7 +43,7 @@ TEST(KeyDecoder, CursorAndFunctionKeysBecomeScanCodes) {
         {"\x1b[1;2P", {scan(59)}},
     };
     for (const SequenceCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(decode({c.bytes}), c.expected);
     }
 }
@@ -56,7 +56,7 @@ TEST(KeyDecoder, CharacterAndControlKeys) {
         {"\t", {"\t"}},
         {"\x03\x13\x11\x1a\x1c", {"\x03", "\x13", "\x11", "\x1a", "\x1c"}},  // Ctrl+C, S, Q, Z, backslash
         {"\x01", {"\x01"}},
-        {std::string("\0", 1).c_str(), {}},
+        {std::string("\0", 1), {}},
         {"\xc2\xb0", {"\xb0"}},             // the degree sign in UTF-8
         {"\xe2\x82\xac", {"\x80"}},         // the euro sign
         {"\xe2\x98\x83x", {"x"}},           // a snowman is no key in 1252
@@ -65,7 +65,7 @@ TEST(KeyDecoder, CharacterAndControlKeys) {
         {"\xc3x", {"x"}},                   // a broken character too
     };
     for (const SequenceCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(decode({c.bytes}), c.expected);
     }
 }
