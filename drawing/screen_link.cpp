@@ -4,12 +4,19 @@
 // frame, and closes a window when its close box is pressed. Keys typed into
 // the windows are read and dropped. It never writes to the terminal.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <pthread.h>
+#include <cstring>
 
 #include "drawing/surface_state.h"
 #include "drawing/surface_text.h"
+
+// Last: its macros (None, Bool, Status) are best kept away from the rest.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -20,6 +27,51 @@ using Lock = std::unique_lock<std::mutex>;
 constexpr Uint32 present_interval_ms = 8;
 
 void drop_log_message(void*, int, SDL_LogPriority, const char*) {}
+
+// The surface this UI thread serves, for Xlib's error handlers.
+thread_local SurfaceCore* served_core = nullptr;
+
+// A protocol error is dropped: Xlib's default handler would print it and
+// end the process.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The X server is gone. Xlib's default handler prints and ends the process,
+// and would take the console down with it; here the windows turn into
+// pictures only, and this thread sleeps for good (Xlib ends the process if
+// the handler returns). It is called on this thread only, which never holds
+// the lock while it talks to the X server.
+int keep_on_without_display(Display*) {
+    if (SurfaceCore* core = served_core) {
+        {
+            std::lock_guard<std::mutex> lock(core->lock);
+            core->display_lost = true;
+            core->link = LinkState::unavailable;
+            for (auto& w : core->windows) {
+                w->sdl_window = nullptr;  // SDL can no longer free them
+                w->sdl_picture = nullptr;
+                if (w->screen != ScreenState::closed) w->screen = ScreenState::picture_only;
+            }
+        }
+        core->link_changed.notify_all();
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+}
+
+// On X11, replaces Xlib's handlers, which write to the terminal and exit.
+// SDL loads Xlib itself; the handlers are set in that same library.
+void quieten_xlib() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    auto set_error_handler =
+        reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    auto set_io_error_handler =
+        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_error_handler != nullptr) set_error_handler(ignore_x_error);
+    if (set_io_error_handler != nullptr) set_io_error_handler(keep_on_without_display);
+    dlclose(xlib);  // SDL still holds it
+}
 
 // The termination signals belong to the console on the main thread.
 sigset_t console_signals() {
@@ -56,6 +108,7 @@ bool start_sdl() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // plain framebuffer, no GL
     SDL_SetHint(SDL_HINT_APP_NAME, "VANTORIX");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    quieten_xlib();
     SDL_StopTextInput();  // keys are not text for anyone
     return true;
 }
@@ -67,7 +120,9 @@ double screen_dots_per_inch() {
     return vertical >= 48 && vertical <= 480 ? vertical : 96;
 }
 
-// Copies the changed area of a shown picture to its SDL window.
+// Copies the changed area of a shown picture to its SDL window. Only the
+// copy between memories is made under the lock, never a call that talks to
+// the X server.
 void present_window(SurfaceCore& core, SurfaceWindow& w) {
     SDL_Rect rect;
     SDL_Window* window;
@@ -75,11 +130,15 @@ void present_window(SurfaceCore& core, SurfaceWindow& w) {
         Lock lock(core.lock);
         if (w.screen != ScreenState::shown || w.changed.width <= 0 || w.changed.height <= 0)
             return;
+        window = w.sdl_window;
+    }
+    SDL_Surface* screen = SDL_GetWindowSurface(window);  // made once, then kept
+    if (screen == nullptr) return;
+    {
+        Lock lock(core.lock);
+        if (w.screen != ScreenState::shown) return;
         rect = {w.changed.x, w.changed.y, w.changed.width, w.changed.height};
         w.changed = {};
-        window = w.sdl_window;
-        SDL_Surface* screen = SDL_GetWindowSurface(window);
-        if (screen == nullptr) return;
         cairo_surface_flush(w.picture);
         SDL_Rect to = rect;
         SDL_BlitSurface(w.sdl_picture, &rect, screen, &to);
@@ -186,11 +245,16 @@ void handle_event(SurfaceCore& core, const SDL_Event& event) {
 }
 
 void run_screen_link(std::shared_ptr<SurfaceCore> core) {
+    served_core = core.get();
     bool ready = start_sdl();
     {
         Lock lock(core->lock);
         if (ready) core->dots_per_inch = screen_dots_per_inch();
         core->link = ready ? LinkState::ready : LinkState::unavailable;
+    }
+    if (!ready) {
+        Lock lock(core->lock);
+        core->ui_thread_done = true;
     }
     core->link_changed.notify_all();
     if (!ready) return;
@@ -230,6 +294,11 @@ void run_screen_link(std::shared_ptr<SurfaceCore> core) {
     core->link_changed.notify_all();
     for (SDL_Window* window : windows) SDL_DestroyWindow(window);
     SDL_Quit();
+    {
+        Lock lock(core->lock);
+        core->ui_thread_done = true;
+    }
+    core->link_changed.notify_all();
 }
 
 }  // namespace
@@ -256,6 +325,18 @@ void stop_screen_link(SurfaceCore& core) {
         core.stop_requested = true;
         thread = std::move(core.ui_thread);
     }
-    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
-    else if (thread.joinable()) thread.detach();
+    if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) {
+        if (thread.joinable()) thread.detach();
+        return;
+    }
+    // A thread that lost its X server, even while ending, sleeps for good:
+    // it is let be.
+    bool lost;
+    {
+        Lock lock(core.lock);
+        core.link_changed.wait(lock, [&] { return core.ui_thread_done || core.display_lost; });
+        lost = !core.ui_thread_done;
+    }
+    if (lost) thread.detach();
+    else thread.join();
 }

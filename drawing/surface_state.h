@@ -90,6 +90,8 @@ struct SurfaceCore {
 
     LinkState link = LinkState::none;
     bool stop_requested = false;
+    bool ui_thread_done = false;
+    bool display_lost = false;  // the X server went away: pictures only from then on
     double dots_per_inch = 96;  // the screen's, once the UI thread knows it
     std::thread ui_thread;
 };

@@ -297,4 +297,23 @@ TEST_F(XvfbSurfaceTest, CloseBoxClosesThatWindowOnly) {
     EXPECT_TRUE(eventually([] { return find_listed(top_level_windows(), "Staying") == nullptr; }));
 }
 
+TEST_F(XvfbSurfaceTest, LosingTheXServerLeavesPicturesThatStillDraw) {
+    PrivateXServer doomed;
+    ASSERT_TRUE(doomed.start());
+    setenv("DISPLAY", doomed.display.c_str(), 1);
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::automatic);
+    WindowHandle window = open_window(surface, "Doomed", 30, 100, 500, 500);
+    setenv("DISPLAY", server.display.c_str(), 1);
+    doomed.stop();
+    // Xlib's own handler would have ended this process here.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    move_to(surface, 0, 10);
+    line_to(surface, 100, 10, -1);
+    EXPECT_EQ(picture_pixel(surface, window, 50, 10), color_black);
+    WindowHandle later = open_window(surface, "Later", 550, 100, 500, 500);
+    EXPECT_NE(later, 0);
+    stop_drawing_surface(surface);
+}
+
 }  // namespace
