@@ -5,6 +5,13 @@
 // surfaces; one user-interface thread makes every SDL call and copies the
 // changed parts of the pictures to the screen. Without a display the
 // windows are pictures only, and everything else behaves the same.
+//
+// A new picture is filled with the classic dialog grey (212, 208, 200); text
+// starts black on that grey, opaque. The font is the first installed of
+// Microsoft Sans Serif, Liberation Sans, Arial and DejaVu Sans, 8 points at
+// the screen's dots per inch (96 off-screen): an 11-pixel em at 96. Lines
+// are crisp (no smoothing) and cover their start pixel up to but not
+// including their end pixel; texts are smoothed in grey.
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +31,9 @@ inline constexpr Color color_mid_grey = 8421504;
 inline constexpr Color color_black = 0;
 
 enum class DisplayMode {
-    automatic,  // real windows when a display can be reached, else off-screen
+    automatic,  // real windows when a display can be reached (X11 through DISPLAY,
+                // else Wayland, or SDL's own choice when SDL_VIDEODRIVER is set),
+                // else off-screen
     offscreen,  // pictures only, never a window
 };
 
