@@ -82,9 +82,12 @@ float pyramidal_residual(const HornDesign& design, float rho_e) {
 //     0.0000010000001, 0.0000001 in single precision) and scans at most 50
 //     points from there, the reference again being the residual at 0.001 m.
 //  3. After the pass with a step below 0.000001 the search ends: seven
-//     passes, the result at most 0.0000001 m above the root.
+//     passes, the result at most 0.0000001 m above the root (one float step
+//     where that is coarser, above about 1 m).
 // With no sign change even within 100 km the passes start from 5 m and
-// creep on to 5.444444 m, where the search ends.
+// creep on to 5.444444 m, where the search ends. At most 1 000 301 residual
+// evaluations (about 30 ms), and 351 whenever the root lies below 5 m, whose
+// result is the same as without the extended scan.
 float solve_rho_e(const HornDesign& design) {
     const float first_residual = pyramidal_residual(design, 0.001f);
     float reference = first_residual;
