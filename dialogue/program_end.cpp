@@ -1,5 +1,7 @@
 #include "dialogue/program_end.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <vector>
 
 namespace {
+std::atomic<int> raised_status{0};
 std::mutex steps_mutex;
 std::vector<std::function<void()>>& end_steps() {
     static std::vector<std::function<void()>> steps;
@@ -30,10 +33,16 @@ void at_program_end(std::function<void()> step) {
     end_steps().push_back(std::move(step));
 }
 
+void raise_exit_status(int status) {
+    int current = raised_status.load();
+    while (status > current && !raised_status.compare_exchange_weak(current, status)) {
+    }
+}
+
 void end_program(int status) {
     run_end_steps();
     std::fflush(stderr);
-    std::_Exit(status);
+    std::_Exit(std::max(status, raised_status.load()));
 }
 
 void fatal(int status, std::string_view message) {

@@ -10,6 +10,12 @@ void at_program_end(std::function<void()> step);
 
 [[noreturn]] void end_program(int status);
 
+// Raises the status that end_program exits with: it ends the process with
+// the larger of its own argument and the highest status raised here, so a
+// failure noticed during the run (a drawing that could not be saved: 3)
+// decides the status however the run ends.
+void raise_exit_status(int status);
+
 // Restores everything, writes "vantorix: <message>" on standard error and
 // exits with the status.
 [[noreturn]] void fatal(int status, std::string_view message);
