@@ -1,13 +1,129 @@
 // VANTORIX: designs microwave horn antennas in a terminal dialogue.
+//
+// Without options the program is the dialogue alone. --save DIR also writes
+// the run's drawings into DIR (the window pictures, the true-scale template
+// as PDF, SVG and DXF, and the template tiled over sheets of --paper).
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <memory>
+#include <string>
+
 #include "dialogue/console.h"
 #include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"
+#include "drawing/saved_drawings.h"
 
-int main() {
+namespace {
+
+constexpr int usage_status = 2;
+
+const char usage_text[] =
+    "Usage: vantorix [--save DIR [--paper a4|letter]]\n"
+    "       vantorix --help | --version\n"
+    "\n"
+    "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
+    "an optimum-gain pyramidal or conical horn, or an E-plane or H-plane\n"
+    "sectoral horn, from the frequency and the gain typed in the terminal. It\n"
+    "prints the horn's dimensions and draws a 3D sketch and the cutting\n"
+    "template of its sheet-metal walls in two windows; ESC ends the program.\n"
+    "\n"
+    "Options:\n"
+    "  --save DIR      when the drawings are made, also write them into DIR\n"
+    "                  (created when missing; files of the same name are\n"
+    "                  replaced), KIND being pyramidal, e-sectoral, h-sectoral\n"
+    "                  or conical:\n"
+    "                    KIND-3d-view.png, KIND-template.png  the two windows\n"
+    "                    KIND-template.pdf, KIND-template.svg the template at\n"
+    "                                      true scale (1 mm on the page for\n"
+    "                                      1 mm of metal)\n"
+    "                    KIND-template.dxf  its outline in millimetres for\n"
+    "                                      laser and CNC cutting\n"
+    "                    KIND-template-tiled.pdf  the same spread over sheets\n"
+    "                                      of paper that overlap by 10 mm\n"
+    "  --paper NAME    the paper of the tiled PDF: a4 (the default) or letter\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 after ESC; 2 for a wrong command line; 3 when a drawing\n"
+    "could not be saved (the run itself goes on).\n";
+
+[[noreturn]] void usage_error() {
+    std::fputs(usage_text, stderr);
+    std::exit(usage_status);
+}
+
+bool parse_paper(const char* name, Paper& paper) {
+    if (strcasecmp(name, "a4") == 0) paper = Paper::a4;
+    else if (strcasecmp(name, "letter") == 0) paper = Paper::letter;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // 1. The command line, in the GNU form; getopt_long names an unknown
+    //    option or a missing argument itself, the usage follows.
+    enum { option_save = 1, option_paper, option_help, option_version };
+    static const option long_options[] = {
+        {"save", required_argument, nullptr, option_save},
+        {"paper", required_argument, nullptr, option_paper},
+        {"help", no_argument, nullptr, option_help},
+        {"version", no_argument, nullptr, option_version},
+        {nullptr, 0, nullptr, 0},
+    };
+    std::shared_ptr<SaveRequest> request;
+    Paper paper = Paper::a4;
+    bool help = false, version = false;
+    for (int option; (option = getopt_long(argc, argv, "", long_options, nullptr)) != -1;) {
+        switch (option) {
+            case option_save:
+                if (optarg[0] == '\0') {
+                    std::fprintf(stderr, "vantorix: --save needs a folder\n");
+                    usage_error();
+                }
+                request = std::make_shared<SaveRequest>();
+                request->directory = optarg;
+                break;
+            case option_paper:
+                if (!parse_paper(optarg, paper)) {
+                    std::fprintf(stderr, "vantorix: unknown paper '%s' (a4 or letter)\n", optarg);
+                    usage_error();
+                }
+                break;
+            case option_help: help = true; break;
+            case option_version: version = true; break;
+            default: usage_error();
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "vantorix: unexpected argument '%s'\n", argv[optind]);
+        usage_error();
+    }
+    if (help) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("vantorix %s\n", VANTORIX_VERSION);
+        return 0;
+    }
+    if (request) {
+        request->paper = paper;
+        // Registered before the console, so that it runs after the terminal
+        // is restored: the report is the last thing the program writes.
+        at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
+    }
+
+    // 2. The dialogue.
     Console console = open_standard_console();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
+    if (request) request_saved_drawings(surface, request);
     int status = run_dialogue(console, surface);
     end_program(status);
 }

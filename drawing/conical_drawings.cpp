@@ -4,6 +4,7 @@
 #include "dialogue/format_mask.h"
 #include "drawing/cone_geometry.h"
 #include "drawing/drawing_surface.h"
+#include "drawing/saved_drawings.h"
 
 namespace {
 
@@ -108,4 +109,7 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
         move_to(surface, float(last.x), float(last.y));
     }
     line_to(surface, 250, 250, -1);
+
+    // The run's drawings are complete: files, when --save asked for them.
+    save_run_drawings(design, surface, SavedTemplate::conical);
 }

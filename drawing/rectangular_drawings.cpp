@@ -4,6 +4,7 @@
 #include "dialogue/console.h"
 #include "dialogue/format_mask.h"
 #include "drawing/drawing_surface.h"
+#include "drawing/saved_drawings.h"
 #include "drawing/template_geometry.h"
 
 namespace {
@@ -210,4 +211,7 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     line_to(surface, kx(4), ky(4), -1);
     line_to(surface, kx(5), ky(5), -1);
     line_to(surface, kx(2), ky(2), -1);
+
+    // The run's drawings are complete: files, when --save asked for them.
+    save_run_drawings(design, surface, SavedTemplate::half_cutting);
 }

@@ -1,0 +1,144 @@
+#include "drawing/dxf_template.h"
+
+#include <dl_dxf.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "drawing/file_output.h"
+
+namespace {
+
+// DXF colour numbers of the layers: red for cutting, blue for the labels.
+constexpr int cut_colour = 1;
+constexpr int text_colour = 5;
+
+// The text of a TEXT entity: one line, no control characters.
+std::string dxf_text(const std::string& text) {
+    std::string out;
+    for (char c : text) out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    return out;
+}
+
+// 1. Header with the units, the code page and the drawing's extent.
+void write_header(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d) {
+    dxf.writeHeader(dw);
+    dw.dxfString(9, "$INSUNITS");
+    dw.dxfInt(70, 4);  // millimetres
+    dw.dxfString(9, "$MEASUREMENT");
+    dw.dxfInt(70, 1);  // metric
+    dw.dxfString(9, "$DWGCODEPAGE");
+    dw.dxfString(3, "ANSI_1252");
+    dw.dxfString(9, "$EXTMIN");
+    dw.dxfReal(10, static_cast<double>(d.extent_left_mm));
+    dw.dxfReal(20, static_cast<double>(d.extent_bottom_mm));
+    dw.dxfReal(30, 0);
+    dw.dxfString(9, "$EXTMAX");
+    dw.dxfReal(10, static_cast<double>(d.extent_left_mm + d.extent_width_mm));
+    dw.dxfReal(20, static_cast<double>(d.extent_bottom_mm + d.extent_height_mm));
+    dw.dxfReal(30, 0);
+    dw.sectionEnd();
+}
+
+// 2. Tables: viewport, line types, the layers 0, CUT and TEXT, one text
+//    style, and the records the format requires.
+void write_tables(DL_Dxf& dxf, DL_WriterA& dw) {
+    dw.sectionTables();
+    dxf.writeVPort(dw);
+    dw.tableLinetypes(3);
+    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "BYBLOCK", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "BYLAYER", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+    dw.tableEnd();
+    dw.tableLayers(3);
+    dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0x000000, 100, "CONTINUOUS"));
+    dxf.writeLayer(dw, DL_LayerData("CUT", 0),
+                   DL_Attributes("", cut_colour, 0xFF0000, 25, "CONTINUOUS"));
+    dxf.writeLayer(dw, DL_LayerData("TEXT", 0),
+                   DL_Attributes("", text_colour, 0x0000FF, 18, "CONTINUOUS"));
+    dw.tableEnd();
+    dw.tableStyle(1);
+    dxf.writeStyle(dw, DL_StyleData("standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dw.tableEnd();
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+    dw.tableAppid(1);
+    dxf.writeAppid(dw, "ACAD");
+    dw.tableEnd();
+    dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
+    dxf.writeBlockRecord(dw);
+    dw.tableEnd();
+    dw.sectionEnd();
+    dw.sectionBlocks();
+    dxf.writeBlock(dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(dw, "*Model_Space");
+    dxf.writeBlock(dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(dw, "*Paper_Space");
+    dxf.writeBlock(dw, DL_BlockData("*Paper_Space0", 0, 0.0, 0.0, 0.0));
+    dxf.writeEndBlock(dw, "*Paper_Space0");
+    dw.sectionEnd();
+}
+
+// 3. Entities: the outline on CUT, the labels on TEXT.
+void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d) {
+    dw.sectionEntities();
+    const DL_Attributes cut("CUT", 256, -1, -1, "BYLAYER");  // colour and width by layer
+    const DL_Attributes text("TEXT", 256, -1, -1, "BYLAYER");
+    for (const ScaleLine& line : d.lines) {
+        if (line.kind != ScaleLineKind::outline) continue;
+        dxf.writeLine(dw,
+                      DL_LineData(static_cast<double>(line.from.x), static_cast<double>(line.from.y), 0,
+                                  static_cast<double>(line.to.x), static_cast<double>(line.to.y), 0),
+                      cut);
+    }
+    for (const ScaleText& t : d.texts) {
+        if (!t.for_cutting || t.text.empty()) continue;
+        // Justification 0 left, 1 centre, 2 right, on the baseline; the
+        // alignment point is the anchor, the insertion point too.
+        const int justification = t.anchor == TextAnchor::start ? 0 : t.anchor == TextAnchor::middle ? 1 : 2;
+        const double x = static_cast<double>(t.at.x), y = static_cast<double>(t.at.y);
+        dxf.writeText(dw,
+                      DL_TextData(x, y, 0, x, y, 0, static_cast<double>(t.height_mm), 1.0, 0,
+                                  justification, 0, dxf_text(t.text), "standard",
+                                  static_cast<double>(t.angle_deg) * M_PI / 180),
+                      text);
+    }
+    dw.sectionEnd();
+}
+
+// Whether the file on disk ends as a complete DXF: dxflib's stream tells
+// nothing of a write that failed part-way.
+bool written_whole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 8) return false;
+    in.seekg(size - 8);
+    std::string tail(8, '\0');
+    in.read(tail.data(), 8);
+    return in && tail.find("EOF") != std::string::npos;
+}
+
+}  // namespace
+
+std::string write_template_dxf(const TrueScaleDrawing& drawing, const std::filesystem::path& path) {
+    // dxflib opens the file itself and tells no reason when it cannot:
+    // open it once here to learn why.
+    OutputFile probe = open_output_file(path);
+    if (std::string failure = close_output_file(probe); !failure.empty()) return failure;
+
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+    if (!dw) return "dxflib could not open the file";
+    write_header(dxf, *dw, drawing);
+    write_tables(dxf, *dw);
+    write_entities(dxf, *dw, drawing);
+    dxf.writeObjects(*dw);
+    dxf.writeObjectsEnd(*dw);
+    dw->dxfEOF();
+    dw->close();
+    dw.reset();
+    if (!written_whole(path)) return "the file was left incomplete (is the disk full?)";
+    return std::string();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The run's drawings saved as files (the command line's --save DIR): the
+// two window pictures as PNG, the cutting template at true scale as PDF, SVG
+// and DXF, and the same drawing tiled over sheets of paper as a second PDF.
+// Nothing is written unless a request was given to the surface; a file that
+// cannot be written is noted in the request and raises the exit status to 3,
+// the dialogue and the windows going on unaffected.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/horn_design.h"
+#include "drawing/true_scale_template.h"
+
+struct DrawingSurface;
+
+struct SaveFailure {
+    std::filesystem::path path;
+    std::string reason;
+};
+
+struct SaveRequest {
+    std::filesystem::path directory;  // created when missing
+    Paper paper = Paper::a4;          // of the tiled PDF
+    // What became of the files, in the order they were written.
+    std::vector<std::filesystem::path> written;
+    std::vector<SaveFailure> failures;
+};
+
+inline constexpr int save_failure_status = 3;
+
+// Hands the request to the surface: the drawings made on it are saved as
+// the request says. A null request saves nothing.
+void request_saved_drawings(DrawingSurface& surface, std::shared_ptr<SaveRequest> request);
+
+// Which template the run has drawn.
+enum class SavedTemplate { half_cutting, conical };
+
+// "pyramidal", "e-sectoral", "h-sectoral" or "conical": the half-cutting
+// template of the optimum-gain family is the pyramidal horn's, that of the
+// sectoral family the E-plane or H-plane horn's as chosen.
+const char* saved_kind_name(const HornDesign& design, SavedTemplate shape);
+
+// Writes the run's files when a save was requested: called by the drawings
+// once the template window is drawn. Reads view_window and template_window.
+void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape);
+
+// The lines for standard error after the run: one naming the first file
+// that could not be written and why, one listing the files written; none
+// when nothing was saved. Each ends with a newline.
+std::string saved_drawings_report(const SaveRequest& request);
+
+// The writers, each returning why its file could not be written (empty when
+// it was). The PDF and SVG pages are the drawing's page in millimetres.
+std::string write_template_pdf(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
+std::string write_template_svg(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
+// More sheets than this are not written: a template that needs them is
+// degenerate, and the failure is reported.
+inline constexpr long long max_tiled_sheets = 1000;
+std::string write_tiled_pdf(const TrueScaleDrawing& drawing, Paper paper, std::string_view kind,
+                            const std::filesystem::path& path);
