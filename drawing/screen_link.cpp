@@ -4,6 +4,7 @@
 // frame, and closes a window when its close box is pressed. Keys typed into
 // the windows are read and dropped. It never writes to the terminal.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <pthread.h>
 
@@ -70,6 +71,20 @@ void quieten_xlib() {
         reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
     if (set_error_handler != nullptr) set_error_handler(ignore_x_error);
     if (set_io_error_handler != nullptr) set_io_error_handler(keep_on_without_display);
+    dlclose(xlib);  // SDL still holds it
+}
+
+// Waits until the X server has handled every request made so far, so that a
+// new window exists, with its caption, for every client once open_window
+// returns.
+void sync_with_x_server(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    auto x_sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
+    if (x_sync != nullptr) x_sync(info.info.x11.display, False);
     dlclose(xlib);  // SDL still holds it
 }
 
@@ -180,6 +195,7 @@ void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
             SDL_SetWindowPosition(window, x + left, y + top);
         SDL_RaiseWindow(window);
         SDL_SetWindowInputFocus(window);
+        sync_with_x_server(window);
     } else {
         if (view != nullptr) SDL_FreeSurface(view);
         if (window != nullptr) SDL_DestroyWindow(window);
