@@ -143,7 +143,8 @@ ScaleText hanging_label(ScalePoint point, std::string text, Color colour) {
                    std::move(text), colour);
 }
 
-// A corner's coordinates inside its face, on the side of the face's centre.
+// A corner's coordinates inside its face, on the side of the face's centre:
+// the fallback when the face has no room for them.
 ScaleText corner_label(ScalePoint corner, ScalePoint face_centre, std::string text) {
     ScaleText t = text_at(corner, std::move(text), color_black);
     if (face_centre.x >= corner.x) {
@@ -157,13 +158,67 @@ ScaleText corner_label(ScalePoint corner, ScalePoint face_centre, std::string te
     return t;
 }
 
-ScalePoint centre_of(const TrueScaleDrawing& d, std::initializer_list<int> corners) {
-    ScalePoint c;
-    for (int i : corners) {
-        c.x += d.corners[i].x / corners.size();
-        c.y += d.corners[i].y / corners.size();
+// Whether the box (centre, width, height) lies inside the convex face with
+// at least `clearance` between each of its corners and every edge.
+bool box_inside(const std::vector<ScalePoint>& face, ScalePoint centre, Real width, Real height,
+                Real clearance) {
+    Real twice_area = 0;
+    for (std::size_t i = 0; i < face.size(); ++i) {
+        const ScalePoint& p = face[i];
+        const ScalePoint& q = face[(i + 1) % face.size()];
+        twice_area += p.x * q.y - q.x * p.y;
     }
-    return c;
+    if (!(std::fabs(twice_area) > 0)) return false;
+    const Real orientation = twice_area > 0 ? 1 : -1;
+    for (int corner = 0; corner < 4; ++corner) {
+        const ScalePoint b{centre.x + (corner & 1 ? width : -width) / 2,
+                           centre.y + (corner & 2 ? height : -height) / 2};
+        for (std::size_t i = 0; i < face.size(); ++i) {
+            const ScalePoint& p = face[i];
+            const ScalePoint& q = face[(i + 1) % face.size()];
+            const Real length = std::hypot(q.x - p.x, q.y - p.y);
+            const Real cross = (q.x - p.x) * (b.y - p.y) - (q.y - p.y) * (b.x - p.x);
+            if (!(orientation * cross >= clearance * length)) return false;
+        }
+    }
+    return true;
+}
+
+// A corner's coordinates, centred on the bisector of the face's angle at the
+// corner and as near the corner as the face leaves room for them clear of
+// its edges; face lists the face's corners in order, `at` is the corner's
+// place in it.
+ScaleText corner_label_in_face(const std::vector<ScalePoint>& face, std::size_t at, std::string text) {
+    const ScalePoint corner = face[at];
+    const ScalePoint before = face[(at + face.size() - 1) % face.size()];
+    const ScalePoint after = face[(at + 1) % face.size()];
+    ScalePoint centre;
+    for (const ScalePoint& p : face) {
+        centre.x += p.x / face.size();
+        centre.y += p.y / face.size();
+    }
+    auto unit = [](Real x, Real y) {
+        const Real length = std::hypot(x, y);
+        return length > 0 ? ScalePoint{x / length, y / length} : ScalePoint{0, 0};
+    };
+    const ScalePoint u1 = unit(before.x - corner.x, before.y - corner.y);
+    const ScalePoint u2 = unit(after.x - corner.x, after.y - corner.y);
+    ScalePoint bisector = unit(u1.x + u2.x, u1.y + u2.y);
+    if (bisector.x == 0 && bisector.y == 0) bisector = unit(centre.x - corner.x, centre.y - corner.y);
+
+    const Real width = text_width_mm(text, label_height_mm);
+    const Real height = (cap_share + 0.2L) * label_height_mm;  // capitals and descenders
+    Real reach = 0;
+    for (const ScalePoint& p : face) reach = std::max(reach, std::hypot(p.x - corner.x, p.y - corner.y));
+    for (Real s = 0; s <= reach; s += 0.2L) {
+        const ScalePoint box{corner.x + bisector.x * s, corner.y + bisector.y * s};
+        if (box_inside(face, box, width, height, label_gap_mm)) {
+            ScaleText t = text_at({box.x, box.y - height / 2 + 0.2L * label_height_mm}, std::move(text),
+                                  color_black, TextAnchor::middle);
+            return t;
+        }
+    }
+    return corner_label(corner, centre, std::move(text));
 }
 
 ScaleText heading_text(std::string text) {
@@ -187,12 +242,13 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
 
     // 2. Each corner's coordinates, as the leaders label them, inside the
     //    broad face (P0 to P3) or the narrow face (P4, P5).
-    const ScalePoint broad = centre_of(d, {0, 1, 2, 3}), narrow = centre_of(d, {1, 4, 5, 2});
+    const std::vector<ScalePoint> broad{p[0], p[1], p[2], p[3]}, narrow{p[1], p[4], p[5], p[2]};
+    const std::size_t place_in_face[6] = {0, 1, 2, 3, 1, 2};
     for (int i = 0; i < 6; ++i) {
         if (!finite(p[i])) continue;
         const std::string text = "(" + leader_number(g.corners[i].x) + ", " +
                                  leader_number(g.corners[i].y) + ")";
-        d.texts.push_back(corner_label(p[i], i < 4 ? broad : narrow, text));
+        d.texts.push_back(corner_label_in_face(i < 4 ? broad : narrow, place_in_face[i], text));
     }
 
     // 3. The edge lengths at the middles of P0 P3, P0 P1 and P1 P4.
