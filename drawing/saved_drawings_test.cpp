@@ -1,0 +1,399 @@
+// The saved drawings of the four designs, made in-process on an off-screen
+// surface the way a run makes them, and read back with independent tools:
+// the PDF's MediaBox from the file, its pages with poppler's pdfinfo, the
+// SVG's size and path coordinates from its text, the DXF with Debian's
+// python3-ezdxf, and the PNGs against the window pictures.
+
+#include "drawing/saved_drawings.h"
+
+#include <cairo.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/arithmetic.h"
+#include "design/conical.h"
+#include "design/pyramidal.h"
+#include "design/sectoral.h"
+#include "dialogue/console.h"
+#include "drawing/conical_drawings.h"
+#include "drawing/drawing_surface.h"
+#include "drawing/rectangular_drawings.h"
+#include "drawing/template_geometry.h"
+#include "drawing/cone_geometry.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double mm_per_point = 25.4 / 72;
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Standard output and error of a program run with these arguments (no shell).
+std::string program_output(std::vector<std::string> arguments) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    close(pipe_fds[0]);
+    if (spawned == 0) waitpid(pid, nullptr, 0);
+    return output;
+}
+
+// Debian's Python, where python3-ezdxf is installed.
+std::string debian_python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
+// A fresh folder for one test.
+fs::path fresh_dir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() /
+                   ("vantorix-saved-" + std::to_string(getpid()) + "-" + name);
+    fs::remove_all(dir);
+    return dir;
+}
+
+enum class Design { pyramidal, e_sectoral, h_sectoral, conical };
+
+// One design computed and drawn as its run draws it, with --save's request
+// on the surface.
+struct SavedRun {
+    HornDesign design = make_horn_design();
+    DrawingSurface surface;
+    std::shared_ptr<SaveRequest> request = std::make_shared<SaveRequest>();
+    std::string kind;
+};
+
+void use_wg16(HornDesign& design) {
+    design.wg_number = 16;
+    design.wg_a = store(Real(0.9f) * constant(0.0254f));
+    design.wg_b = store(Real(0.4f) * constant(0.0254f));
+}
+
+void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4) {
+    run.request->directory = dir;
+    run.request->paper = paper;
+    request_saved_drawings(run.surface, run.request);
+    Console console = open_scripted_console("");
+    HornDesign& d = run.design;
+    switch (which) {
+        case Design::pyramidal:
+            d.horn_family = HornFamily::optimum_gain;
+            apply_frequency_ghz(d, 10);
+            apply_gain_db(d, 20);
+            apply_optimum_gain_terms(d);
+            use_wg16(d);
+            compute_optimum_pyramidal(d);
+            break;
+        case Design::e_sectoral:
+        case Design::h_sectoral:
+            d.horn_family = HornFamily::sectoral;
+            d.sectoral_choice = which == Design::e_sectoral ? SectoralChoice::e_plane : SectoralChoice::h_plane;
+            apply_frequency_ghz(d, 10);
+            apply_gain_db(d, which == Design::e_sectoral ? 17 : 12);
+            use_wg16(d);
+            if (which == Design::e_sectoral) compute_e_sectoral(d);
+            else compute_h_sectoral(d);
+            prepare_rectangular_drawing(d, which == Design::e_sectoral ? RectangularKind::e_sectoral
+                                                                       : RectangularKind::h_sectoral);
+            break;
+        case Design::conical:
+            d.horn_family = HornFamily::optimum_gain;
+            apply_frequency_ghz(d, 10);
+            apply_gain_db(d, 20);
+            apply_optimum_gain_terms(d);
+            compute_optimum_conical(d);
+            break;
+    }
+    if (which == Design::conical) {
+        draw_conical_3d_view(d, run.surface);
+        draw_conical_template(d, run.surface);
+        run.kind = "conical";
+    } else {
+        draw_rectangular_3d_view(d, run.surface);
+        draw_half_cutting_template(d, run.surface, console);
+        run.kind = which == Design::pyramidal ? "pyramidal" : which == Design::e_sectoral ? "e-sectoral" : "h-sectoral";
+    }
+}
+
+// The template's corners on the page (mm from the top-left corner) and in
+// the metal frame, from the geometry functions the windows draw with.
+struct ExpectedTemplate {
+    double extent_width_mm = 0, extent_height_mm = 0;
+    std::vector<std::pair<double, double>> metal;  // mm, y up
+    std::vector<std::pair<double, double>> page;   // mm, y down
+};
+
+ExpectedTemplate expected_template(const SavedRun& run) {
+    ExpectedTemplate e;
+    double left = 0, top = 0;
+    if (run.kind == "conical") {
+        const ConeTemplateGeometry g = cone_template_geometry(run.design);
+        const double L = 1000.0 * run.design.cone_slant_length;
+        e.extent_width_mm = 1000.0 * g.sheet_width;
+        e.extent_height_mm = 1000.0 * g.sheet_height;
+        const double half = 500.0 * g.chord, height = g.chord_height_world * L / 250;
+        e.metal = {{0, 0}, {half, height}, {-half, height}};
+        left = -e.extent_width_mm / 2;
+        top = L;
+    } else {
+        const HalfTemplateGeometry g = half_template_geometry(run.design);
+        e.extent_width_mm = 1000.0 * g.sheet_width;
+        e.extent_height_mm = 1000.0 * g.sheet_height;
+        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x, 1000.0 * c.y});
+        top = e.extent_height_mm;
+    }
+    for (auto [x, y] : e.metal) e.page.push_back({15 + x - left, 15 + top - y});
+    return e;
+}
+
+// Every (x, y) pair of the SVG's path data.
+std::vector<std::pair<double, double>> svg_path_points(const std::string& svg) {
+    std::vector<std::pair<double, double>> points;
+    const std::regex path(R"re(\bd="([^"]*)")re");
+    const std::regex pair(R"re([ML] (-?[0-9.]+) (-?[0-9.]+))re");
+    for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
+        const std::string data = (*p)[1];
+        for (auto q = std::sregex_iterator(data.begin(), data.end(), pair); q != std::sregex_iterator(); ++q)
+            points.push_back({std::stod((*q)[1]), std::stod((*q)[2])});
+    }
+    return points;
+}
+
+bool has_point_near(const std::vector<std::pair<double, double>>& points, std::pair<double, double> p,
+                    double tolerance) {
+    for (auto [x, y] : points)
+        if (std::fabs(x - p.first) <= tolerance && std::fabs(y - p.second) <= tolerance) return true;
+    return false;
+}
+
+// The DXF read back by ezdxf: "INSUNITS n", then "CUT x1 y1 x2 y2" per
+// line on the layer CUT, then "TEXT <text>" per text on the layer TEXT.
+const char* ezdxf_dump = R"py(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("INSUNITS", doc.header.get("$INSUNITS"))
+for e in doc.modelspace():
+    if e.dxftype() == "LINE" and e.dxf.layer == "CUT":
+        print("CUT %.6f %.6f %.6f %.6f" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
+    elif e.dxftype() == "TEXT" and e.dxf.layer == "TEXT":
+        print("TEXT " + e.dxf.text)
+    else:
+        print("OTHER", e.dxftype(), e.dxf.layer)
+)py";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class SavedDrawings : public ::testing::TestWithParam<Design> {};
+
+TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
+    const fs::path dir = fresh_dir("all-" + std::to_string(int(GetParam()))) / "made" / "here";
+    SavedRun run;
+    make_run(run, GetParam(), dir);
+    SCOPED_TRACE(run.kind);
+    const ExpectedTemplate expected = expected_template(run);
+    const std::string stem = (dir / run.kind).string();
+
+    // All six written, the folder made with its parents, nothing failed.
+    EXPECT_TRUE(run.request->failures.empty()) << run.request->failures.front().reason;
+    ASSERT_EQ(run.request->written.size(), 6u);
+    for (const char* suffix : {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
+                               "-template.dxf", "-template-tiled.pdf"})
+        EXPECT_TRUE(fs::is_regular_file(stem + suffix)) << suffix;
+
+    // The true-scale PDF: a page of the extent plus 15 mm on every side.
+    const double page_width = expected.extent_width_mm + 30, page_height = expected.extent_height_mm + 30;
+    std::smatch box;
+    const std::string pdf = file_text(stem + "-template.pdf");
+    ASSERT_TRUE(std::regex_search(pdf, box, std::regex(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])")));
+    EXPECT_NEAR(std::stod(box[1]) * mm_per_point, page_width, 0.01);
+    EXPECT_NEAR(std::stod(box[2]) * mm_per_point, page_height, 0.01);
+    // Its texts are text: poppler reads them back.
+    const std::string pdf_text = program_output({"pdftotext", stem + "-template.pdf", "-"});
+    EXPECT_NE(pdf_text.find("this bar must measure 100 mm"), std::string::npos) << pdf_text;
+    EXPECT_NE(pdf_text.find("Minimum sheet size"), std::string::npos);
+
+    // The SVG: its size in millimetres, and every corner of the outline in
+    // its path data within 0.01 mm; texts as <text> elements.
+    const std::string svg = file_text(stem + "-template.svg");
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(svg, size, std::regex(R"re(width="([0-9.]+)mm" height="([0-9.]+)mm")re")));
+    EXPECT_NEAR(std::stod(size[1]), page_width, 0.01);
+    EXPECT_NEAR(std::stod(size[2]), page_height, 0.01);
+    const auto points = svg_path_points(svg);
+    for (std::size_t i = 0; i < expected.page.size(); ++i) {
+        SCOPED_TRACE("corner " + std::to_string(i));
+        EXPECT_TRUE(has_point_near(points, expected.page[i], 0.01))
+            << expected.page[i].first << ", " << expected.page[i].second;
+    }
+    EXPECT_NE(svg.find(">Minimum sheet size"), std::string::npos);
+    EXPECT_NE(svg.find("this bar must measure 100 mm</text>"), std::string::npos);
+
+    // The DXF through ezdxf: millimetres, the corners on CUT, labels on TEXT.
+    const auto dump = lines_of(program_output({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}));
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.front(), "INSUNITS 4");
+    std::vector<std::pair<double, double>> cut_points;
+    int texts = 0;
+    for (const std::string& line : dump) {
+        double x1, y1, x2, y2;
+        if (std::sscanf(line.c_str(), "CUT %lf %lf %lf %lf", &x1, &y1, &x2, &y2) == 4) {
+            cut_points.push_back({x1, y1});
+            cut_points.push_back({x2, y2});
+        }
+        if (line.starts_with("TEXT ")) ++texts;
+        EXPECT_FALSE(line.starts_with("OTHER")) << line;
+    }
+    for (std::size_t i = 0; i < expected.metal.size(); ++i) {
+        SCOPED_TRACE("DXF corner " + std::to_string(i));
+        EXPECT_TRUE(has_point_near(cut_points, expected.metal[i], 0.001));
+    }
+    EXPECT_GE(texts, 5);
+
+    // The tiled PDF: as many A4 sheets as the layout gives.
+    const TileLayout tiles = tile_layout(page_width, page_height, Paper::a4);
+    const std::string info = program_output({"pdfinfo", stem + "-template-tiled.pdf"});
+    EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
+              std::string::npos) << info;
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+
+    // The PNGs are the window pictures, pixel for pixel.
+    const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.design.view_window},
+                                                             {"-template.png", run.design.template_window}};
+    for (auto [suffix, window] : pictures) {
+        SCOPED_TRACE(suffix);
+        cairo_surface_t* png = cairo_image_surface_create_from_png((stem + suffix).c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(png), 500);
+        ASSERT_EQ(cairo_image_surface_get_height(png), 500);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        int differing = 0;
+        for (int y = 0; y < 500; ++y) {
+            for (int x = 0; x < 500; ++x) {
+                const std::uint32_t bits = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                const Color colour = Color(((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16));
+                if (colour != picture_pixel(run.surface, window, x, y)) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        cairo_surface_destroy(png);
+    }
+
+    // The report after the run lists the six files on one line.
+    const std::string report = saved_drawings_report(*run.request);
+    EXPECT_TRUE(report.starts_with("vantorix: wrote " + stem + "-3d-view.png, ")) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
+    fs::remove_all(dir.parent_path().parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
+                         ::testing::Values(Design::pyramidal, Design::e_sectoral, Design::h_sectoral,
+                                           Design::conical));
+
+TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
+    // A folder below a plain file cannot be made, whoever runs the test.
+    const fs::path base = fresh_dir("blocked");
+    fs::create_directories(base);
+    std::ofstream(base / "file") << "not a folder";
+    const fs::path dir = base / "file" / "sub";
+    SavedRun run;
+    make_run(run, Design::pyramidal, dir);
+    EXPECT_TRUE(run.request->written.empty());
+    ASSERT_EQ(run.request->failures.size(), 6u);
+    const std::string report = saved_drawings_report(*run.request);
+    EXPECT_TRUE(report.starts_with("vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
+                                   ": cannot make the folder " + dir.string() + ": "))
+        << report;
+    EXPECT_TRUE(report.ends_with(" (and 5 more files)\n")) << report;
+    // The windows were drawn all the same.
+    EXPECT_NE(run.design.template_window, 0);
+    fs::remove_all(base);
+}
+
+TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
+    // A folder in the place of the DXF: only that file fails.
+    const fs::path dir = fresh_dir("one-blocked");
+    fs::create_directories(dir / "conical-template.dxf");
+    SavedRun run;
+    make_run(run, Design::conical, dir);
+    ASSERT_EQ(run.request->failures.size(), 1u);
+    EXPECT_EQ(run.request->failures[0].path, dir / "conical-template.dxf");
+    EXPECT_EQ(run.request->failures[0].reason, "Is a directory");
+    EXPECT_EQ(run.request->written.size(), 5u);
+    const auto report = lines_of(saved_drawings_report(*run.request));
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-template.dxf").string() +
+                             ": Is a directory");
+    EXPECT_TRUE(report[1].starts_with("vantorix: wrote "));
+    fs::remove_all(dir);
+}
+
+TEST(SavedDrawingsKind, FromTheFamilyAndTheChoice) {
+    HornDesign design = make_horn_design();
+    design.horn_family = HornFamily::optimum_gain;
+    EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "pyramidal");
+    EXPECT_STREQ(saved_kind_name(design, SavedTemplate::conical), "conical");
+    design.horn_family = HornFamily::sectoral;
+    design.sectoral_choice = SectoralChoice::e_plane;
+    EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "e-sectoral");
+    design.sectoral_choice = SectoralChoice::h_plane;
+    EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "h-sectoral");
+}
+
+TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
+    const fs::path dir = fresh_dir("letter");
+    SavedRun run;
+    make_run(run, Design::e_sectoral, dir, Paper::letter);
+    const ExpectedTemplate e = expected_template(run);
+    const TileLayout tiles = tile_layout(e.extent_width_mm + 30, e.extent_height_mm + 30, Paper::letter);
+    EXPECT_GT(tiles.columns, 1);  // the E-plane horn is nearly a metre long
+    const std::string info = program_output({"pdfinfo", (dir / "e-sectoral-template-tiled.pdf").string()});
+    EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
+              std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+    fs::remove_all(dir);
+}
+
+TEST(SavedDrawingsRequest, NothingIsWrittenWithoutOne) {
+    HornDesign design = make_horn_design();
+    DrawingSurface surface;
+    save_run_drawings(design, surface, SavedTemplate::conical);  // no request: does nothing
+    SUCCEED();
+}
+
+}  // namespace
