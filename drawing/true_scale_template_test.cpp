@@ -1,0 +1,190 @@
+#include "drawing/true_scale_template.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "design/arithmetic.h"
+#include "drawing/cone_geometry.h"
+#include "drawing/rectangular_drawings.h"
+#include "drawing/template_geometry.h"
+
+namespace {
+
+HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_mm, float h_mm) {
+    HornDesign design = make_horn_design();
+    design.aperture_a = store(Real(A_mm) / 1000);
+    design.aperture_b = store(Real(B_mm) / 1000);
+    design.wg_a = store(Real(a_mm) / 1000);
+    design.wg_b = store(Real(b_mm) / 1000);
+    design.e_flare_slant = store(Real(e_mm) / 1000);
+    design.h_flare_slant = store(Real(h_mm) / 1000);
+    design.summary_line = "Optimum Gain Pyramidal";
+    return design;
+}
+
+HornDesign cone(float L_mm, float theta_deg) {
+    HornDesign design = make_horn_design();
+    design.cone_slant_length = store(Real(L_mm) / 1000);
+    design.segment_angle_deg = theta_deg;
+    design.summary_line = "Optimum Gain Conical";
+    return design;
+}
+
+TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
+    // A 100, B 80, WG16, slants 150 and 140 mm: the window's sheet is
+    // 160 x 175 with its 5 mm, so the extent is 154.8 x 170.4 mm.
+    const HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    const HalfTemplateGeometry g = half_template_geometry(design);
+    const TrueScaleDrawing d = rectangular_true_scale(design);
+    ASSERT_EQ(d.corners.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x));
+        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y));
+    }
+    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width));
+    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height));
+    EXPECT_EQ(d.page_width_mm, d.extent_width_mm + 30);
+    EXPECT_EQ(d.page_height_mm, d.extent_height_mm + 30);
+    // P0 sits 15 mm from the left edge and 15 mm above the bottom edge.
+    const ScalePoint p0 = page_point(d, d.corners[0]);
+    EXPECT_EQ(p0.x, 15);
+    EXPECT_EQ(p0.y, d.page_height_mm - 15);
+    // The seven edges of the two faces are the outline.
+    int outline = 0;
+    for (const ScaleLine& line : d.lines) outline += line.kind == ScaleLineKind::outline;
+    EXPECT_EQ(outline, 7);
+}
+
+TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
+    HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    prepare_rectangular_drawing(design, RectangularKind::pyramidal);  // the corner edge
+    const TrueScaleDrawing d = rectangular_true_scale(design);
+    std::vector<std::string> texts;
+    for (const ScaleText& t : d.texts) texts.push_back(t.text);
+    for (const char* label : {"(0, 0)", "(0, 100)", "(150, 61.4)", "(150, 38.6)", "(38.1, 170.4)",
+                              "(154.8, 70.4)", "154.9", "100.0", "80.0", "A =   22.9", "B =   10.2",
+                              "Minimum sheet size  160  x   175", scale_bar_words})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
+TEST(RectangularTrueScale, ScaleBarIsOneHundredMillimetres) {
+    const TrueScaleDrawing d = rectangular_true_scale(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
+    Real longest = 0;
+    for (const ScaleLine& line : d.lines)
+        if (line.kind == ScaleLineKind::scale_bar)
+            longest = std::max(longest, std::hypot(line.to.x - line.from.x, line.to.y - line.from.y));
+    EXPECT_EQ(longest, 100);
+}
+
+TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
+    // A 40 GHz horn on WG22 is some 20 mm across: the page widens for the
+    // heading and grows to hold the 100 mm bar, the template staying at its
+    // place 15 mm from the top-left corner.
+    const TrueScaleDrawing d = rectangular_true_scale(rectangular_horn(20, 15, 5.69f, 2.84f, 18, 19));
+    EXPECT_LT(d.extent_width_mm + 30, d.page_width_mm);
+    EXPECT_EQ(d.page_height_mm, 130);
+    const ScalePoint p0 = page_point(d, d.corners[0]);
+    EXPECT_EQ(p0.x, 15);
+    EXPECT_EQ(p0.y, 15 + d.extent_height_mm);
+    for (const ScaleText& t : d.texts) {
+        const ScalePoint at = page_point(d, t.at);
+        const Real width = text_width_mm(t.text, t.height_mm);
+        SCOPED_TRACE(t.text);
+        if (t.angle_deg == 0) {
+            EXPECT_LE(at.x + (t.anchor == TextAnchor::start ? width : width / 2), d.page_width_mm);
+        }
+    }
+}
+
+TEST(RectangularTrueScale, UndefinedValuesDrawNoLineButAPage) {
+    HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    design.e_flare_slant = NAN;
+    const TrueScaleDrawing d = rectangular_true_scale(design);
+    for (const ScaleLine& line : d.lines) {
+        EXPECT_TRUE(std::isfinite(line.from.x) && std::isfinite(line.to.y));
+    }
+    EXPECT_TRUE(std::isfinite(d.page_width_mm));
+    EXPECT_GE(d.page_height_mm, 130);
+}
+
+TEST(ConicalTrueScale, SectorCornersExtentAndClosedArc) {
+    struct Case {
+        float L_mm, theta_deg;
+    } cases[] = {{193.8f, 122.6f}, {150, 180}, {120, 250.3f}, {80, 30.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theta_deg);
+        const HornDesign design = cone(c.L_mm, c.theta_deg);
+        const ConeTemplateGeometry g = cone_template_geometry(design);
+        const TrueScaleDrawing d = conical_true_scale(design);
+        const Real L = 1000 * Real(design.cone_slant_length);
+        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width), 1e-4);
+        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height), 1e-4);
+        // The arc points come from the window's long double figures, the
+        // sheet and chord from stored floats: they agree to micrometres.
+        // The ends of the sector lie on the chord, L from the apex, and the
+        // sector's angle between them is theta.
+        ASSERT_EQ(d.corners.size(), 3u);
+        const ScalePoint right = d.corners[1], left = d.corners[2];
+        EXPECT_NEAR(right.x, 500 * Real(g.chord), 1e-4);
+        EXPECT_NEAR(left.x, -500 * Real(g.chord), 1e-4);
+        EXPECT_NEAR(right.y, Real(g.chord_height_world) * L / 250, 1e-4);
+        EXPECT_NEAR(left.y, right.y, 1e-4);
+        EXPECT_NEAR(std::hypot(left.x, left.y), L, 1e-6);
+        const Real angle = std::atan2(left.y, left.x) - std::atan2(right.y, right.x);
+        const Real degrees = std::fmod(angle * 180 / 3.14159265358979323846L + 360, 360);
+        EXPECT_NEAR(degrees, c.theta_deg, 1e-3);
+        // The outline is one closed path: apex, arc, apex.
+        const auto& first = d.lines.front();
+        EXPECT_EQ(first.from.x, 0);
+        EXPECT_EQ(first.from.y, 0);
+        Real end_x = 0, end_y = 0;
+        for (std::size_t i = 0; i < d.lines.size() && d.lines[i].kind == ScaleLineKind::outline; ++i) {
+            if (i > 0) {
+                EXPECT_EQ(d.lines[i].from.x, end_x);
+                EXPECT_EQ(d.lines[i].from.y, end_y);
+            }
+            end_x = d.lines[i].to.x;
+            end_y = d.lines[i].to.y;
+        }
+        EXPECT_EQ(end_x, 0);
+        EXPECT_EQ(end_y, 0);
+    }
+}
+
+TEST(TileLayout, SheetsForPaperAndOverlap) {
+    // A4 frames are 190 x 277 mm, steps 180 x 267; letter 195.9 x 259.4.
+    struct Case {
+        double width, height;
+        Paper paper;
+        int columns, rows;
+    } cases[] = {
+        {190, 277, Paper::a4, 1, 1},       // fits exactly
+        {190.01, 277, Paper::a4, 2, 1},    // a hair too wide
+        {370, 277, Paper::a4, 2, 1},       // two frames less one overlap
+        {370.01, 544.01, Paper::a4, 3, 3},
+        {977.9, 300, Paper::a4, 6, 2},
+        {195.89, 259.39, Paper::letter, 1, 1},  // just inside (195.9 in double is above 195.9L)
+        {200, 260, Paper::letter, 2, 2},
+        {10, 10, Paper::letter, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " " + paper_name(c.paper));
+        const TileLayout t = tile_layout(c.width, c.height, c.paper);
+        EXPECT_EQ(t.columns, c.columns);
+        EXPECT_EQ(t.rows, c.rows);
+        // Together the frames cover the drawing, and one sheet fewer would not.
+        EXPECT_GE((t.columns - 1) * t.step_x_mm + t.frame_width_mm, c.width - 1e-9);
+        EXPECT_GE((t.rows - 1) * t.step_y_mm + t.frame_height_mm, c.height - 1e-9);
+        if (t.columns > 1) {
+            EXPECT_LT((t.columns - 2) * t.step_x_mm + t.frame_width_mm, c.width);
+        }
+        if (t.rows > 1) {
+            EXPECT_LT((t.rows - 2) * t.step_y_mm + t.frame_height_mm, c.height);
+        }
+        EXPECT_EQ(t.frame_width_mm - t.step_x_mm, 10);
+    }
+}
+
+}  // namespace
