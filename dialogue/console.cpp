@@ -25,6 +25,9 @@ constexpr auto escape_timeout = std::chrono::milliseconds(40);
 constexpr int input_fd = 0;
 constexpr int output_fd = 1;
 constexpr std::size_t line_limit = 10000;
+// Keys read ahead of the dialogue are kept up to about this many; the rest
+// of a flood waits in the pipe or the terminal, so memory stays bounded.
+constexpr std::size_t key_backlog_limit = 4096;
 
 enum class Output {
     memory,    // a scripted console: the transcript stays in memory
@@ -149,9 +152,10 @@ void finish_pending_sequence(ConsoleState& s) {
 }
 
 // Reads what the input holds, waiting at most timeout_ms (-1: until bytes
-// or a signal come). A lone ESC becomes a key once its time is up.
+// or a signal come), unless enough keys are waiting already. A lone ESC
+// becomes a key once its time is up.
 void pump_input(ConsoleState& s, int timeout_ms) {
-    if (s.reads_fd && !s.input_ended) {
+    if (s.reads_fd && !s.input_ended && s.keys.size() < key_backlog_limit) {
         pollfd fds[2] = {{input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
         int count = fds[1].fd >= 0 ? 2 : 1;
         int ready = poll(fds, count, timeout_ms);
