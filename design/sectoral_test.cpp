@@ -2,15 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +10,9 @@
 #include "design/fresnel.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/program_run.h"
+#include "test_support/scripted_run.h"
+#include "test_support/text_lines.h"
 
 namespace {
 
@@ -46,22 +41,6 @@ HornDesign sectoral_input(long double ghz, long double db, Guide guide) {
 // The value in millimetres as the report's one-decimal fields show it.
 double mm(float metres) { return static_cast<double>(Real(metres) * 1000); }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// True when `block` stands in `lines` as consecutive lines from `first`.
-bool has_block_at(const std::vector<std::string>& lines, size_t first,
-                  const std::vector<std::string>& block) {
-    if (first + block.size() > lines.size()) return false;
-    for (size_t i = 0; i < block.size(); ++i)
-        if (lines[first + i] != block[i]) return false;
-    return true;
-}
-
 // The last lines of the transcript, without the empty row of the cursor.
 std::vector<std::string> tail(std::vector<std::string> lines, size_t count) {
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -73,14 +52,7 @@ std::vector<std::string> tail(std::vector<std::string> lines, size_t count) {
 const std::string degree = "\xC2\xB0";
 
 // A screen tall enough that nothing scrolls off, so rows can be checked.
-struct ScriptedRun {
-    Console console;
-    DrawingSurface surface;
-    explicit ScriptedRun(std::string keys) : console(open_scripted_console(std::move(keys), 100, 80)) {
-        start_drawing_surface(surface, DisplayMode::offscreen);
-    }
-    std::vector<std::string> lines() const { return lines_of(console_transcript(console)); }
-};
+constexpr int tall_screen_rows = 100;
 
 }  // namespace
 
@@ -220,7 +192,7 @@ TEST(HSectoralDesign, EPlaneBeamwidthDependsOnTheGuideAndFrequencyOnly) {
 }
 
 TEST(ESectoralReport, SeventeenDecibelsAtTenGigahertz) {
-    ScriptedRun run("\x1b");
+    ScriptedRun run("\x1b", tall_screen_rows);
     HornDesign design = sectoral_input(10, 17, wg16);
     design_e_sectoral(design, run.console, run.surface);
     std::vector<std::string> lines = run.lines();
@@ -250,7 +222,7 @@ TEST(ESectoralReport, SeventeenDecibelsAtTenGigahertz) {
 }
 
 TEST(ESectoralReport, WideBeamwidthWidensItsField) {
-    ScriptedRun run("\x1b");
+    ScriptedRun run("\x1b", tall_screen_rows);
     HornDesign design = sectoral_input(10, 15, wg16);
     design_e_sectoral(design, run.console, run.surface);
     std::vector<std::string> lines = run.lines();
@@ -261,7 +233,7 @@ TEST(ESectoralReport, WideBeamwidthWidensItsField) {
 }
 
 TEST(HSectoralReport, TwelveDecibelsAtTenGigahertz) {
-    ScriptedRun run("\x1b");
+    ScriptedRun run("\x1b", tall_screen_rows);
     HornDesign design = sectoral_input(10, 12, wg16);
     design_h_sectoral(design, run.console, run.surface);
     std::vector<std::string> lines = run.lines();
@@ -309,7 +281,7 @@ const std::vector<std::string> sectoral_options = {
 TEST(SectoralMenu, OtherKeysShowTheOptionsAgain) {
     // q, Enter and ESC are ignored; lower-case e chooses the E plane; Enter
     // accepts WG16; ESC ends the run.
-    ScriptedRun run(std::string("q\r\x1b") + "e" + "\r" + "\x1b");
+    ScriptedRun run(std::string("q\r\x1b") + "e" + "\r" + "\x1b", tall_screen_rows);
     HornDesign design = sectoral_input(10, 17, wg16);
     design.wg_number = 0;
     EXPECT_TRUE(sectoral_menu(design, run.console, run.surface));
@@ -328,7 +300,7 @@ TEST(SectoralMenu, OtherKeysShowTheOptionsAgain) {
 }
 
 TEST(SectoralMenu, LowerCaseHChoosesTheHPlane) {
-    ScriptedRun run("h\r\x1b");
+    ScriptedRun run("h\r\x1b", tall_screen_rows);
     HornDesign design = sectoral_input(10, 12, wg16);
     EXPECT_TRUE(sectoral_menu(design, run.console, run.surface));
     EXPECT_EQ(design.sectoral_choice, SectoralChoice::h_plane);
@@ -343,7 +315,7 @@ TEST(SectoralMenu, LowerCaseHChoosesTheHPlane) {
 }
 
 TEST(SectoralMenu, NoWaveguideReturnsFalse) {
-    ScriptedRun run("E");
+    ScriptedRun run("E", tall_screen_rows);
     HornDesign design = sectoral_input(200, 17, wg16);
     design.wg_number = 0;
     EXPECT_FALSE(sectoral_menu(design, run.console, run.surface));
@@ -352,42 +324,6 @@ TEST(SectoralMenu, NoWaveguideReturnsFalse) {
     EXPECT_EQ(tail(run.lines(), 2), (std::vector<std::string>{"Wave guide data not available for", "this frequency"}));
     EXPECT_EQ(console_transcript(run.console).find("Plane Sectoral"), std::string::npos);
 }
-
-namespace {
-
-// The built program with its keys on a pipe, without a display; its
-// standard output is the plain transcript.
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-ProgramRun run_program(const std::string& keys) {
-    std::string base = testing::TempDir() + "vantorix_sectoral_" + std::to_string(getpid()) + "_" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string keys_path = base + ".keys";
-    std::string out_path = base + ".out";
-    std::ofstream(keys_path, std::ios::binary) << keys;
-    std::string command = "cat '" + keys_path + "' | env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY
-                          "' > '" + out_path + "' 2>/dev/null";
-    int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(out_path, std::ios::binary);
-    run.lines = lines_of(std::string(std::istreambuf_iterator<char>(out), {}));
-    std::remove(keys_path.c_str());
-    std::remove(out_path.c_str());
-    return run;
-}
-
-// Where `block` first stands in `lines`, or lines.size().
-size_t find_block(const std::vector<std::string>& lines, const std::vector<std::string>& block, size_t from = 0) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (has_block_at(lines, i, block)) return i;
-    return lines.size();
-}
-
-}  // namespace
 
 TEST(SectoralMenuProgram, NoWaveguideLeadsBackToTheEHQuestion) {
     // S; 200 GHz, which no guide covers, and 10 dB; e: the message and the

@@ -1,0 +1,36 @@
+#pragma once
+// For tests: runs a program without a shell (fork and exec), with its input
+// written to a pipe and its output and errors read from two others, so that
+// no path or key needs quoting.
+#include <string>
+#include <vector>
+
+struct CommandRun {
+    int status = -1;   // the exit status, or -1 when the program did not exit by itself
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+// What the child gets besides its arguments.
+struct CommandSetting {
+    std::string input;                    // written to standard input, which is then closed
+    std::vector<std::string> unset;       // variables removed from the environment
+    std::vector<std::string> environment; // "NAME=value" pairs set in the environment
+};
+
+// Runs `arguments` (the program, found on PATH, then its arguments) to its
+// end and returns its status and output.
+CommandRun run_command(const std::vector<std::string>& arguments, const CommandSetting& setting = {});
+
+// The built program's run: its exit status, its plain transcript and that
+// transcript's lines (the last one the cursor's row).
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines;
+};
+
+// Runs the built program (VANTORIX_BINARY) with `keys` on a pipe, without
+// DISPLAY and WAYLAND_DISPLAY, so that its windows are drawn off-screen.
+ProgramRun run_program(const std::string& keys, const std::vector<std::string>& arguments = {});

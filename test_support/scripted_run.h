@@ -1,0 +1,18 @@
+#pragma once
+// For tests: a design run in this process, as the dialogue hands it over:
+// a console that reads scripted keys into a screen of its own, and an
+// off-screen drawing surface for the windows.
+#include <string>
+#include <vector>
+
+#include "dialogue/console.h"
+#include "drawing/drawing_surface.h"
+
+struct ScriptedRun {
+    Console console;
+    DrawingSurface surface;
+    // A screen of `rows` by `columns`; a tall one keeps every row in place.
+    ScriptedRun(std::string keys, int rows, int columns = 80);
+    // The console's transcript as lines (UTF-8; the last one the cursor's row).
+    std::vector<std::string> lines() const;
+};

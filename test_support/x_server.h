@@ -1,0 +1,34 @@
+#pragma once
+// For tests: a private X server (Xvfb) on a free display, whose number it
+// reports through -displayfd, so that tests can run side by side; and the
+// top-level windows on it as xwininfo lists them.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":N"
+};
+
+// Starts Xvfb with one 1280 by 800 screen of 24-bit colour, no TCP, and
+// `dpi` dots per inch (0: Xvfb's own); false when it did not start within
+// 20 s (or is not installed).
+bool start_x_server(XServer& server, int dpi = 0);
+
+// Ends the server and waits for it; nothing when it is not running.
+void stop_x_server(XServer& server);
+
+// One top-level window: its id, caption, client size and place.
+struct ListedWindow {
+    unsigned long id = 0;
+    std::string caption;
+    int width = 0, height = 0, x = 0, y = 0;
+};
+
+// The named children of the root window of `display`.
+std::vector<ListedWindow> top_level_windows(const std::string& display);
+
+// The first of `windows` with exactly this caption, or nullptr.
+const ListedWindow* find_listed(const std::vector<ListedWindow>& windows, const std::string& caption);
