@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/arithmetic.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/program_run.h"
+#include "test_support/text_lines.h"
 
 namespace {
 
@@ -229,21 +223,6 @@ TEST(ComputeOptimumPyramidal, MouthNarrowerThanTheWaveguideGivesNegativeSlant) {
 
 // The report, the drawings and the run's end.
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Where `block` first stands as consecutive lines, or lines.size().
-size_t find_block(const std::vector<std::string>& lines, const std::vector<std::string>& block, size_t from = 0) {
-    for (size_t first = from; first + block.size() <= lines.size(); ++first)
-        if (std::equal(block.begin(), block.end(), lines.begin() + static_cast<std::ptrdiff_t>(first)))
-            return first;
-    return lines.size();
-}
-
 size_t find_line(const std::vector<std::string>& lines, const std::string& line, size_t from = 0) {
     return find_block(lines, {line}, from);
 }
@@ -367,31 +346,6 @@ TEST(DesignOptimumPyramidal, NoWaveguideAbandonsTheDesign) {
     EXPECT_TRUE(run.design.summary_line.empty());
     EXPECT_TRUE(run.surface_calls.empty());
     EXPECT_EQ(read_key(run.console), "\r");
-}
-
-// The built program with its keys on a pipe, without a display; its
-// standard output is the plain transcript.
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-ProgramRun run_program(const std::string& keys) {
-    std::string base = testing::TempDir() + "vantorix_pyramidal_" + std::to_string(getpid()) + "_" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string keys_path = base + ".keys";
-    std::string out_path = base + ".out";
-    std::ofstream(keys_path, std::ios::binary) << keys;
-    std::string command = "cat '" + keys_path + "' | env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY
-                          "' > '" + out_path + "' 2>/dev/null";
-    int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(out_path, std::ios::binary);
-    run.lines = lines_of(std::string(std::istreambuf_iterator<char>(out), {}));
-    std::remove(keys_path.c_str());
-    std::remove(out_path.c_str());
-    return run;
 }
 
 TEST(DesignOptimumPyramidalProgram, FrequencyOutsideEveryBandThenAValidOne) {
