@@ -1,18 +1,15 @@
 #include "dialogue/program_flow.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/horn_design.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/program_run.h"
+#include "test_support/text_lines.h"
 
 namespace {
 
@@ -45,13 +42,6 @@ std::vector<std::string> optimum_menu_lines(char choice) {
     };
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -63,12 +53,6 @@ void expect_prefix(const std::vector<std::string>& lines, const std::vector<std:
     ASSERT_GE(lines.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_EQ(lines[k], expected[k]) << "line " << k + 1;
-}
-
-int count_lines(const std::vector<std::string>& lines, const std::string& wanted) {
-    int count = 0;
-    for (const std::string& line : lines) count += line == wanted;
-    return count;
 }
 
 // One off-screen drawing surface for every run of this test program: the
@@ -96,7 +80,7 @@ FlowRun run_flow(std::string keys) {
     FlowRun run;
     run.console = open_scripted_console(std::move(keys), 300, 80);
     run.status = run_dialogue_on(run.design, run.console, offscreen_surface());
-    run.lines = split_lines(console_transcript(run.console));
+    run.lines = lines_of(console_transcript(run.console));
     return run;
 }
 
@@ -287,35 +271,6 @@ TEST(EndOfRunDeathTest, InputEndIsANormalEndOnlyInTheFinalWait) {
         },
         testing::ExitedWithCode(1), "");
 }
-
-// The built program with its keys on a pipe and its transcript on standard
-// output, without a display.
-namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-ProgramRun run_program(const std::string& keys) {
-    std::string base = testing::TempDir() + "vantorix_flow_" + std::to_string(getpid()) + "_" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string keys_path = base + ".keys";
-    std::string out_path = base + ".out";
-    std::ofstream(keys_path, std::ios::binary) << keys;
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" VANTORIX_BINARY "' < '" + keys_path +
-                          "' > '" + out_path + "' 2>/dev/null";
-    int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(out_path, std::ios::binary);
-    run.lines = split_lines(std::string(std::istreambuf_iterator<char>(out), {}));
-    std::remove(keys_path.c_str());
-    std::remove(out_path.c_str());
-    return run;
-}
-
-}  // namespace
 
 TEST(ProgramFlowBinary, TitleScreenThenInputEnds) {
     ProgramRun run = run_program("x\x1b" "9");
