@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/arithmetic.h"
 #include "dialogue/console.h"
+#include "test_support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // One run of the dialogue at a typed frequency with the given keys.
 struct Selection {
@@ -31,12 +24,6 @@ struct Selection {
         lines = lines_of(console_transcript(console));
     }
 };
-
-int count_of(const std::vector<std::string>& lines, const std::string& line) {
-    int count = 0;
-    for (const std::string& l : lines) count += l == line;
-    return count;
-}
 
 // The transcript's last line is the cursor's row, here empty.
 const std::vector<std::string> wg16_recommendation = {
@@ -151,7 +138,7 @@ TEST(SelectWaveguide, AnswersThatAreNoWaveguideAreAskedAgain) {
     Selection run(10, keys);
     ASSERT_TRUE(run.accepted);
     EXPECT_EQ(run.design.wg_number, 16);
-    EXPECT_EQ(count_of(run.lines, "Waveguide data not available"), int(std::size(answers)));
+    EXPECT_EQ(count_lines(run.lines, "Waveguide data not available"), int(std::size(answers)));
 }
 
 TEST(SelectWaveguide, ChosenGuideIsNotCheckedAgainstTheFrequency) {
@@ -160,7 +147,7 @@ TEST(SelectWaveguide, ChosenGuideIsNotCheckedAgainstTheFrequency) {
     EXPECT_EQ(run.lines[1], "          Recommended waveguide WG10");
     EXPECT_EQ(run.design.wg_number, 16);
     EXPECT_EQ(run.design.wg_a, store(Real(0.9f) * constant(0.0254f)));
-    EXPECT_EQ(count_of(run.lines, "Waveguide data not available"), 0);
+    EXPECT_EQ(count_lines(run.lines, "Waveguide data not available"), 0);
 }
 
 }  // namespace
