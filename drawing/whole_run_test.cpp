@@ -5,71 +5,31 @@
 // photographed with ImageMagick's import, and ESC ends the run. The
 // screenshots and the console text are kept under <build>/artifacts.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "test_support/file_text.h"
+#include "test_support/program_run.h"
+#include "test_support/scratch_folder.h"
+#include "test_support/shell_command.h"
+#include "test_support/tmux_session.h"
+#include "test_support/wait_until.h"
+#include "test_support/x_server.h"
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Standard output of a shell command (standard error discarded).
-std::string shell_output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Each line with its trailing blanks removed, and no empty lines at the end.
-std::string trimmed_screen(const std::string& screen) {
-    std::istringstream in(screen);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        out += line + "\n";
-    }
-    while (out.ends_with("\n\n")) out.pop_back();
-    return out;
-}
-
-struct WindowPlace {
-    bool found = false;
-    int x = 0, y = 0, width = 0, height = 0;
-    std::string id;
-};
 
 // The build tree: the program is <build>/app/vantorix.
 fs::path artifacts_dir() {
@@ -82,126 +42,73 @@ fs::path artifacts_dir() {
 class WholeRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = info->name();
-        work_ = fs::temp_directory_path() /
-                ("vantorix-run-" + std::to_string(getpid()) + "-" + name_);
-        fs::remove_all(work_);
-        fs::create_directories(work_);
-        socket_ = "vantorix-" + std::to_string(getpid()) + "-" + name_;
-        start_xvfb();
+        name_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_TRUE(start_x_server(xvfb_)) << "Xvfb did not start";
+        display_ = xvfb_.display;
     }
 
     void TearDown() override {
-        if (!socket_.empty()) shell_output("tmux -L " + socket_ + " kill-server");
-        if (xvfb_pid_ > 0) {
-            kill(xvfb_pid_, SIGTERM);
-            waitpid(xvfb_pid_, nullptr, 0);
-        }
-        fs::remove_all(work_);
-    }
-
-    // Xvfb chooses a free display and reports its number on a pipe.
-    void start_xvfb() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        xvfb_pid_ = fork();
-        if (xvfb_pid_ == 0) {
-            close(fds[0]);
-            const int null_fd = open("/dev/null", O_RDWR);
-            dup2(null_fd, 0);
-            dup2(null_fd, 1);
-            dup2(null_fd, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd reader{fds[0], POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (number.find('\n') == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            if (poll(&reader, 1, 200) <= 0) continue;
-            char c;
-            if (read(fds[0], &c, 1) != 1) break;
-            number += c;
-        }
-        close(fds[0]);
-        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start";
-        display_ = ":" + number.substr(0, number.find('\n'));
+        stop_tmux_session(tmux_);
+        stop_x_server(xvfb_);
     }
 
     // Starts the program in a 100 by 60 terminal with DISPLAY set in the
     // session; the script notes the terminal settings before and after and
     // the exit status.
     void start_program() {
-        const fs::path script = work_ / "run.sh";
-        std::ofstream(script) << "stty -g > " << quoted(work_ / "stty_before") << "\n"
-                              << quoted(VANTORIX_BINARY) << "\n"
+        const fs::path script = work_.file("run.sh");
+        std::ofstream(script) << "stty -g > " << shell_quoted(work_.file("stty_before")) << "\n"
+                              << shell_quoted(VANTORIX_BINARY) << "\n"
                               << "status=$?\n"
-                              << "stty -g > " << quoted(work_ / "stty_after") << "\n"
-                              << "echo $status > " << quoted(work_ / "status") << "\n";
-        shell_output("tmux -L " + socket_ + " -f /dev/null new-session -d -s run -x 100 -y 60 -e DISPLAY=" +
-                     display_ + " " + quoted("DISPLAY=" + display_ + " sh " + script.string()));
+                              << "stty -g > " << shell_quoted(work_.file("stty_after")) << "\n"
+                              << "echo $status > " << shell_quoted(work_.file("status")) << "\n";
+        start_tmux_session(tmux_, "vantorix-" + std::to_string(getpid()) + "-" + name_, 100, 60,
+                           "DISPLAY=" + display_ + " sh " + script.string(), {"DISPLAY=" + display_});
     }
 
-    std::string tmux(const std::string& arguments) {
-        return shell_output("tmux -L " + socket_ + " " + arguments);
-    }
-
-    std::string screen() { return trimmed_screen(tmux("capture-pane -p -t run -S -")); }
+    std::string screen() { return trimmed_screen(capture_history(tmux_)); }
 
     // Waits until the screen shows the text; false after 20 s.
     bool wait_for_screen(const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return wait_until([&] { return screen().find(text) != std::string::npos; }, 20s, 100ms);
     }
 
     // Types the answers: "\n" is Enter, anything else is typed literally.
     void type(const std::vector<std::string>& keys) {
         for (const std::string& key : keys) {
             if (key == "\n")
-                tmux("send-keys -t run Enter");
+                press_keys(tmux_, {"Enter"});
             else
-                tmux("send-keys -t run -l " + quoted(key));
+                type_text(tmux_, key);
             std::this_thread::sleep_for(100ms);
         }
     }
 
-    // The top-level window with exactly this caption, from xwininfo's tree.
-    WindowPlace find_window(const std::string& caption) {
-        WindowPlace place;
-        const std::regex line_pattern(R"((0x[0-9a-f]+) ".*".*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))");
-        for (int i = 0; i < 100 && !place.found; ++i) {
-            std::istringstream tree(shell_output("DISPLAY=" + display_ + " xwininfo -root -tree"));
-            std::string line;
-            while (std::getline(tree, line)) {
-                if (line.find("\"" + caption + "\"") == std::string::npos) continue;
-                std::smatch m;
-                if (!std::regex_search(line, m, line_pattern)) continue;
-                place = {true, std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[2]), std::stoi(m[3]), m[1]};
-                break;
-            }
-            if (!place.found) std::this_thread::sleep_for(100ms);
-        }
-        return place;
+    // The top-level window with exactly this caption; waits up to 10 s for it.
+    std::optional<ListedWindow> find_window(const std::string& caption) {
+        std::optional<ListedWindow> found;
+        wait_until(
+            [&] {
+                const std::vector<ListedWindow> windows = top_level_windows(display_);
+                if (const ListedWindow* window = find_listed(windows, caption)) found = *window;
+                return found.has_value();
+            },
+            10s, 100ms);
+        return found;
     }
 
     // Photographs the window into the artifacts and returns the file.
-    fs::path screenshot(const WindowPlace& window, const std::string& what) {
+    fs::path screenshot(const ListedWindow& window, const std::string& what) {
         const fs::path file = artifacts_dir() / (name_ + "-" + what + ".png");
-        shell_output("import -display " + display_ + " -window " + window.id + " " + quoted(file));
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", window.id);
+        run_command({"import", "-display", display_, "-window", id, file});
         return file;
     }
 
     // The number of distinct colours of a picture: a blank window has one.
     int colour_count(const fs::path& picture) {
-        const std::string count = shell_output("convert " + quoted(picture) + " -format %k info:");
+        const std::string count = run_command({"convert", picture, "-format", "%k", "info:"}).out;
         return count.empty() ? 0 : std::stoi(count);
     }
 
@@ -227,31 +134,30 @@ protected:
         } windows[] = {{view_caption, view_x, "3d-view"}, {template_caption, template_x, "template"}};
         for (const auto& expected : windows) {
             SCOPED_TRACE(expected.caption);
-            const WindowPlace window = find_window(expected.caption);
-            ASSERT_TRUE(window.found) << shell_output("DISPLAY=" + display_ + " xwininfo -root -tree");
-            EXPECT_EQ(window.x, expected.x);
-            EXPECT_EQ(window.y, 100);
-            EXPECT_EQ(window.width, 500);
-            EXPECT_EQ(window.height, 500);
+            const std::optional<ListedWindow> window = find_window(expected.caption);
+            ASSERT_TRUE(window.has_value()) << run_command({"xwininfo", "-display", display_, "-root", "-tree"}).out;
+            EXPECT_EQ(window->x, expected.x);
+            EXPECT_EQ(window->y, 100);
+            EXPECT_EQ(window->width, 500);
+            EXPECT_EQ(window->height, 500);
             // Give the window thread a moment to copy the finished picture.
             std::this_thread::sleep_for(300ms);
-            EXPECT_GT(colour_count(screenshot(window, expected.what)), 4);
+            EXPECT_GT(colour_count(screenshot(*window, expected.what)), 4);
         }
-        shell_output("import -display " + display_ + " -window root " +
-                     quoted(artifacts_dir() / (name_ + "-screen.png")));
+        run_command({"import", "-display", display_, "-window", "root", artifacts_dir() / (name_ + "-screen.png")});
 
-        tmux("send-keys -t run Escape");
-        for (int i = 0; i < 100 && !fs::exists(work_ / "status"); ++i) std::this_thread::sleep_for(100ms);
-        ASSERT_TRUE(fs::exists(work_ / "status")) << screen();
-        EXPECT_EQ(file_text(work_ / "status"), "0\n");
-        EXPECT_EQ(file_text(work_ / "stty_after"), file_text(work_ / "stty_before"));
+        press_keys(tmux_, {"Escape"});
+        wait_until([&] { return fs::exists(work_.file("status")); }, 10s, 100ms);
+        ASSERT_TRUE(fs::exists(work_.file("status"))) << screen();
+        EXPECT_EQ(file_text(work_.file("status")), "0\n");
+        EXPECT_EQ(file_text(work_.file("stty_after")), file_text(work_.file("stty_before")));
     }
 
     std::string name_;
-    fs::path work_;
-    std::string socket_;
+    ScratchFolder work_{"vantorix-run-"};
+    XServer xvfb_;
+    TmuxSession tmux_;
     std::string display_;
-    pid_t xvfb_pid_ = -1;
 };
 
 const std::string title_screen =

@@ -16,8 +16,11 @@ std::vector<std::string> tmux_command(const std::string& socket, const std::vect
 
 }  // namespace
 
-TmuxSession::~TmuxSession() {
-    if (!socket.empty()) run_command(tmux_command(socket, {"kill-server"}));
+TmuxSession::~TmuxSession() { stop_tmux_session(*this); }
+
+void stop_tmux_session(TmuxSession& session) {
+    if (!session.socket.empty()) run_command(tmux_command(session.socket, {"kill-server"}));
+    session.socket.clear();
 }
 
 bool start_tmux_session(TmuxSession& session, const std::string& socket, int width, int height,

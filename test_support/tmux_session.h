@@ -20,6 +20,9 @@ struct TmuxSession {
 bool start_tmux_session(TmuxSession& session, const std::string& socket, int width, int height,
                         const std::string& shell_command, const std::vector<std::string>& environment = {});
 
+// Ends the server and what runs in it; nothing when it is not running.
+void stop_tmux_session(TmuxSession& session);
+
 // The standard output of a tmux command on the session's server.
 std::string run_tmux(const TmuxSession& session, const std::vector<std::string>& arguments);
 
