@@ -6,106 +6,24 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "test_support/shell_command.h"
+#include "test_support/wait_until.h"
+#include "test_support/x_server.h"
 
 // Last: its macros (None, Bool, Status) would clash with GoogleTest's names.
 #include <X11/Xlib.h>
 
 namespace {
 
-// The output of a shell command.
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-// A private X server on a free display; its number comes back through
-// -displayfd, so that tests can run side by side.
-struct PrivateXServer {
-    pid_t pid = -1;
-    std::string display;
-    bool start() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-                  "1280x800x24", "-dpi", "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n <= 0) return false;
-        char name[32];
-        std::snprintf(name, sizeof name, ":%d", std::atoi(buffer));
-        display = std::string(name);  // a move: GCC 12 warns wrongly on assigning a char array
-        return true;
-    }
-    void stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-};
-
-PrivateXServer server;
-
-// One top-level window as xwininfo lists it.
-struct ListedWindow {
-    unsigned long id = 0;
-    std::string caption;
-    int width = 0, height = 0, x = 0, y = 0;
-};
-
-std::vector<ListedWindow> top_level_windows() {
-    std::vector<ListedWindow> windows;
-    std::istringstream lines(run("xwininfo -root -children 2>/dev/null"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        // 0x200002 "caption": ("name" "class")  500x500+30+100  +30+100
-        size_t open = line.find('"'), close = line.find("\": (");
-        size_t geometry = line.find(')', close);
-        if (open == std::string::npos || close == std::string::npos || geometry == std::string::npos)
-            continue;
-        ListedWindow w;
-        w.id = std::stoul(line.substr(0, open), nullptr, 16);
-        w.caption = line.substr(open + 1, close - open - 1);
-        std::sscanf(line.c_str() + geometry + 1, " %dx%d+%d+%d", &w.width, &w.height, &w.x, &w.y);
-        windows.push_back(w);
-    }
-    return windows;
-}
-
-const ListedWindow* find_listed(const std::vector<ListedWindow>& windows, const std::string& caption) {
-    for (const ListedWindow& w : windows)
-        if (w.caption == caption) return &w;
-    return nullptr;
-}
+XServer server;
 
 // The whole screen, as a 24-bit PPM read back into colours.
 struct Screenshot {
@@ -119,7 +37,7 @@ struct Screenshot {
 
 Screenshot take_screenshot(const std::string& png_copy = "") {
     Screenshot shot;
-    std::string ppm = run("xwd -root -silent | convert xwd:- ppm:-");
+    std::string ppm = shell_output("xwd -root -silent | convert xwd:- ppm:-");
     // "P6", width, height, maximum, each maybe after "#" comment lines, then
     // one blank and the pixels.
     size_t at = 0;
@@ -144,7 +62,7 @@ Screenshot take_screenshot(const std::string& png_copy = "") {
     if (next_number() != 255) return {};
     shot.rgb.assign(ppm.begin() + at + 1, ppm.end());
     if (shot.rgb.size() != static_cast<size_t>(shot.width) * shot.height * 3) return {};
-    if (!png_copy.empty()) run("xwd -root -silent | convert xwd:- " + png_copy);
+    if (!png_copy.empty()) shell_output("xwd -root -silent | convert xwd:- " + png_copy);
     return shot;
 }
 
@@ -189,12 +107,7 @@ bool send_close_box(unsigned long window) {
 // Waits, up to a few seconds, until the condition holds.
 template <typename Condition>
 bool eventually(Condition condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return wait_until(condition, std::chrono::seconds(5), std::chrono::milliseconds(20));
 }
 
 // A picture with every kind of mark: styles, widths, colours, an ellipse,
@@ -230,9 +143,9 @@ void draw_test_picture(DrawingSurface& surface, WindowHandle window, int variant
 
 struct XvfbSurfaceTest : testing::Test {
     static void SetUpTestSuite() {
-        if (server.start()) setenv("DISPLAY", server.display.c_str(), 1);
+        if (start_x_server(server, 96)) setenv("DISPLAY", server.display.c_str(), 1);
     }
-    static void TearDownTestSuite() { server.stop(); }
+    static void TearDownTestSuite() { stop_x_server(server); }
     void SetUp() override {
         if (server.pid <= 0) GTEST_SKIP() << "no Xvfb";
     }
@@ -245,7 +158,7 @@ TEST_F(XvfbSurfaceTest, TwoWindowsStandWhereAskedAndShowTheirPictures) {
     WindowHandle cutting = open_window(surface, "Half - Cutting Template", 550, 100, 500, 500);
     ASSERT_NE(view, 0);
     ASSERT_NE(cutting, 0);
-    std::vector<ListedWindow> windows = top_level_windows();
+    std::vector<ListedWindow> windows = top_level_windows(server.display);
     const ListedWindow* first = find_listed(windows, "3D View   (not to scale)");
     const ListedWindow* second = find_listed(windows, "Half - Cutting Template");
     ASSERT_NE(first, nullptr);
@@ -280,12 +193,12 @@ TEST_F(XvfbSurfaceTest, CloseBoxClosesThatWindowOnly) {
     WindowHandle view = open_window(surface, "Closing", 30, 100, 500, 500);
     WindowHandle cutting = open_window(surface, "Staying", 550, 100, 500, 500);
     const ListedWindow* closing = nullptr;
-    std::vector<ListedWindow> windows = top_level_windows();
+    std::vector<ListedWindow> windows = top_level_windows(server.display);
     closing = find_listed(windows, "Closing");
     ASSERT_NE(closing, nullptr);
     ASSERT_TRUE(send_close_box(closing->id));
-    EXPECT_TRUE(eventually([] { return find_listed(top_level_windows(), "Closing") == nullptr; }));
-    EXPECT_NE(find_listed(top_level_windows(), "Staying"), nullptr);
+    EXPECT_TRUE(eventually([] { return find_listed(top_level_windows(server.display), "Closing") == nullptr; }));
+    EXPECT_NE(find_listed(top_level_windows(server.display), "Staying"), nullptr);
 
     // Drawing on the closed window does nothing; the other goes on showing.
     draw_test_picture(surface, view, 0);
@@ -294,18 +207,18 @@ TEST_F(XvfbSurfaceTest, CloseBoxClosesThatWindowOnly) {
     EXPECT_TRUE(eventually(
         [&] { return differing_pixels(take_screenshot(), surface, cutting, 550, 100) == 0; }));
     stop_drawing_surface(surface);
-    EXPECT_TRUE(eventually([] { return find_listed(top_level_windows(), "Staying") == nullptr; }));
+    EXPECT_TRUE(eventually([] { return find_listed(top_level_windows(server.display), "Staying") == nullptr; }));
 }
 
 TEST_F(XvfbSurfaceTest, LosingTheXServerLeavesPicturesThatStillDraw) {
-    PrivateXServer doomed;
-    ASSERT_TRUE(doomed.start());
+    XServer doomed;
+    ASSERT_TRUE(start_x_server(doomed, 96));
     setenv("DISPLAY", doomed.display.c_str(), 1);
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
     WindowHandle window = open_window(surface, "Doomed", 30, 100, 500, 500);
     setenv("DISPLAY", server.display.c_str(), 1);
-    doomed.stop();
+    stop_x_server(doomed);
     // Xlib's own handler would have ended this process here.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     move_to(surface, 0, 10);
