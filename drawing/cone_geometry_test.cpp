@@ -5,21 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "test_support/horn_records.h"
 
-// The optimum conical horn at 10 GHz for a required gain, as the conical
-// design computes it: D = lambda 10^((2.82 + G) 0.05) / pi, L = D^2 / (3 lambda),
-// theta = D 360 / 2 / L.
-HornDesign conical_horn(float gain_db) {
-    HornDesign design = make_horn_design();
-    const float wavelength = store(constant(299.79f) / 10000);
-    const float product = store(wavelength * std::pow(10.0L, (constant(2.82f) + gain_db) * constant(0.05f)));
-    design.aperture_diameter = store(product / Real(design.pi));
-    const Real D = design.aperture_diameter;
-    design.cone_slant_length = store(D * D / (3 * Real(wavelength)));
-    design.segment_angle_deg = store(D * 360 / 2 / design.cone_slant_length);
-    return design;
-}
+namespace {
 
 HornDesign sector(float radius_m, float angle_deg) {
     HornDesign design = make_horn_design();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,46 +9,17 @@
 
 #include "design/arithmetic.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/horn_records.h"
+#include "test_support/surface_checks.h"
 
 namespace {
 
-// The optimum conical horn at 10 GHz and 20 dB: D 132.0 mm, L 193.8 mm,
-// theta 122.6 degrees (the conical design's formulas).
-HornDesign conical_horn(float gain_db) {
-    HornDesign design = make_horn_design();
-    const float wavelength = store(constant(299.79f) / 10000);
-    const float product = store(wavelength * std::pow(10.0L, (constant(2.82f) + gain_db) * constant(0.05f)));
-    design.aperture_diameter = store(product / Real(design.pi));
-    const Real D = design.aperture_diameter;
-    design.cone_slant_length = store(D * D / (3 * Real(wavelength)));
-    design.segment_angle_deg = store(D * 360 / 2 / design.cone_slant_length);
+// The optimum conical horn at 10 GHz and 20 dB (D 132.0 mm, L 193.8 mm,
+// theta 122.6 degrees) with the summary its design prints.
+HornDesign conical_horn_20_db() {
+    HornDesign design = conical_horn(20);
     design.summary_line = "Optimum Gain Conical  10.00 GHz    Gain 20.0 dB";
     return design;
-}
-
-std::vector<std::string> calls_starting(const std::vector<std::string>& calls,
-                                        std::initializer_list<std::string_view> prefixes) {
-    std::vector<std::string> kept;
-    for (const std::string& call : calls)
-        for (std::string_view prefix : prefixes)
-            if (call.starts_with(prefix)) kept.push_back(call);
-    return kept;
-}
-
-// Pixels of a box within 32 per component of the colour: text is drawn
-// smoothed, so only the cores of its strokes take the exact colour.
-int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1,
-                 int y1, Color colour) {
-    auto near = [colour](Color pixel, int shift) {
-        return std::abs(((pixel >> shift) & 255) - ((colour >> shift) & 255)) <= 32;
-    };
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const Color pixel = picture_pixel(surface, window, x, y);
-            if (near(pixel, 0) && near(pixel, 8) && near(pixel, 16)) ++count;
-        }
-    return count;
 }
 
 // The template's calls for a sector, recorded off-screen.
@@ -66,7 +36,7 @@ std::vector<std::string> template_calls(HornDesign design) {
 // The sketch is fixed; only Diameter 132.0, L = 193.8 and the summary
 // carry the design.
 TEST(ConicalView, DrawsSketchLabelsAndSummaryInOrder) {
-    HornDesign design = conical_horn(20);
+    HornDesign design = conical_horn_20_db();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     record_surface_calls(surface, true);
@@ -94,7 +64,7 @@ TEST(ConicalView, DrawsSketchLabelsAndSummaryInOrder) {
 // 10 GHz, 20 dB: Angle 122.6, cutout 237.4, Radius 193.8 mm, chord 340.0 mm
 // and a sheet of 345 by 199; the arc in 246 half-degree points.
 TEST(ConicalTemplate, TenGigahertzTwentyDecibels) {
-    const std::vector<std::string> calls = template_calls(conical_horn(20));
+    const std::vector<std::string> calls = template_calls(conical_horn_20_db());
     ASSERT_GE(calls.size(), 8u);
     EXPECT_EQ(calls[0], R"(open_window("Conical Horn Cutting Template", 620, 100, 500, 500))");
     EXPECT_EQ(calls[2], "set_world(-20, 540, 520, -20)");
@@ -123,7 +93,7 @@ TEST(ConicalTemplate, TenGigahertzTwentyDecibels) {
 // sheet is 2L + 5 by L + 5; beyond a full turn the arc stops after one
 // turn and the closing edge starts where the loop ends.
 TEST(ConicalTemplate, HalfCircleAndPastAFullTurn) {
-    HornDesign half = conical_horn(20);
+    HornDesign half = conical_horn_20_db();
     half.cone_slant_length = 0.1f;
     half.segment_angle_deg = 180;
     const std::vector<std::string> half_calls = template_calls(half);
@@ -151,7 +121,7 @@ TEST(ConicalTemplate, UnboundedAnglesEnd) {
     for (float angle : {std::numeric_limits<float>::infinity(), 1e30f,
                         std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(angle);
-        HornDesign design = conical_horn(20);
+        HornDesign design = conical_horn_20_db();
         design.segment_angle_deg = angle;
         const std::vector<std::string> calls = template_calls(design);
         EXPECT_LE(calls_starting(calls, {"line_to"}).size(), 1u + 1u + 1u + 1u);
@@ -163,7 +133,7 @@ TEST(ConicalTemplate, UnboundedAnglesEnd) {
 // radius label, the thick black sector edge, and the dark teal summary of
 // the 3D view at the bottom left.
 TEST(ConicalTemplate, TellingPixels) {
-    HornDesign design = conical_horn(20);
+    HornDesign design = conical_horn_20_db();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     draw_conical_3d_view(design, surface);

@@ -1,6 +1,5 @@
 #include "drawing/rectangular_drawings.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,20 +8,10 @@
 #include "design/arithmetic.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/horn_records.h"
+#include "test_support/surface_checks.h"
 
 namespace {
-
-HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_slant_mm,
-                            float h_slant_mm) {
-    HornDesign design = make_horn_design();
-    design.aperture_a = store(Real(A_mm) / 1000);
-    design.aperture_b = store(Real(B_mm) / 1000);
-    design.wg_a = store(Real(a_mm) / 1000);
-    design.wg_b = store(Real(b_mm) / 1000);
-    design.e_flare_slant = store(Real(e_slant_mm) / 1000);
-    design.h_flare_slant = store(Real(h_slant_mm) / 1000);
-    return design;
-}
 
 // The worked example of the half template: A 100, B 80, WG16, slant
 // lengths 150 and 140 mm.
@@ -45,32 +34,6 @@ struct RecordedDrawing {
     DrawingSurface surface;
     std::vector<std::string> calls;
 };
-
-// Only the calls whose text starts with one of the prefixes.
-std::vector<std::string> calls_starting(const std::vector<std::string>& calls,
-                                        std::initializer_list<std::string_view> prefixes) {
-    std::vector<std::string> kept;
-    for (const std::string& call : calls)
-        for (std::string_view prefix : prefixes)
-            if (call.starts_with(prefix)) kept.push_back(call);
-    return kept;
-}
-
-// Pixels of a box within 32 per component of the colour: text is drawn
-// smoothed, so only the cores of its strokes take the exact colour.
-int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1,
-                 int y1, Color colour) {
-    auto near = [colour](Color pixel, int shift) {
-        return std::abs(((pixel >> shift) & 255) - ((colour >> shift) & 255)) <= 32;
-    };
-    int count = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const Color pixel = picture_pixel(surface, window, x, y);
-            if (near(pixel, 0) && near(pixel, 8) && near(pixel, 16)) ++count;
-        }
-    return count;
-}
 
 }  // namespace
 

@@ -5,20 +5,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "test_support/horn_records.h"
 
-// A rectangular horn given in millimetres, held in metres as the designs hold it.
-HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_slant_mm,
-                            float h_slant_mm) {
-    HornDesign design = make_horn_design();
-    design.aperture_a = store(Real(A_mm) / 1000);
-    design.aperture_b = store(Real(B_mm) / 1000);
-    design.wg_a = store(Real(a_mm) / 1000);
-    design.wg_b = store(Real(b_mm) / 1000);
-    design.e_flare_slant = store(Real(e_slant_mm) / 1000);
-    design.h_flare_slant = store(Real(h_slant_mm) / 1000);
-    return design;
-}
+namespace {
 
 float mm(float metres) { return metres * 1000; }
 
