@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"
+#include "test_support/scripted_run.h"
+#include "test_support/text_lines.h"
 
 namespace {
 
@@ -24,22 +25,7 @@ HornDesign conical_input(long double ghz, long double db) {
 
 double mm(float metres) { return static_cast<double>(Real(metres) * 1000); }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 const std::string degree = "\xC2\xB0";  // the transcript is UTF-8
-
-struct ScriptedRun {
-    Console console;
-    DrawingSurface surface;
-    explicit ScriptedRun(std::string keys) : console(open_scripted_console(std::move(keys), 25, 80)) {
-        start_drawing_surface(surface, DisplayMode::offscreen);
-    }
-};
 
 }  // namespace
 

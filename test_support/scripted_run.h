@@ -11,8 +11,9 @@
 struct ScriptedRun {
     Console console;
     DrawingSurface surface;
-    // A screen of `rows` by `columns`; a tall one keeps every row in place.
-    ScriptedRun(std::string keys, int rows, int columns = 80);
+    // A screen of `rows` by `columns`, as open_scripted_console makes it; a
+    // tall one keeps every row in place.
+    ScriptedRun(std::string keys, int rows = 25, int columns = 80);
     // The console's transcript as lines (UTF-8; the last one the cursor's row).
     std::vector<std::string> lines() const;
 };
