@@ -35,9 +35,10 @@ unsigned char letter_scan_code(char letter) {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The key of a finished CSI sequence ("ESC [" params final), or empty text
-// for a sequence that is no key of ours (it is swallowed).
-std::string csi_key(std::string_view params, char final) {
+// The key of the final letter that both "ESC [" and "ESC O" give the
+// cursor keys, Home, End and F1, F2 and F4 (F3's R is told apart by each
+// form), or empty text.
+std::string cursor_or_function_key(char final) {
     switch (final) {
         case 'A': return scan_key(scan_up);
         case 'B': return scan_key(scan_down);
@@ -45,14 +46,23 @@ std::string csi_key(std::string_view params, char final) {
         case 'D': return scan_key(scan_left);
         case 'H': return scan_key(scan_home);
         case 'F': return scan_key(scan_end);
-        case 'P': return scan_key(scan_f1);  // CSI 1;2P and the like: modified F1 to F4
+        case 'P': return scan_key(scan_f1);
         case 'Q': return scan_key(scan_f2);
+        case 'S': return scan_key(scan_f4);
+        default: return {};
+    }
+}
+
+// The key of a finished CSI sequence ("ESC [" params final), or empty text
+// for a sequence that is no key of ours (it is swallowed). CSI 1;2P and the
+// like are modified F1 to F4.
+std::string csi_key(std::string_view params, char final) {
+    switch (final) {
         case 'R':  // CSI 1;m R is a modified F3; anything else a cursor position report
             return params.substr(0, 2) == "1;" ? scan_key(scan_f3) : std::string();
-        case 'S': return scan_key(scan_f4);
         case 'Z': return scan_key(scan_shift_tab);
         case '~': break;
-        default: return {};
+        default: return cursor_or_function_key(final);
     }
     // "ESC [ n ~" and "ESC [ n ; m ~" (m the modifiers, which we drop).
     if (params.empty() || params[0] < '0' || params[0] > '9') return {};
@@ -82,21 +92,12 @@ std::string csi_key(std::string_view params, char final) {
 // The key of "ESC O x", or empty text.
 std::string ss3_key(char final) {
     switch (final) {
-        case 'A': return scan_key(scan_up);
-        case 'B': return scan_key(scan_down);
-        case 'C': return scan_key(scan_right);
-        case 'D': return scan_key(scan_left);
-        case 'H': return scan_key(scan_home);
-        case 'F': return scan_key(scan_end);
-        case 'P': return scan_key(scan_f1);
-        case 'Q': return scan_key(scan_f2);
         case 'R': return scan_key(scan_f3);
-        case 'S': return scan_key(scan_f4);
         case 'M': return std::string(1, key_enter);  // keypad Enter
         default: break;
     }
     if (final >= 'p' && final <= 'y') return std::string(1, static_cast<char>('0' + (final - 'p')));  // keypad digits
-    return {};
+    return cursor_or_function_key(final);
 }
 
 void push(std::vector<std::string>& keys, std::string key) {
