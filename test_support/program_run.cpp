@@ -14,13 +14,15 @@
 
 namespace {
 
-// Reads what is ready on `fd` into `text`; false at the end of the output.
-bool read_some(int fd, std::string& text) {
+// Reads what is ready on `fd` onto `text` and `both`; false at the end of
+// the output.
+bool read_some(int fd, std::string& text, std::string& both) {
     char buffer[65536];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) return true;
     if (n <= 0) return false;
     text.append(buffer, static_cast<size_t>(n));
+    both.append(buffer, static_cast<size_t>(n));
     return true;
 }
 
@@ -110,8 +112,8 @@ CommandRun run_command(const std::vector<std::string>& arguments, const CommandS
             if (errno == EINTR) continue;
             break;
         }
-        if (out_at >= 0 && fds[out_at].revents != 0) out_open = read_some(out[0], run.out);
-        if (err_at >= 0 && fds[err_at].revents != 0) err_open = read_some(err[0], run.err);
+        if (out_at >= 0 && fds[out_at].revents != 0) out_open = read_some(out[0], run.out, run.out_and_err);
+        if (err_at >= 0 && fds[err_at].revents != 0) err_open = read_some(err[0], run.err, run.out_and_err);
         if (in_at >= 0 && fds[in_at].revents != 0) {
             // A reader that has gone shows as EPIPE: the rest is dropped.
             ssize_t n = write(input_fd, setting.input.data() + written, setting.input.size() - written);
@@ -123,9 +125,10 @@ CommandRun run_command(const std::vector<std::string>& arguments, const CommandS
     close(out[0]);
     close(err[0]);
     int raw = 0;
-    while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = waitpid(pid, &raw, 0)) < 0 && errno == EINTR) {
     }
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (waited == pid) run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     return run;
 }
 
@@ -138,5 +141,6 @@ ProgramRun run_program(const std::string& keys, const std::vector<std::string>& 
     program.lines = lines_of(run.out);
     program.out = std::move(run.out);
     program.err = std::move(run.err);
+    program.out_and_err = std::move(run.out_and_err);
     return program;
 }

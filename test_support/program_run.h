@@ -6,9 +6,10 @@
 #include <vector>
 
 struct CommandRun {
-    int status = -1;   // the exit status, or -1 when the program did not exit by itself
-    std::string out;   // standard output
-    std::string err;   // standard error
+    int status = -1;          // the exit status, 128 + the signal that ended it, or -1 when it did not start
+    std::string out;          // standard output
+    std::string err;          // standard error
+    std::string out_and_err;  // both, in the order they were read
 };
 
 // What the child gets besides its arguments.
@@ -25,10 +26,11 @@ CommandRun run_command(const std::vector<std::string>& arguments, const CommandS
 // The built program's run: its exit status, its plain transcript and that
 // transcript's lines (the last one the cursor's row).
 struct ProgramRun {
-    int status = -1;
+    int status = -1;  // as CommandRun has it
     std::string out;
     std::string err;
-    std::vector<std::string> lines;
+    std::string out_and_err;
+    std::vector<std::string> lines;  // of `out`
 };
 
 // Runs the built program (VANTORIX_BINARY) with `keys` on a pipe, without
