@@ -88,11 +88,15 @@ void sync_with_x_server(SDL_Window* window) {
     dlclose(xlib);  // SDL still holds it
 }
 
-// The termination signals belong to the console on the main thread.
+// The termination signals belong to the console on the main thread. So
+// does SIGPIPE: blocked here, a write to an X server that has gone away
+// fails with EPIPE on this thread and reaches the I/O error handler,
+// instead of raising SIGPIPE, which the console takes for the end of its
+// output and which would end the program.
 sigset_t console_signals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) sigaddset(&set, signal);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGPIPE}) sigaddset(&set, signal);
     return set;
 }
 
