@@ -7,8 +7,6 @@
 #include "drawing/saved_drawings.h"
 
 #include <cairo.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -31,45 +29,15 @@
 #include "drawing/rectangular_drawings.h"
 #include "drawing/template_geometry.h"
 #include "drawing/cone_geometry.h"
-
-extern char** environ;
+#include "test_support/file_text.h"
+#include "test_support/program_run.h"
+#include "test_support/text_lines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double mm_per_point = 25.4 / 72;
-
-std::string file_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Standard output and error of a program run with these arguments (no shell).
-std::string program_output(std::vector<std::string> arguments) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-    close(pipe_fds[0]);
-    if (spawned == 0) waitpid(pid, nullptr, 0);
-    return output;
-}
 
 // Debian's Python, where python3-ezdxf is installed.
 std::string debian_python() { return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
@@ -211,13 +179,6 @@ for e in doc.modelspace():
         print("OTHER", e.dxftype(), e.dxf.layer)
 )py";
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class SavedDrawings : public ::testing::TestWithParam<Design> {};
 
 TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
@@ -243,7 +204,7 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     EXPECT_NEAR(std::stod(box[1]) * mm_per_point, page_width, 0.01);
     EXPECT_NEAR(std::stod(box[2]) * mm_per_point, page_height, 0.01);
     // Its texts are text: poppler reads them back.
-    const std::string pdf_text = program_output({"pdftotext", stem + "-template.pdf", "-"});
+    const std::string pdf_text = run_command({"pdftotext", stem + "-template.pdf", "-"}).out_and_err;
     EXPECT_NE(pdf_text.find("this bar must measure 100 mm"), std::string::npos) << pdf_text;
     EXPECT_NE(pdf_text.find("Minimum sheet size"), std::string::npos);
 
@@ -264,7 +225,7 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     EXPECT_NE(svg.find("this bar must measure 100 mm</text>"), std::string::npos);
 
     // The DXF through ezdxf: millimetres, the corners on CUT, labels on TEXT.
-    const auto dump = lines_of(program_output({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}));
+    const auto dump = lines_of(run_command({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}).out_and_err);
     ASSERT_FALSE(dump.empty());
     EXPECT_EQ(dump.front(), "INSUNITS 4");
     std::vector<std::pair<double, double>> cut_points;
@@ -286,7 +247,7 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
 
     // The tiled PDF: as many A4 sheets as the layout gives.
     const TileLayout tiles = tile_layout(page_width, page_height, Paper::a4);
-    const std::string info = program_output({"pdfinfo", stem + "-template-tiled.pdf"});
+    const std::string info = run_command({"pdfinfo", stem + "-template-tiled.pdf"}).out_and_err;
     EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
               std::string::npos) << info;
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
@@ -382,7 +343,7 @@ TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
     const ExpectedTemplate e = expected_template(run);
     const TileLayout tiles = tile_layout(e.extent_width_mm + 30, e.extent_height_mm + 30, Paper::letter);
     EXPECT_GT(tiles.columns, 1);  // the E-plane horn is nearly a metre long
-    const std::string info = program_output({"pdfinfo", (dir / "e-sectoral-template-tiled.pdf").string()});
+    const std::string info = run_command({"pdfinfo", (dir / "e-sectoral-template-tiled.pdf").string()}).out_and_err;
     EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
               std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
