@@ -8,17 +8,13 @@
 #include "drawing/cone_geometry.h"
 #include "drawing/rectangular_drawings.h"
 #include "drawing/template_geometry.h"
+#include "test_support/horn_records.h"
 
 namespace {
 
-HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_mm, float h_mm) {
-    HornDesign design = make_horn_design();
-    design.aperture_a = store(Real(A_mm) / 1000);
-    design.aperture_b = store(Real(B_mm) / 1000);
-    design.wg_a = store(Real(a_mm) / 1000);
-    design.wg_b = store(Real(b_mm) / 1000);
-    design.e_flare_slant = store(Real(e_mm) / 1000);
-    design.h_flare_slant = store(Real(h_mm) / 1000);
+// A rectangular horn given in millimetres, with the pyramidal summary.
+HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_mm, float h_mm) {
+    HornDesign design = rectangular_horn(A_mm, B_mm, a_mm, b_mm, e_mm, h_mm);
     design.summary_line = "Optimum Gain Pyramidal";
     return design;
 }
@@ -34,7 +30,7 @@ HornDesign cone(float L_mm, float theta_deg) {
 TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
     // A 100, B 80, WG16, slants 150 and 140 mm: the window's sheet is
     // 160 x 175 with its 5 mm, so the extent is 154.8 x 170.4 mm.
-    const HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    const HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
     const HalfTemplateGeometry g = half_template_geometry(design);
     const TrueScaleDrawing d = rectangular_true_scale(design);
     ASSERT_EQ(d.corners.size(), 6u);
@@ -58,7 +54,7 @@ TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
 }
 
 TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
-    HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
     prepare_rectangular_drawing(design, RectangularKind::pyramidal);  // the corner edge
     const TrueScaleDrawing d = rectangular_true_scale(design);
     std::vector<std::string> texts;
@@ -70,7 +66,7 @@ TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
 }
 
 TEST(RectangularTrueScale, ScaleBarIsOneHundredMillimetres) {
-    const TrueScaleDrawing d = rectangular_true_scale(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
+    const TrueScaleDrawing d = rectangular_true_scale(pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140));
     Real longest = 0;
     for (const ScaleLine& line : d.lines)
         if (line.kind == ScaleLineKind::scale_bar)
@@ -82,7 +78,7 @@ TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
     // A 40 GHz horn on WG22 is some 20 mm across: the page widens for the
     // heading and grows to hold the 100 mm bar, the template staying at its
     // place 15 mm from the top-left corner.
-    const TrueScaleDrawing d = rectangular_true_scale(rectangular_horn(20, 15, 5.69f, 2.84f, 18, 19));
+    const TrueScaleDrawing d = rectangular_true_scale(pyramidal_horn(20, 15, 5.69f, 2.84f, 18, 19));
     EXPECT_LT(d.extent_width_mm + 30, d.page_width_mm);
     EXPECT_EQ(d.page_height_mm, 130);
     const ScalePoint p0 = page_point(d, d.corners[0]);
@@ -99,7 +95,7 @@ TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
 }
 
 TEST(RectangularTrueScale, UndefinedValuesDrawNoLineButAPage) {
-    HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
     design.e_flare_slant = NAN;
     const TrueScaleDrawing d = rectangular_true_scale(design);
     for (const ScaleLine& line : d.lines) {
