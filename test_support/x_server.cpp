@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,8 @@ bool start_x_server(XServer& server, int dpi) {
     argv.insert(argv.end(), {"-nolisten", "tcp", nullptr});
     server.pid = fork();
     if (server.pid == 0) {
+        // The server goes with the test, also when the test dies or is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const int null_fd = open("/dev/null", O_RDWR);
         dup2(null_fd, 0);
