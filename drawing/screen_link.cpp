@@ -60,10 +60,14 @@ int keep_on_without_display(Display*) {
 
 // On X11, replaces Xlib's handlers, which write to the terminal and exit.
 // SDL loads Xlib itself; the handlers are set in that same library.
-void quieten_xlib() {
-    const char* driver = SDL_GetCurrentVideoDriver();
+// Called before SDL_Init, which opens the display: a server lost while SDL
+// starts must meet these handlers too, so Xlib is loaded here if need be
+// (SDL then finds the same library) and stays loaded. Called again once SDL
+// runs, in case SDL set handlers of its own.
+void quieten_xlib(bool sdl_started) {
+    const char* driver = sdl_started ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    void* xlib = dlopen("libX11.so.6", sdl_started ? RTLD_NOW | RTLD_NOLOAD : RTLD_NOW);
     if (xlib == nullptr) return;
     auto set_error_handler =
         reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
@@ -71,7 +75,7 @@ void quieten_xlib() {
         reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
     if (set_error_handler != nullptr) set_error_handler(ignore_x_error);
     if (set_io_error_handler != nullptr) set_io_error_handler(keep_on_without_display);
-    dlclose(xlib);  // SDL still holds it
+    if (sdl_started) dlclose(xlib);  // SDL still holds it
 }
 
 // Waits until the X server has handled every request made so far, so that a
@@ -126,8 +130,9 @@ bool start_sdl() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // plain framebuffer, no GL
     SDL_SetHint(SDL_HINT_APP_NAME, "VANTORIX");
+    quieten_xlib(false);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    quieten_xlib();
+    quieten_xlib(true);
     SDL_StopTextInput();  // keys are not text for anyone
     return true;
 }
