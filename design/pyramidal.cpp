@@ -124,9 +124,10 @@ void compute_optimum_pyramidal(HornDesign& design) {
     const Real mouth_b = design.aperture_b;
 
     // 2. The lengths: t is the H-plane flare's apex-to-mouth distance along
-    // the axis; the waveguide end lies a / A of the way from the apex.
-    const float t = store(safe_sqrt(safe_pow(design.rho_h, 2) - constant(0.25f) * safe_pow(mouth_a, 2)));
-    design.axial_length = store(Real(t) - safe_div(a * t, mouth_a));
+    // the axis; the waveguide end lies a / A of the way from the apex. t is
+    // part of the one expression and is not rounded on its own.
+    const Real t = safe_sqrt(safe_pow(design.rho_h, 2) - constant(0.25f) * safe_pow(mouth_a, 2));
+    design.axial_length = store(t - safe_div(a * t, mouth_a));
     design.e_flare_slant = store(Real(design.rho_e) - safe_div(b * design.rho_e, mouth_b));
     design.h_flare_slant = store(Real(design.rho_h) - safe_div(a * design.rho_h, mouth_a));
 
