@@ -114,10 +114,8 @@ void decode_ground_byte(KeyDecoder& d, unsigned char byte, std::vector<std::stri
         d.stage = Stage::escape;
         return;
     }
-    // Enter is CR; in a terminal LF is Ctrl+J, a control key like the
-    // others, while piped input may end its lines with CR, LF or CR LF.
-    if (byte == '\r' || (byte == '\n' && plain)) {
-        if (!(after_cr && byte == '\n')) keys.emplace_back(1, key_enter);
+    if (byte == '\r' || byte == '\n') {
+        if (!(plain && after_cr && byte == '\n')) keys.emplace_back(1, key_enter);
         return;
     }
     if (byte == 127 || byte == key_backspace) {

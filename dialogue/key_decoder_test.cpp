@@ -51,7 +51,7 @@ TEST(KeyDecoder, CursorAndFunctionKeysBecomeScanCodes) {
 TEST(KeyDecoder, CharacterAndControlKeys) {
     const SequenceCase cases[] = {
         {"aZ9 ~", {"a", "Z", "9", " ", "~"}},
-        {"\r\n", {"\r", "\n"}},            // Enter is CR; LF is Ctrl+J, code 10
+        {"\r\n", {"\r", "\r"}},            // CR and LF are each Enter
         {"\x7f\b", {"\b", "\b"}},           // DEL and BS are Backspace
         {"\t", {"\t"}},
         {"\x03\x13\x11\x1a\x1c", {"\x03", "\x13", "\x11", "\x1a", "\x1c"}},  // Ctrl+C, S, Q, Z, backslash
