@@ -1,6 +1,5 @@
 #include "dialogue/key_decoder.h"
 
-#include <cstdlib>
 
 #include "dialogue/text_1252.h"
 
@@ -65,8 +64,14 @@ std::string csi_key(std::string_view params, char final) {
         default: return cursor_or_function_key(final);
     }
     // "ESC [ n ~" and "ESC [ n ; m ~" (m the modifiers, which we drop).
-    if (params.empty() || params[0] < '0' || params[0] > '9') return {};
-    switch (std::atoi(std::string(params).c_str())) {
+    // The leading number, read without overflow: the codes are below 100,
+    // so a longer number is no key.
+    int code = 0;
+    size_t digits = 0;
+    for (; digits < params.size() && params[digits] >= '0' && params[digits] <= '9'; ++digits)
+        if (digits < 3) code = code * 10 + (params[digits] - '0');
+    if (digits == 0 || digits > 2) return {};
+    switch (code) {
         case 1: case 7: return scan_key(scan_home);
         case 2: return scan_key(scan_insert);
         case 3: return scan_key(scan_delete);

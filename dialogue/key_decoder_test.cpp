@@ -110,6 +110,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     EXPECT_EQ(decode({"\x1b[200~ab"}), (Keys{"a", "b"}));  // paste start marker
     EXPECT_EQ(decode({"\x1bOzx"}), Keys{"x"});
     EXPECT_EQ(decode({"\x1b[" + std::string(100, '1') + "~x"}), Keys{"x"});
+    EXPECT_EQ(decode({"\x1b[4294967299~x"}), Keys{"x"});     // 2^32 + 3 is no Delete
     EXPECT_EQ(decode({"\x1b[12"}), Keys{});                 // cut short by the timeout
     EXPECT_EQ(decode({"\x1b[1\x1b[A"}), Keys{scan(72)});    // cut short by a new ESC
 }
