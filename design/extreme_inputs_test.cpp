@@ -6,7 +6,7 @@
 // open, so only the ESC of the final wait can end the run.
 #include <gtest/gtest.h>
 
-#include "dialogue/piped_run.h"
+#include "test_support/piped_run.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/piped_run.h"
+#include "test_support/piped_run.h"
 
 namespace {
 

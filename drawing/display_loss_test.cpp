@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/pty_program.h"
+#include "test_support/pty_program.h"
 #include "test_support/x_server.h"
 
 namespace {

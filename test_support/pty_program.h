@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 struct PtyProgram {
@@ -62,7 +63,10 @@ struct PtyProgram {
         }
         close(master);
         close(slave);
-        if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
     }
 
     // Reads what the program writes for up to timeout_ms; false at its end.
