@@ -1,22 +1,12 @@
 #include "design/conical.h"
 
 #include <cmath>
-#include <string>
 
 #include "design/arithmetic.h"
 #include "dialogue/console.h"
 #include "dialogue/format_mask.h"
 #include "dialogue/program_flow.h"
 #include "drawing/conical_drawings.h"
-
-namespace {
-
-void print_line(Console& console, const std::string& text) {
-    print_text(console, text);
-    end_line(console);
-}
-
-}  // namespace
 
 float whole_beamwidth_deg(float factor, float wavelength, float diameter) {
     return store(std::floor(safe_div(Real(factor) * wavelength, diameter) + constant(0.5f)));

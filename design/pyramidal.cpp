@@ -48,11 +48,6 @@ PassEnd scan_pass(const HornDesign& design, float start, float step, int first_k
     return {rho_e, false};
 }
 
-void print_line(Console& console, const std::string& text) {
-    print_text(console, text);
-    end_line(console);
-}
-
 }  // namespace
 
 // r(rho_e) = (sqrt(rho_e 2 / l) - b / l)^2 (rho_e 2 / l - 1)

@@ -15,11 +15,6 @@ namespace {
 
 const char closing_rule[] = "------------------------------------";
 
-void print_line(Console& console, const std::string& text) {
-    print_text(console, text);
-    end_line(console);
-}
-
 // Mouth dimension from the required gain: lambda^2 * 10^((G - 9.08) * 0.1)
 // divided by the waveguide dimension that the flare leaves unchanged.
 float flared_mouth(const HornDesign& design, float unflared) {

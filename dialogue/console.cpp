@@ -305,6 +305,11 @@ void end_line(Console& console) {
     if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
 }
 
+void print_line(Console& console, std::string_view text) {
+    print_text(console, text);
+    end_line(console);
+}
+
 void print_number(Console& console, long double number) { print_text(console, plain_number_text(number, 7)); }
 
 bool key_waiting(Console& console) {

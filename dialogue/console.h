@@ -53,6 +53,8 @@ void set_color(Console& console, int foreground);
 void set_cursor(Console& console, int row, int column);
 void print_text(Console& console, std::string_view text);
 void end_line(Console& console);
+// print_text, then end_line.
+void print_line(Console& console, std::string_view text);
 void print_number(Console& console, long double number);
 bool key_waiting(Console& console);
 std::string read_key(Console& console);

@@ -23,11 +23,6 @@ void print_choice(Console& console, std::string_view letter, std::string_view re
     print_text(console, rest);
 }
 
-void print_line(Console& console, std::string_view text) {
-    print_text(console, text);
-    end_line(console);
-}
-
 // Waits for a key that names one of `choices` (upper-case letters) and
 // returns it upper-cased. Every other key, keys without a character
 // included, is taken and ignored without echo.

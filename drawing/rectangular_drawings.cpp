@@ -125,17 +125,13 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
 
     // 5. The corner coordinates on the console, in cyan.
     set_color(console, 3);
-    print_text(console, "   Half - Cutting Coordinates");
-    end_line(console);
-    print_text(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN,
+    print_line(console, "   Half - Cutting Coordinates");
+    print_line(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN,
                                     {180 * Real(g.side_rotation) / design.pi}));
-    end_line(console);
-    print_text(console, "     0.0 ,   0,0");
-    end_line(console);
+    print_line(console, "     0.0 ,   0,0");
     for (int corner = 1; corner <= 5; ++corner) {
-        print_text(console, format_mask("   ###.# , ###.#",
+        print_line(console, format_mask("   ###.# , ###.#",
                                         {1000 * Real(p[corner].x), 1000 * Real(p[corner].y)}));
-        end_line(console);
     }
     set_color(console, 7);
 

@@ -47,17 +47,14 @@ std::optional<WaveguideSpec> find_row_for_number(std::int16_t wg_number) {
 
 void print_recommendation(Console& console, const WaveguideSpec& row) {
     end_line(console);
-    print_text(console, format_mask("          Recommended waveguide WG##", {Real(row.wg_number)}));
-    end_line(console);
+    print_line(console, format_mask("          Recommended waveguide WG##", {Real(row.wg_number)}));
     print_text(console, "          Frequency range ");
     print_number(console, row.f_low_ghz);
     print_text(console, " TO ");
     print_number(console, row.f_high_ghz);
-    print_text(console, " GHz");
-    end_line(console);
-    print_text(console, format_mask("          Dimensions A = ###.# mm     B = ###.# mm",
+    print_line(console, " GHz");
+    print_line(console, format_mask("          Dimensions A = ###.# mm     B = ###.# mm",
                                     {inches_to_mm(row.broad_in), inches_to_mm(row.narrow_in)}));
-    end_line(console);
     print_text(console, "          Is this OK  (Y/n)   ");
 }
 
@@ -72,8 +69,7 @@ WaveguideSpec ask_for_waveguide(Console& console) {
             if (std::optional<WaveguideSpec> row = find_row_for_number(*wg_number)) return *row;
         }
         end_line(console);
-        print_text(console, "Waveguide data not available");
-        end_line(console);
+        print_line(console, "Waveguide data not available");
     }
 }
 
@@ -86,10 +82,8 @@ bool select_waveguide(HornDesign& design, Console& console) {
         // 2. No guide covers it: the dialogue goes back to the frequency prompt.
         end_line(console);
         end_line(console);
-        print_text(console, "Wave guide data not available for");
-        end_line(console);
-        print_text(console, "this frequency");
-        end_line(console);
+        print_line(console, "Wave guide data not available for");
+        print_line(console, "this frequency");
         return false;
     }
 
