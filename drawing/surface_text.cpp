@@ -6,28 +6,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "dialogue/text_1252.h"
+
 namespace {
-
-// Code points of the bytes 0x80 to 0x9F; the undefined five keep their value.
-constexpr char16_t high_1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // True when fontconfig lists a face whose family is exactly `family`
 // (a listing, unlike a match, never substitutes another face).
@@ -50,7 +31,10 @@ std::string utf8_from_windows_1252(std::string_view text) {
     out.reserve(text.size() + text.size() / 4);
     for (char ch : text) {
         unsigned char byte = static_cast<unsigned char>(ch);
-        char32_t c = byte >= 0x80 && byte < 0xA0 ? high_1252[byte - 0x80] : byte;
+        char32_t c = code_point_from_1252(byte);
+        // Unlike the console, the windows keep the control characters and
+        // the five undefined bytes as the code points of the same value.
+        if (c == 0xFFFD) c = byte;
         append_utf8(out, c);
     }
     return out;
