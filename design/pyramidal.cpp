@@ -132,31 +132,17 @@ void compute_optimum_pyramidal(HornDesign& design) {
     design.beam_e_deg = store(safe_div(lambda * 54, mouth_b));
     design.beam_h_deg = store(safe_div(lambda * 79, mouth_a));
 
-    // 4. The pyramidal layout of the 3D sketch.
-    design.view_layout = ViewLayout{
-        .view_mouth_left = 30,
-        .view_mouth_right = 70,
-        .view_mouth_bottom = 30,
-        .view_mouth_top = 60,
-        .view_throat_left = 95,
-        .view_throat_right = 100,
-        .view_throat_top = 100,
-        .view_throat_bottom = 97,
-    };
-
-    // 5. Summary, written into the 3D view, never on the console.
+    // 4. Summary, written into the 3D view, never on the console.
     design.summary_line = format_mask(
         "Optimum Gain Pyramidal ###.## GHz  WG##  Gain ##.# dB    Beamwidths  E ~ ###.#" DEGREE_SIGN
         "   H ~ ###.#" DEGREE_SIGN,
         {Real(design.freq_mhz) / 1000, Real(design.wg_number), Real(design.gain_calc_db), Real(design.beam_e_deg),
          Real(design.beam_h_deg)});
 
-    // 6. The slanted corner edges of the broad and the narrow faces; they
-    // agree when both flares reach the waveguide at the same axial length.
-    design.edge_broad_face =
-        store(safe_sqrt(safe_pow((mouth_a - a) / 2, 2) + safe_pow(design.e_flare_slant, 2)));
-    design.edge_narrow_face =
-        store(safe_sqrt(safe_pow((mouth_b - b) / 2, 2) + safe_pow(design.h_flare_slant, 2)));
+    // 5. The pyramidal layout of the 3D sketch and the slanted corner edges
+    // of the broad and the narrow faces; the edges agree when both flares
+    // reach the waveguide at the same axial length.
+    prepare_rectangular_drawing(design, RectangularKind::pyramidal);
 }
 
 void print_pyramidal_report(const HornDesign& design, Console& console) {
