@@ -53,7 +53,7 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode);
 // Closes every window and ends the user-interface thread.
 void stop_drawing_surface(DrawingSurface& surface);
 
-// The operations of the drawing Parts. Coordinates are world coordinates of
+// The drawing operations. Coordinates are world coordinates of
 // the target window; texts are Windows-1252.
 WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int x, int y,
                          int width, int height);
