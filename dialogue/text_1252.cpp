@@ -52,13 +52,6 @@ void append_utf8(std::string& out, char32_t code_point) {
     }
 }
 
-std::string utf8_from_1252(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) append_utf8(out, code_point_from_1252(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string upper_case_1252(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

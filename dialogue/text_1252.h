@@ -18,9 +18,6 @@ int byte_1252_from_code_point(char32_t code_point);
 // Appends the UTF-8 form of a code point (0 to 0x10FFFF).
 void append_utf8(std::string& out, char32_t code_point);
 
-// The 1252 text in UTF-8, each byte converted as code_point_from_1252 says.
-std::string utf8_from_1252(std::string_view text);
-
 // Each lower-case letter of a 1252 text replaced by its upper-case form by
 // the simple Unicode case mapping where 1252 holds that form (ÿ becomes Ÿ,
 // š becomes Š; ß and µ have none in 1252 and stay); everything else unchanged.
