@@ -79,16 +79,6 @@ void draw_lines(cairo_t* cairo, const TrueScaleDrawing& d) {
     cairo_restore(cairo);
 }
 
-void select_text_font(cairo_t* cairo) {
-    cairo_select_font_face(cairo, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cairo, options);
-    cairo_font_options_destroy(options);
-}
-
 // One text on the page, as text (the PDF keeps its characters).
 void draw_page_text(cairo_t* cairo, const TrueScaleDrawing& d, const ScaleText& t) {
     const ScalePoint at = page_point(d, t.at);
@@ -111,7 +101,7 @@ void draw_page_text(cairo_t* cairo, const TrueScaleDrawing& d, const ScaleText& 
 
 void draw_drawing(cairo_t* cairo, const TrueScaleDrawing& d) {
     draw_lines(cairo, d);
-    select_text_font(cairo);
+    select_page_font(cairo);
     for (const ScaleText& t : d.texts)
         if (!t.text.empty()) draw_page_text(cairo, d, t);
 }
@@ -404,7 +394,7 @@ std::string write_tiled_pdf(const TrueScaleDrawing& d, Paper paper, std::string_
             cairo_set_line_width(cairo, mark_width_mm);
             cairo_rectangle(cairo, left, top, width, height);
             cairo_stroke(cairo);
-            select_text_font(cairo);
+            select_page_font(cairo);
             const int number = row * t.columns + column + 1;
             draw_sheet_text(cairo, left, top - 3,
                             std::string(kind) + " template, true scale: row " + std::to_string(row + 1) +

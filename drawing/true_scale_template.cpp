@@ -356,13 +356,7 @@ Real text_width_mm(std::string_view text, Real height_mm) {
     static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     static cairo_t* cairo = [] {
         cairo_t* c = cairo_create(scratch);
-        cairo_select_font_face(c, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_set_font_options(c, options);
-        cairo_font_options_destroy(options);
+        select_page_font(c);
         return c;
     }();
     std::lock_guard<std::mutex> lock(scratch_mutex);
@@ -371,6 +365,16 @@ Real text_width_mm(std::string_view text, Real height_mm) {
     cairo_text_extents_t extents;
     cairo_text_extents(cairo, utf8_from_windows_1252(text).c_str(), &extents);
     return Real(extents.x_advance) * height_mm / 100;
+}
+
+void select_page_font(cairo_t* cairo) {
+    cairo_select_font_face(cairo, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cairo, options);
+    cairo_font_options_destroy(options);
 }
 
 const char* paper_name(Paper paper) { return paper == Paper::letter ? "letter" : "a4"; }

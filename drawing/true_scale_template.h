@@ -20,6 +20,8 @@
 //     |r|+-------------------------------------+   |     and its words
 //     +-------------------------------------------+
 
+#include <cairo.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,11 @@ ScalePoint page_point(const TrueScaleDrawing& drawing, ScalePoint metal);
 // The advance width of a Windows-1252 text in the drawing font at the em
 // height, mm; what the layout leaves room for.
 Real text_width_mm(std::string_view text, Real height_mm);
+
+// Selects the drawing font for the pages, its metrics unhinted so that
+// widths scale with the size as they do on a PDF page; text_width_mm
+// measures with the same settings.
+void select_page_font(cairo_t* cairo);
 
 // The drawing spread over sheets of paper for a home printer.
 enum class Paper { a4, letter };
