@@ -18,9 +18,20 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  echo "Installing: ${missing[*]}" >&2
+  echo "Installing ${#missing[@]} Debian packages: ${missing[*]}" >&2
+  echo "Updating the package lists (apt-get update)..." >&2
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  # One line per package as it is unpacked and set up, so that a first run
+  # shows what it is doing instead of a blank terminal.
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q -o Dpkg::Use-Pty=0 "${missing[@]}" | grep --line-buffered -E '^(Unpacking|Setting up) ' >&2 || true
+  local still=()
+  for p in "${missing[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || still+=("$p")
+  done
+  if [ ${#still[@]} -ne 0 ]; then
+    echo "Could not install: ${still[*]}" >&2
+    return 1
+  fi
 }
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,4 +41,14 @@ build_in() {  # build_in DIR [cmake options...]
   local dir=$1; shift
   cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$top/$dir" -j "$jobs"
+}
+
+# The program alone, showing only what is being built ("[ 42%] Building CXX
+# object ..."): nothing at all when it is up to date.
+build_program_in() {  # build_program_in DIR [cmake options...]
+  local dir=$1; shift
+  [ -f "$top/$dir/CMakeCache.txt" ] || echo "Configuring the build in $dir/..." >&2
+  cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$top/$dir" -j "$jobs" --target vantorix |
+    { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)' || true; } >&2
 }
