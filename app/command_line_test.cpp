@@ -116,6 +116,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(help.out_and_err.starts_with("Usage: vantorix")) << help.out_and_err;
     EXPECT_NE(help.out_and_err.find("--save DIR"), std::string::npos);
     EXPECT_NE(help.out_and_err.find("--paper NAME"), std::string::npos);
+    EXPECT_NE(help.out_and_err.find("1 when the input ended before the run was"), std::string::npos);
     EXPECT_EQ(help.err, "");
     const ProgramRun version = run_program("", {"--version"});
     EXPECT_EQ(version.status, 0);

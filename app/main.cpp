@@ -48,8 +48,9 @@ const char usage_text[] =
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
-    "Exit status: 0 after ESC; 2 for a wrong command line; 3 when a drawing\n"
-    "could not be saved (the run itself goes on).\n";
+    "Exit status: 0 after ESC; 1 when the input ended before the run was\n"
+    "complete (keys piped in that stop short of the final ESC); 2 for a wrong\n"
+    "command line; 3 when a drawing could not be saved (the run itself goes on).\n";
 
 [[noreturn]] void usage_error() {
     std::fputs(usage_text, stderr);
