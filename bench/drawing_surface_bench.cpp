@@ -20,7 +20,7 @@ void draw_lines(benchmark::State& state, DrawingSurface& surface) {
     int i = 0;
     for (auto _ : state) {
         move_to(surface, 60, 60);
-        line_to(surface, static_cast<float>(45 + i % 31), static_cast<float>(45 + (i * 7) % 31), -1);
+        line_to(surface, static_cast<float>(45 + i % 31), static_cast<float>(45 + (i * 7) % 31));
         ++i;
     }
 }
@@ -28,10 +28,10 @@ void draw_lines(benchmark::State& state, DrawingSurface& surface) {
 void BM_LineTo(benchmark::State& state) {
     DrawingSurface surface;
     open_drawing(surface);
-    set_line_style(surface, static_cast<int>(state.range(0)));
+    set_line_style(surface, static_cast<LineStyle>(state.range(0)));
     draw_lines(state, surface);
 }
-BENCHMARK(BM_LineTo)->Arg(0)->Arg(1);  // solid, dashed
+BENCHMARK(BM_LineTo)->Arg(int(LineStyle::solid))->Arg(int(LineStyle::dashed));
 
 void BM_LineToWhilePresenting(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -71,14 +71,14 @@ int main() {
 
     std::vector<double> latencies_ms;
     for (int round = 0; round < 200; ++round) {
-        Color colour = rgb(round % 256, 255 - round % 256, 77);
-        set_foreground(surface, colour);
+        Color color = rgb(round % 256, 255 - round % 256, 77);
+        set_foreground(surface, color);
         for (int row = 240; row < 260; ++row) {
             move_to(surface, 240, static_cast<float>(row));
-            line_to(surface, 260, static_cast<float>(row), -1);
+            line_to(surface, 260, static_cast<float>(row));
         }
         auto drawn = std::chrono::steady_clock::now();
-        while (screen_pixel(display, 30 + 250, 100 + 250) != colour)
+        while (screen_pixel(display, 30 + 250, 100 + 250) != color)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         latencies_ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawn).count());

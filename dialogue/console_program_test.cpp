@@ -66,9 +66,9 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
     rows = lines_of(capture_screen(terminal.tmux));
     EXPECT_EQ(rows[7], "         Sectoral horns   O/S   O");
     // The echo is light magenta (13, SGR 95) and the menu letters yellow (93).
-    std::vector<std::string> coloured = lines_of(capture_screen(terminal.tmux, true));
-    EXPECT_TRUE(std::regex_search(coloured[7], std::regex("\x1b\\[([0-9;]*;)?95(;[0-9;]*)?mO\\s*$"))) << coloured[7];
-    EXPECT_TRUE(std::regex_search(coloured[6], std::regex("\x1b\\[([0-9;]*;)?93(;[0-9;]*)?mO"))) << coloured[6];
+    std::vector<std::string> colored = lines_of(capture_screen(terminal.tmux, true));
+    EXPECT_TRUE(std::regex_search(colored[7], std::regex("\x1b\\[([0-9;]*;)?95(;[0-9;]*)?mO\\s*$"))) << colored[7];
+    EXPECT_TRUE(std::regex_search(colored[6], std::regex("\x1b\\[([0-9;]*;)?93(;[0-9;]*)?mO"))) << colored[6];
 
     // A typo taken back with Backspace.
     press_keys(terminal.tmux, {"1", "9", "BSpace", "0", "Enter", "2", "0", "Enter"});

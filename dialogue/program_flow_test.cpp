@@ -105,7 +105,7 @@ TEST(ProgramFlow, TitleScreenAndOptimumGainMenu) {
                                     optimum_menu_lines('C')));
 }
 
-TEST(ProgramFlow, ColoursOfTitleAndMenus) {
+TEST(ProgramFlow, ColorsOfTitleAndMenus) {
     FlowRun run = run_flow("O10\r20\r" + finish_conical);
     const Console& c = run.console;
     EXPECT_EQ(screen_attribute(c, 2, 14), 7);    // V of the title word

@@ -44,7 +44,7 @@ TEST(Screen, WritingTheLastCellScrollsTheScreen) {
     EXPECT_EQ(row_text_utf8(screen.scrolled_off[0]), "abc");
 }
 
-TEST(Screen, EndLineOnTheLastRowScrollsInTheCurrentColours) {
+TEST(Screen, EndLineOnTheLastRowScrollsInTheCurrentColors) {
     Screen screen = make_screen(2, 4);
     print_text(screen, "one");
     end_line(screen);
@@ -80,7 +80,7 @@ TEST(Screen, SetColorTakesOnlyZeroToFifteen) {
     EXPECT_EQ(screen.cells[0][0], (ScreenCell{'Y', 14}));
 }
 
-TEST(Screen, ClearScreenFillsInTheCurrentColoursAndHomesTheCursor) {
+TEST(Screen, ClearScreenFillsInTheCurrentColorsAndHomesTheCursor) {
     Screen screen = make_screen(3, 4);
     print_text(screen, "abcdefg");
     set_color(screen, 3);

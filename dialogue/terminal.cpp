@@ -15,8 +15,8 @@ namespace {
 
 // Console colour bits are blue 1, green 2, red 4, bright 8; ANSI numbers
 // red 1, green 2, blue 4.
-int ansi_colour(int console_colour) {
-    return ((console_colour & 1) << 2) | (console_colour & 2) | ((console_colour & 4) >> 2);
+int ansi_color(int console_color) {
+    return ((console_color & 1) << 2) | (console_color & 2) | ((console_color & 4) >> 2);
 }
 
 void append_cursor_move(std::string& out, int row, int column) {
@@ -125,8 +125,8 @@ void restore_after_crash(int signal_number) {
 std::string sgr_for_attribute(int attribute) {
     int foreground = attribute & 15;
     int background = (attribute >> 4) & 15;
-    int fg = (foreground < 8 ? 30 : 90) + ansi_colour(foreground & 7);
-    int bg = (background < 8 ? 40 : 100) + ansi_colour(background & 7);
+    int fg = (foreground < 8 ? 30 : 90) + ansi_color(foreground & 7);
+    int bg = (background < 8 ? 40 : 100) + ansi_color(background & 7);
     return "\x1b[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 

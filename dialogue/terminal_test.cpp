@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(Terminal, ConsoleColoursMapToTheirSgrCodes) {
+TEST(Terminal, ConsoleColorsMapToTheirSgrCodes) {
     const struct {
         int attribute;
         const char* expected;

@@ -28,11 +28,11 @@ void draw_conical_3d_view(HornDesign& design, DrawingSurface& surface) {
     draw_ellipse(surface, 30, 30, 60, 70);
 
     // 5-6. The two flanks, dotted, converging towards the narrow end.
-    set_line_style(surface, 2);
+    set_line_style(surface, LineStyle::dotted);
     move_to(surface, 45, 70);
-    line_to(surface, 90, 65, -1);
+    line_to(surface, 90, 65);
     move_to(surface, 55, 35);
-    line_to(surface, 92, 65, -1);
+    line_to(surface, 92, 65);
 
     // 7-9. Mouth diameter and slant length in blue.
     set_foreground(surface, color_blue);
@@ -62,16 +62,16 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
 
     // 4-6. The full circle of the cutting radius, dotted grey; the radius
     //      straight down and the chord between the sector's ends, dash-dot.
-    set_line_style(surface, 2);
+    set_line_style(surface, LineStyle::dotted);
     set_foreground(surface, color_mid_grey);
     draw_ellipse(surface, 0, 0, 500, 500);
-    set_line_style(surface, 3);
+    set_line_style(surface, LineStyle::dash_dot);
     move_to(surface, 250, 250);
-    line_to(surface, 250, 0, -1);
+    line_to(surface, 250, 0);
     const Real cx = g.half_chord_world, sy = g.chord_height_world;
-    set_line_style(surface, 3);
+    set_line_style(surface, LineStyle::dash_dot);
     move_to(surface, float(250 - cx), float(250 + sy));
-    line_to(surface, float(250 + cx), float(250 + sy), -1);
+    line_to(surface, float(250 + cx), float(250 + sy));
 
     // 7. Segment angle above the apex and cutout angle below it, in red.
     set_foreground(surface, color_red);
@@ -94,7 +94,7 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
     // 10. The sector in thick black: the right-hand straight edge, the arc
     //     in half-degree steps (one full turn at most), and the left-hand
     //     edge back to the apex from where the loop ends.
-    set_line_style(surface, 0);
+    set_line_style(surface, LineStyle::solid);
     set_line_width(surface, 2);
     set_foreground(surface, color_black);
     move_to(surface, 250, 250);
@@ -102,13 +102,13 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
     float t = arc.first_deg;
     for (int k = 0; k < arc.drawn_points; ++k, t = next_arc_step(t)) {
         const ConeWorldPoint point = cone_arc_point(design, t);
-        line_to(surface, float(point.x), float(point.y), -1);
+        line_to(surface, float(point.x), float(point.y));
     }
     if (arc.loop_ends && arc.loop_points > arc.drawn_points) {
         const ConeWorldPoint last = cone_arc_point(design, arc.last_deg);
         move_to(surface, float(last.x), float(last.y));
     }
-    line_to(surface, 250, 250, -1);
+    line_to(surface, 250, 250);
 
     // The run's drawings are complete: files, when --save asked for them.
     save_run_drawings(design, surface, SavedTemplate::conical);

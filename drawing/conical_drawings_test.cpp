@@ -47,9 +47,9 @@ TEST(ConicalView, DrawsSketchLabelsAndSummaryInOrder) {
         "set_world(0, 120, 120, 0)",
         "move_to(20, 110)", R"(draw_text("Dimensions  mm"))", "end_text_line()",
         "draw_ellipse(30, 30, 60, 70)",
-        "set_line_style(2)",
-        "move_to(45, 70)", "line_to(90, 65, -1)",
-        "move_to(55, 35)", "line_to(92, 65, -1)",
+        "set_line_style(dotted)",
+        "move_to(45, 70)", "line_to(90, 65)",
+        "move_to(55, 35)", "line_to(92, 65)",
         "set_foreground(16711680)",
         "move_to(25, 50)", R"(draw_text("Diameter 132.0"))", "end_text_line()",
         "move_to(60, 75)", R"(draw_text("L = 193.8"))", "end_text_line()",
@@ -81,12 +81,12 @@ TEST(ConicalTemplate, TenGigahertzTwentyDecibels) {
     EXPECT_EQ(calls_starting(calls, {"draw_ellipse"}),
               std::vector<std::string>{"draw_ellipse(0, 0, 500, 500)"});
     EXPECT_EQ(calls_starting(calls, {"set_line_style", "set_line_width"}),
-              (std::vector<std::string>{"set_line_style(2)", "set_line_style(3)",
-                                        "set_line_style(3)", "set_line_style(0)",
+              (std::vector<std::string>{"set_line_style(dotted)", "set_line_style(dash_dot)",
+                                        "set_line_style(dash_dot)", "set_line_style(solid)",
                                         "set_line_width(2)"}));
     // Radius, chord, 246 arc points and the closing edge.
     EXPECT_EQ(calls_starting(calls, {"line_to"}).size(), 1u + 1u + 246u + 1u);
-    EXPECT_EQ(calls.back(), "line_to(250, 250, -1)");
+    EXPECT_EQ(calls.back(), "line_to(250, 250)");
 }
 
 // At exactly 180 degrees the chord is the diameter through the apex and the
@@ -99,7 +99,7 @@ TEST(ConicalTemplate, HalfCircleAndPastAFullTurn) {
     const std::vector<std::string> half_calls = template_calls(half);
     EXPECT_EQ(calls_starting(half_calls, {"move_to(0, 250)"}).size(), 1u);
     // The chord's right end and the sector's right-hand edge, both at (500, 250).
-    EXPECT_EQ(calls_starting(half_calls, {"line_to(500, 250, -1)"}).size(), 2u);
+    EXPECT_EQ(calls_starting(half_calls, {"line_to(500, 250)"}).size(), 2u);
     EXPECT_EQ(calls_starting(half_calls, {R"(draw_text("Minimum sheet size  205  x   105"))"}).size(), 1u);
 
     HornDesign turned = half;
@@ -108,7 +108,7 @@ TEST(ConicalTemplate, HalfCircleAndPastAFullTurn) {
     EXPECT_EQ(calls_starting(calls, {"line_to"}).size(), 1u + 1u + 721u + 1u);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_TRUE(calls[calls.size() - 2].starts_with("move_to(335.5")) << calls[calls.size() - 2];
-    EXPECT_EQ(calls.back(), "line_to(250, 250, -1)");
+    EXPECT_EQ(calls.back(), "line_to(250, 250)");
     // The chord past a full turn is negative and printed so; the sheet is
     // the full circle wide and reaches L |sin a| below the apex.
     EXPECT_EQ(calls_starting(calls, {R"(draw_text(" -68.4mm"))"}).size(), 1u);
@@ -125,7 +125,7 @@ TEST(ConicalTemplate, UnboundedAnglesEnd) {
         design.segment_angle_deg = angle;
         const std::vector<std::string> calls = template_calls(design);
         EXPECT_LE(calls_starting(calls, {"line_to"}).size(), 1u + 1u + 1u + 1u);
-        EXPECT_EQ(calls.back(), "line_to(250, 250, -1)");
+        EXPECT_EQ(calls.back(), "line_to(250, 250)");
     }
 }
 

@@ -7,10 +7,13 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "design/arithmetic.h"
 #include "dialogue/console.h"
 #include "dialogue/program_end.h"
+#include "drawing/cairo_color.h"
 #include "drawing/surface_state.h"
 #include "drawing/surface_text.h"
 
@@ -22,19 +25,43 @@ using Lock = std::unique_lock<std::mutex>;
 // inside Cairo's fixed-point range; farther points are pulled in.
 constexpr long double pixel_limit = 1 << 20;
 
-// The thin dash patterns of line styles 1 to 4 in pixels, on and off in
-// turn: dash, dot, dash-dot, dash-dot-dot.
+// The thin dash patterns of the line styles in pixels, on and off in turn;
+// solid has none.
 struct DashPattern {
     int count;
     int lengths[6];
 };
-constexpr DashPattern dash_patterns[5] = {
-    {0, {}},
-    {2, {18, 6}},
-    {2, {3, 3}},
-    {4, {9, 6, 3, 6}},
-    {6, {9, 3, 3, 3, 3, 3}},
+constexpr DashPattern dash_patterns[] = {
+    {0, {}},                  // solid
+    {2, {18, 6}},             // dashed
+    {2, {3, 3}},              // dotted
+    {4, {9, 6, 3, 6}},        // dash_dot
+    {6, {9, 3, 3, 3, 3, 3}},  // dash_dot_dot
 };
+
+// The style's enumerator name, or its number when it is none of them.
+std::string line_style_name(LineStyle style) {
+    switch (style) {
+        case LineStyle::solid: return "solid";
+        case LineStyle::dashed: return "dashed";
+        case LineStyle::dotted: return "dotted";
+        case LineStyle::dash_dot: return "dash_dot";
+        case LineStyle::dash_dot_dot: return "dash_dot_dot";
+    }
+    return std::to_string(static_cast<int>(style));
+}
+
+// A style that is none of the enumerators (a cast integer) draws solid.
+LineStyle known_line_style(LineStyle style) {
+    const int index = static_cast<int>(style);
+    return index >= 0 && index < int(std::size(dash_patterns)) ? style : LineStyle::solid;
+}
+
+// The pattern of a style that set_line_style has stored (a known one).
+const DashPattern& dash_pattern(LineStyle style) {
+    assert(known_line_style(style) == style);
+    return dash_patterns[static_cast<int>(style)];
+}
 
 // ---- the calls as text -------------------------------------------------
 
@@ -61,6 +88,11 @@ void record(SurfaceCore& core, const char* name, std::initializer_list<long doub
     if (core.recording) core.calls.push_back(call_text(name, numbers));
 }
 
+// A call whose one argument is a word (an enumerator's name).
+void record_word(SurfaceCore& core, const char* name, const std::string& word) {
+    if (core.recording) core.calls.push_back(std::string(name) + '(' + word + ')');
+}
+
 // ---- windows and their state --------------------------------------------
 
 SurfaceWindow* find_window(SurfaceCore& core, WindowHandle handle) {
@@ -81,12 +113,6 @@ WindowHandle* find_target(SurfaceCore& core) {
 SurfaceWindow* target_window(SurfaceCore& core) {
     WindowHandle* handle = find_target(core);
     return handle == nullptr ? nullptr : find_window(core, *handle);
-}
-
-void set_cairo_colour(cairo_t* cairo, Color colour) {
-    std::uint32_t bits = static_cast<std::uint32_t>(colour) & 0xFFFFFF;
-    cairo_set_source_rgb(cairo, (bits & 0xFF) / 255.0, ((bits >> 8) & 0xFF) / 255.0,
-                         (bits >> 16) / 255.0);
 }
 
 // A pixel value from the rounded, mirrored world value; NaN gives 0.
@@ -152,7 +178,7 @@ void fill_line_steps(cairo_t* cairo, int x0, int y0, int x1, int y1, long first,
 // including its end pixel; the dash pattern runs on from the previous line.
 void draw_thin_line(SurfaceWindow& w, int x0, int y0, int x1, int y1) {
     long steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    const DashPattern& pattern = dash_patterns[w.line_style];
+    const DashPattern& pattern = dash_pattern(w.line_style);
     if (pattern.count == 0) {
         fill_line_steps(w.cairo, x0, y0, x1, y1, 0, steps);
         return;
@@ -180,10 +206,10 @@ void draw_thin_line(SurfaceWindow& w, int x0, int y0, int x1, int y1) {
     w.dash_step = (w.dash_step + steps) % period;
 }
 
-void draw_line(SurfaceWindow& w, int x0, int y0, int x1, int y1, Color colour) {
+void draw_line(SurfaceWindow& w, int x0, int y0, int x1, int y1, Color color) {
     if (x0 == x1 && y0 == y1) return;
     cairo_t* cairo = w.cairo;
-    set_cairo_colour(cairo, colour);
+    set_cairo_color(cairo, color);
     int margin = 1;
     if (w.line_width <= 1) {
         draw_thin_line(w, x0, y0, x1, y1);
@@ -220,7 +246,7 @@ std::unique_ptr<SurfaceWindow> make_window(std::string_view caption, int x, int 
     w->picture = picture;
     w->cairo = cairo_create(picture);
     cairo_t* cairo = w->cairo;
-    set_cairo_colour(cairo, dialog_face_colour);
+    set_cairo_color(cairo, dialog_face_color);
     cairo_paint(cairo);
     // Lines and boxes are crisp; text is smoothed in grey (no colour
     // fringes), with metrics on whole pixels.
@@ -247,12 +273,12 @@ void draw_text_locked(SurfaceWindow& w, std::string_view text) {
     cairo_text_extents(cairo, utf8.c_str(), &extents);
     int advance = static_cast<int>(std::lround(extents.x_advance));
     int x = w.position_x, y = w.position_y;
-    if (w.text_opaque && advance > 0) {
-        set_cairo_colour(cairo, w.text_background);
+    if (w.text_background && advance > 0) {
+        set_cairo_color(cairo, *w.text_background);
         cairo_rectangle(cairo, x, y, advance, w.line_height);
         cairo_fill(cairo);
     }
-    set_cairo_colour(cairo, w.foreground);
+    set_cairo_color(cairo, w.foreground);
     cairo_move_to(cairo, x, y + w.font_ascent);
     cairo_show_text(cairo, utf8.c_str());
     cairo_new_path(cairo);
@@ -370,14 +396,15 @@ void move_to(DrawingSurface& surface, float x, float y) {
     w->dash_step = 0;
 }
 
-void line_to(DrawingSurface& surface, float x, float y, Color colour) {
+void line_to(DrawingSurface& surface, float x, float y, std::optional<Color> color) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    record(core, "line_to", {x, y, Real(colour)});
+    if (color) record(core, "line_to", {x, y, Real(*color)});
+    else record(core, "line_to", {x, y});
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
     int x1 = pixel_column(*w, x), y1 = pixel_row(*w, y);
-    draw_line(*w, w->position_x, w->position_y, x1, y1, colour == -1 ? w->foreground : colour);
+    draw_line(*w, w->position_x, w->position_y, x1, y1, color.value_or(w->foreground));
     w->position_x = x1;
     w->position_y = y1;
 }
@@ -407,31 +434,38 @@ void draw_number(DrawingSurface& surface, long double number) {
     if (SurfaceWindow* w = target_window(core)) draw_text_locked(*w, text);
 }
 
-void set_foreground(DrawingSurface& surface, Color colour) {
+void set_foreground(DrawingSurface& surface, std::optional<Color> color) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    record(core, "set_foreground", {Real(colour)});
+    if (color) record(core, "set_foreground", {Real(*color)});
+    else record_word(core, "set_foreground", "standard");
     if (SurfaceWindow* w = target_window(core))
-        w->foreground = colour == -1 ? window_text_colour : colour & 0xFFFFFF;
+        w->foreground = color ? *color & 0xFFFFFF : window_text_color;
 }
 
-void set_text_background(DrawingSurface& surface, Color colour) {
+void set_text_background(DrawingSurface& surface, Color color) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    record(core, "set_text_background", {Real(colour)});
-    SurfaceWindow* w = target_window(core);
-    if (w == nullptr) return;
-    w->text_opaque = colour != -2;
-    w->text_background = colour == -1 ? dialog_face_colour : colour & 0xFFFFFF;
+    record(core, "set_text_background", {Real(color)});
+    if (SurfaceWindow* w = target_window(core)) w->text_background = color & 0xFFFFFF;
 }
 
-void set_line_style(DrawingSurface& surface, int style) {
+void set_text_background(DrawingSurface& surface, TextBackground background) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    record(core, "set_line_style", {Real(style)});
+    const bool transparent = background == TextBackground::transparent;
+    record_word(core, "set_text_background", transparent ? "transparent" : "standard");
+    if (SurfaceWindow* w = target_window(core))
+        w->text_background = transparent ? std::nullopt : std::optional<Color>(dialog_face_color);
+}
+
+void set_line_style(DrawingSurface& surface, LineStyle style) {
+    SurfaceCore& core = *surface.state->core;
+    Lock lock(core.lock);
+    record_word(core, "set_line_style", line_style_name(style));
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
-    w->line_style = style >= 0 && style <= 4 ? style : 0;
+    w->line_style = known_line_style(style);
     w->dash_step = 0;
 }
 
@@ -453,7 +487,7 @@ void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y
     int left = std::min(c1, c2), right = std::max(c1, c2);
     int top = std::min(r1, r2), bottom = std::max(r1, r2);
     cairo_t* cairo = w->cairo;
-    set_cairo_colour(cairo, w->foreground);
+    set_cairo_color(cairo, w->foreground);
     int pen = std::max(w->line_width, 1);
     if (right - left < 2 || bottom - top < 2) {
         // Too flat for a curve: the pen covers the box.
@@ -467,7 +501,7 @@ void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y
         cairo_scale(cairo, (right - left - 1) / 2.0, (bottom - top - 1) / 2.0);
         cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cairo);
-        const DashPattern& pattern = dash_patterns[w->line_style];
+        const DashPattern& pattern = dash_pattern(w->line_style);
         if (pen == 1 && pattern.count > 0) {
             double dashes[6];
             for (int i = 0; i < pattern.count; ++i) dashes[i] = pattern.lengths[i];

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,21 @@ inline constexpr Color color_blue = 16711680;
 inline constexpr Color color_magenta = 16711935;
 inline constexpr Color color_mid_grey = 8421504;
 inline constexpr Color color_black = 0;
+
+// How lines and ellipse outlines are drawn: the thin dashes and dots of the
+// styles apply to one-pixel lines only; a wider line is always solid.
+enum class LineStyle {
+    solid,
+    dashed,
+    dotted,
+    dash_dot,
+    dash_dot_dot,
+};
+
+// A text background other than an explicit colour: standard is the opaque
+// background colour of a new window; transparent paints no box, so that the
+// lines below show between the letters.
+enum class TextBackground { standard, transparent };
 
 enum class DisplayMode {
     automatic,  // real windows when a display can be reached (X11 through DISPLAY,
@@ -54,19 +70,27 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode);
 void stop_drawing_surface(DrawingSurface& surface);
 
 // The drawing operations. Coordinates are world coordinates of
-// the target window; texts are Windows-1252.
+// the target window; texts are Windows-1252. An explicit colour keeps only
+// its low 24 bits.
 WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int x, int y,
                          int width, int height);
 void select_window(DrawingSurface& surface, WindowHandle window);
 void set_world(DrawingSurface& surface, float x1, float y1, float x2, float y2);
 void move_to(DrawingSurface& surface, float x, float y);
-void line_to(DrawingSurface& surface, float x, float y, Color colour);
+// Draws from the current position to (x, y) in the current foreground, or
+// in the colour given.
+void line_to(DrawingSurface& surface, float x, float y, std::optional<Color> color = std::nullopt);
 void draw_text(DrawingSurface& surface, std::string_view text);
 void end_text_line(DrawingSurface& surface);
 void draw_number(DrawingSurface& surface, long double number);
-void set_foreground(DrawingSurface& surface, Color colour);
-void set_text_background(DrawingSurface& surface, Color colour);
-void set_line_style(DrawingSurface& surface, int style);
+// Sets the colour of lines, outlines and texts; no colour restores the
+// standard window-text colour a new window starts with.
+void set_foreground(DrawingSurface& surface, std::optional<Color> color);
+// Paints the colour, opaque, behind every following text.
+void set_text_background(DrawingSurface& surface, Color color);
+void set_text_background(DrawingSurface& surface, TextBackground background);
+// A style outside the enumerators (a cast integer) draws solid.
+void set_line_style(DrawingSurface& surface, LineStyle style);
 void set_line_width(DrawingSurface& surface, int width);
 void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y2);
 Color rgb(int red, int green, int blue);
@@ -79,10 +103,16 @@ int current_x(const DrawingSurface& surface);
 int current_y(const DrawingSurface& surface);
 // Every drawing operation as one line of text, kept while recording is on:
 // the operation's name and its arguments in parentheses, separated by ", ",
-// numbers as printf's %.9g, texts in double quotes as they were passed:
+// as the call was written: numbers and colours as printf's %.9g, texts in
+// double quotes as they were passed, line styles and text backgrounds by
+// their enumerators' names; a colour left out is left out of the text too,
+// and set_foreground without one reads "standard":
 //   open_window("3D View   (not to scale)", 30, 100, 500, 500)
-//   set_world(0, 120, 120, 0)    move_to(20, 110)    line_to(30, 60, -1)
+//   set_world(0, 120, 120, 0)    move_to(20, 110)    line_to(30, 60)
+//   line_to(40, 60, 255)         set_foreground(standard)
+//   set_line_style(dash_dot)     set_text_background(transparent)
 //   draw_text("Dimensions  mm")  end_text_line()     draw_number(61.4)
+// A line style outside the enumerators shows as its number.
 // rgb is a plain function of numbers and is not recorded.
 void record_surface_calls(DrawingSurface& surface, bool on);
 std::vector<std::string> recorded_surface_calls(const DrawingSurface& surface);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "dialogue/console.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr Color grey = dialog_face_colour;
+constexpr Color grey = dialog_face_color;
 
 // A 500 by 500 picture-only window, opened and selected as the drawings do.
 struct PictureTest : testing::Test {
@@ -31,10 +32,10 @@ struct PictureTest : testing::Test {
         for (int x = x0; x < x1; ++x) count += pixel(x, y) != grey;
         return count;
     }
-    int count_colour(Color colour) const {
+    int count_color(Color color) const {
         int count = 0;
         for (int y = 0; y < 500; ++y)
-            for (int x = 0; x < 500; ++x) count += pixel(x, y) == colour;
+            for (int x = 0; x < 500; ++x) count += pixel(x, y) == color;
         return count;
     }
     // The font's line height, measured on a window of its own.
@@ -51,7 +52,7 @@ TEST_F(PictureTest, NewWindowIsDialogGreyWithBlackSolidThinLines) {
     EXPECT_EQ(pixel(499, 499), grey);
     EXPECT_EQ(current_x(surface), 0);
     EXPECT_EQ(current_y(surface), 0);
-    line_to(surface, 100, 0, -1);  // from the top-left corner, width 0 drawing like 1
+    line_to(surface, 100, 0);  // from the top-left corner, width 0 drawing like 1
     EXPECT_EQ(inked(0, 0, 500), 100);
     EXPECT_EQ(pixel(50, 0), color_black);
     EXPECT_EQ(pixel(50, 1), grey);
@@ -105,7 +106,7 @@ TEST_F(PictureTest, LineCoversStartButNotEndInEveryDirection) {
         DrawingSurface fresh;
         WindowHandle w = open_window(fresh, "", 0, 0, 200, 200);
         move_to(fresh, 100, 100);
-        line_to(fresh, 100 + c.dx, 100 + c.dy, -1);
+        line_to(fresh, 100 + c.dx, 100 + c.dy);
         int steps = std::max(std::abs(c.dx), std::abs(c.dy));
         int count = 0;
         for (int y = 0; y < 200; ++y)
@@ -129,55 +130,66 @@ TEST_F(PictureTest, LineCoversStartButNotEndInEveryDirection) {
 
 TEST_F(PictureTest, NextLineContinuesFromTheEndPixelWithoutGap) {
     move_to(surface, 10, 10);
-    line_to(surface, 20, 10, -1);
-    line_to(surface, 20, 20, -1);
-    line_to(surface, 10, 20, -1);
-    EXPECT_EQ(count_colour(color_black), 30);
+    line_to(surface, 20, 10);
+    line_to(surface, 20, 20);
+    line_to(surface, 10, 20);
+    EXPECT_EQ(count_color(color_black), 30);
     EXPECT_EQ(pixel(20, 10), color_black);  // the end of the first is the start of the second
     EXPECT_EQ(pixel(10, 20), grey);         // the last end pixel is left out
     EXPECT_EQ(current_x(surface), 10);
     EXPECT_EQ(current_y(surface), 20);
 }
 
+// A style is a LineStyle: a bare integer is no style.
+static_assert(!std::is_invocable_v<decltype(&set_line_style), DrawingSurface&, int>);
+
 TEST_F(PictureTest, LineStylesDashThinLinesOnlyAndOthersAreSolid) {
     struct Case {
-        int style, width, inked_of_200;
+        LineStyle style;
+        int width, inked_of_200;
     } cases[] = {
-        {0, 0, 200}, {7, 1, 200}, {-1, 1, 200},  // outside 0 to 4: solid
+        {LineStyle::solid, 0, 200},
+        // A cast integer that is none of the styles draws solid.
+        {static_cast<LineStyle>(7), 1, 200}, {static_cast<LineStyle>(-1), 1, 200},
         // 18/6, 3/3, 9/6/3/6, 9/3/3/3/3/3: eight periods of 24 (six of the
         // dots), then the last 8 steps in the first dash
-        {1, 1, 8 * 18 + 8}, {2, 1, 33 * 3 + 2}, {3, 1, 8 * 12 + 8}, {4, 1, 8 * 15 + 8},
-        {1, 3, 200},  // wider than one pixel: solid
+        {LineStyle::dashed, 1, 8 * 18 + 8}, {LineStyle::dotted, 1, 33 * 3 + 2},
+        {LineStyle::dash_dot, 1, 8 * 12 + 8}, {LineStyle::dash_dot_dot, 1, 8 * 15 + 8},
+        {LineStyle::dashed, 3, 200},  // wider than one pixel: solid
     };
     int row = 5;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style " << c.style << " width " << c.width);
+        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(c.style) << " width "
+                                        << c.width);
         set_line_style(surface, c.style);
         set_line_width(surface, c.width);
         move_to(surface, 100, row);
-        line_to(surface, 300, row, -1);
+        line_to(surface, 300, row);
         EXPECT_EQ(inked(row, 100, 300), c.inked_of_200);
         EXPECT_EQ(pixel(100, row), color_black);  // every pattern starts with a dash
         row += 10;
     }
 }
 
-TEST_F(PictureTest, LineColourMinusOneIsTheForegroundAndOthersKeepTheirLow24Bits) {
+TEST_F(PictureTest, LineWithoutColorIsTheForegroundAndColorsKeepTheirLow24Bits) {
     set_foreground(surface, color_red);
     move_to(surface, 0, 10);
-    line_to(surface, 10, 10, -1);
+    line_to(surface, 10, 10);
     EXPECT_EQ(pixel(5, 10), color_red);
-    set_foreground(surface, -1);
+    set_foreground(surface, std::nullopt);  // the standard black again
     move_to(surface, 0, 20);
-    line_to(surface, 10, 20, -1);
+    line_to(surface, 10, 20);
     EXPECT_EQ(pixel(5, 20), color_black);
     move_to(surface, 0, 30);
     line_to(surface, 10, 30, 0x7F000000 | color_magenta);
     EXPECT_EQ(pixel(5, 30), color_magenta);
     set_foreground(surface, -16777216 + color_blue);  // high bits set
     move_to(surface, 0, 40);
-    line_to(surface, 10, 40, -1);
+    line_to(surface, 10, 40);
     EXPECT_EQ(pixel(5, 40), color_blue);
+    move_to(surface, 0, 50);
+    line_to(surface, 10, 50, Color(-1));  // no special value any more: its low 24 bits, white
+    EXPECT_EQ(pixel(5, 50), rgb(255, 255, 255));
 }
 
 TEST(Rgb, ClampsEachComponent) {
@@ -208,7 +220,7 @@ TEST_F(PictureTest, TextHangsBelowItsPointAndLineToStartsAtItsRightEnd) {
     select_window(surface, window);
     move_to(surface, 24, 96);
     draw_text(surface, "Dimensions  mm");
-    line_to(surface, 24, 48, -1);  // down to row 300, from the text's end
+    line_to(surface, 24, 48);  // down to row 300, from the text's end
     EXPECT_EQ(pixel(end, 250), grey);
     EXPECT_EQ(pixel(100, 250), grey);
     EXPECT_EQ(inked(200, 0, 500), 1);
@@ -244,27 +256,41 @@ TEST_F(PictureTest, TextIsCutOffAtTheRightEdgeAndNeverWraps) {
 
 TEST_F(PictureTest, OpaqueLabelHidesLinesAndTransparentOneLetsThemThrough) {
     int height = line_height();
-    for (Color background : {Color(-1), Color(-2), Color(color_blue)}) {
-        SCOPED_TRACE(testing::Message() << "background " << background);
+    struct Case {
+        const char* background;
+        void (*set_background)(DrawingSurface&);
+        bool lines_show, blue_box;
+    } cases[] = {
+        {"standard", [](DrawingSurface& s) { set_text_background(s, TextBackground::standard); },
+         false, false},
+        {"transparent",
+         [](DrawingSurface& s) { set_text_background(s, TextBackground::transparent); }, true,
+         false},
+        {"blue", [](DrawingSurface& s) { set_text_background(s, color_blue); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
         DrawingSurface fresh;
         WindowHandle w = open_window(fresh, "", 0, 0, 200, 100);
         int row = 10 + height / 2;  // through the middle of the cell
         set_foreground(fresh, color_red);
         move_to(fresh, 0, row);
-        line_to(fresh, 200, row, -1);
-        set_foreground(fresh, -1);
+        line_to(fresh, 200, row);
+        set_foreground(fresh, std::nullopt);
         set_text_background(fresh, color_magenta);
-        set_text_background(fresh, background);
+        c.set_background(fresh);
         move_to(fresh, 20, 10);
         draw_text(fresh, "I I I");
         int end = current_x(fresh);
-        int red = 0, blue = 0;
+        int red = 0, blue = 0, magenta = 0;
         for (int x = 20; x < end; ++x) {
             red += picture_pixel(fresh, w, x, row) == color_red;
             blue += picture_pixel(fresh, w, x, 10) == color_blue;
+            magenta += picture_pixel(fresh, w, x, 10) == color_magenta;
         }
-        EXPECT_EQ(red > 0, background == -2);
-        EXPECT_EQ(blue, background == color_blue ? end - 20 : 0);
+        EXPECT_EQ(red > 0, c.lines_show);
+        EXPECT_EQ(blue, c.blue_box ? end - 20 : 0);
+        EXPECT_EQ(magenta, 0);  // the earlier magenta is replaced, by the grey for standard
         EXPECT_EQ(picture_pixel(fresh, w, 19, row), color_red);  // the line outside the label
     }
 }
@@ -320,23 +346,23 @@ TEST_F(PictureTest, EllipseIsInscribedInTheBoxWhicheverCornerComesFirst) {
 TEST_F(PictureTest, OperationsOnAMissingWindowDoNothing) {
     select_window(surface, 0);
     move_to(surface, 10, 10);
-    line_to(surface, 100, 100, -1);
+    line_to(surface, 100, 100);
     draw_text(surface, "nothing");
     draw_ellipse(surface, 0, 0, 50, 50);
     select_window(surface, 7);
-    line_to(surface, 100, 0, -1);
-    EXPECT_EQ(count_colour(grey), 500 * 500);
+    line_to(surface, 100, 0);
+    EXPECT_EQ(count_color(grey), 500 * 500);
     EXPECT_EQ(picture_pixel(surface, 7, 0, 0), 0);
 }
 
 TEST_F(PictureTest, FarPointsAndNanStillDrawWithoutHarm) {
     set_world(surface, 0, 1, 1, 0);
     move_to(surface, 0.5f, 0.5f);
-    line_to(surface, 1e30f, 0.5f, -1);  // far outside: clipped at the edge
+    line_to(surface, 1e30f, 0.5f);  // far outside: clipped at the edge
     EXPECT_EQ(pixel(499, 250), color_black);
-    set_line_style(surface, 1);
+    set_line_style(surface, LineStyle::dashed);
     move_to(surface, -1e30f, 0.25f);
-    line_to(surface, 1e30f, 0.25f, -1);
+    line_to(surface, 1e30f, 0.25f);
     EXPECT_GT(inked(375, 0, 500), 300);
     move_to(surface, std::numeric_limits<float>::quiet_NaN(), 0.5f);
     EXPECT_EQ(current_x(surface), 0);
@@ -349,14 +375,21 @@ TEST(DrawingSurfaceRecord, KeepsEveryDrawingCallAsText) {
     select_window(surface, w);
     set_world(surface, 0, 120, 120, 0);
     move_to(surface, 20, 110);
-    line_to(surface, 30, 60, -1);
+    line_to(surface, 30, 60);
     draw_text(surface, "Dimensions  mm\xB0");
     end_text_line(surface);
     draw_number(surface, 61.4L);
     set_foreground(surface, rgb(255, 0, 0));
-    set_text_background(surface, -2);
-    set_line_style(surface, 2);
+    set_text_background(surface, TextBackground::transparent);
+    set_line_style(surface, LineStyle::dotted);
     set_line_width(surface, 1);
+    // Each way of naming a colour and a style, as it was written.
+    line_to(surface, 40, 60, color_blue);
+    set_foreground(surface, std::nullopt);
+    set_text_background(surface, TextBackground::standard);
+    set_text_background(surface, color_magenta);
+    set_line_style(surface, LineStyle::dash_dot_dot);
+    set_line_style(surface, static_cast<LineStyle>(7));
     draw_ellipse(surface, 0.1f, 2, 3.5f, 4);
     record_surface_calls(surface, false);
     move_to(surface, 1, 1);  // not kept
@@ -365,14 +398,20 @@ TEST(DrawingSurfaceRecord, KeepsEveryDrawingCallAsText) {
         "select_window(1)",
         "set_world(0, 120, 120, 0)",
         "move_to(20, 110)",
-        "line_to(30, 60, -1)",
+        "line_to(30, 60)",
         "draw_text(\"Dimensions  mm\xB0\")",
         "end_text_line()",
         "draw_number(61.4)",
         "set_foreground(255)",
-        "set_text_background(-2)",
-        "set_line_style(2)",
+        "set_text_background(transparent)",
+        "set_line_style(dotted)",
         "set_line_width(1)",
+        "line_to(40, 60, 16711680)",
+        "set_foreground(standard)",
+        "set_text_background(standard)",
+        "set_text_background(16711935)",
+        "set_line_style(dash_dot_dot)",
+        "set_line_style(7)",
         "draw_ellipse(0.100000001, 2, 3.5, 4)",
     };
     EXPECT_EQ(recorded_surface_calls(surface), expected);
@@ -384,12 +423,12 @@ TEST(DrawingSurfaceTargets, FirstWindowBecomesTheTargetAndLaterOnesDoNot) {
     WindowHandle second = open_window(surface, "two", 0, 0, 50, 50);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
-    line_to(surface, 10, 0, -1);
+    line_to(surface, 10, 0);
     EXPECT_EQ(picture_pixel(surface, first, 5, 0), color_black);
     EXPECT_EQ(picture_pixel(surface, second, 5, 0), grey);
     select_window(surface, second);
     move_to(surface, 0, 5);  // each window keeps its own position
-    line_to(surface, 10, 5, -1);
+    line_to(surface, 10, 5);
     EXPECT_EQ(picture_pixel(surface, second, 5, 5), color_black);
     select_window(surface, first);
     EXPECT_EQ(current_x(surface), 10);
@@ -404,7 +443,7 @@ TEST(DrawingSurfaceAutomatic, WithoutADisplayWindowsArePictures) {
     start_drawing_surface(surface, DisplayMode::automatic);
     WindowHandle w = open_window(surface, "no display", 30, 100, 500, 500);
     ASSERT_NE(w, 0);
-    line_to(surface, 10, 0, -1);
+    line_to(surface, 10, 0);
     EXPECT_EQ(picture_pixel(surface, w, 5, 0), color_black);
     stop_drawing_surface(surface);
 }

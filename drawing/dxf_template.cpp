@@ -11,8 +11,8 @@
 namespace {
 
 // DXF colour numbers of the layers: red for cutting, blue for the labels.
-constexpr int cut_colour = 1;
-constexpr int text_colour = 5;
+constexpr int cut_color = 1;
+constexpr int text_color = 5;
 
 // The text of a TEXT entity: one line, no control characters.
 std::string dxf_text(const std::string& text) {
@@ -54,9 +54,9 @@ void write_tables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.tableLayers(3);
     dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0x000000, 100, "CONTINUOUS"));
     dxf.writeLayer(dw, DL_LayerData("CUT", 0),
-                   DL_Attributes("", cut_colour, 0xFF0000, 25, "CONTINUOUS"));
+                   DL_Attributes("", cut_color, 0xFF0000, 25, "CONTINUOUS"));
     dxf.writeLayer(dw, DL_LayerData("TEXT", 0),
-                   DL_Attributes("", text_colour, 0x0000FF, 18, "CONTINUOUS"));
+                   DL_Attributes("", text_color, 0x0000FF, 18, "CONTINUOUS"));
     dw.tableEnd();
     dw.tableStyle(1);
     dxf.writeStyle(dw, DL_StyleData("standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));

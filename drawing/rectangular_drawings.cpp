@@ -63,27 +63,27 @@ void draw_rectangular_3d_view(HornDesign& design, DrawingSurface& surface) {
     // 4. The visible outline: the mouth, then the upper left, upper right
     //    and lower right flare edges with the throat's top and right edges.
     move_to(surface, ML, MB);
-    line_to(surface, ML, MT, -1);
-    line_to(surface, MR, MT, -1);
-    line_to(surface, MR, MB, -1);
-    line_to(surface, ML, MB, -1);
+    line_to(surface, ML, MT);
+    line_to(surface, MR, MT);
+    line_to(surface, MR, MB);
+    line_to(surface, ML, MB);
     move_to(surface, ML, MT);
-    line_to(surface, TL, TT, -1);
-    line_to(surface, TR, TT, -1);
+    line_to(surface, TL, TT);
+    line_to(surface, TR, TT);
     move_to(surface, MR, MT);
-    line_to(surface, TR, TT, -1);
+    line_to(surface, TR, TT);
     move_to(surface, MR, MB);
-    line_to(surface, TR, TB, -1);
-    line_to(surface, TR, TT, -1);
+    line_to(surface, TR, TB);
+    line_to(surface, TR, TT);
 
     // 5. Red dash-dot centre lines of the top and right faces.
     set_foreground(surface, color_red);
-    set_text_background(surface, -1);
-    set_line_style(surface, 3);
+    set_text_background(surface, TextBackground::standard);
+    set_line_style(surface, LineStyle::dash_dot);
     move_to(surface, half(MR, ML), MT);
-    line_to(surface, half(TR, TL), TT, -1);
+    line_to(surface, half(TR, TL), TT);
     move_to(surface, MR, half(MT, MB));
-    line_to(surface, TR, half(TB, TT), -1);
+    line_to(surface, TR, half(TB, TT));
 
     // 6. Mouth and waveguide dimensions in blue.
     set_foreground(surface, color_blue);
@@ -149,7 +149,7 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     //    coordinates staggered down to the bottom.
     const Color grey = rgb(140, 140, 140);
     set_line_width(surface, 1);
-    set_line_style(surface, 2);
+    set_line_style(surface, LineStyle::dotted);
     struct Leader {
         float from_x, from_y, to_x, to_y;
         bool zero_label;
@@ -169,11 +169,11 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     };
     for (const Leader& leader : leaders) {
         set_foreground(surface, grey);
-        set_text_background(surface, -2);
+        set_text_background(surface, TextBackground::transparent);
         move_to(surface, leader.from_x, leader.from_y);
-        line_to(surface, leader.to_x, leader.to_y, -1);
+        line_to(surface, leader.to_x, leader.to_y);
         set_foreground(surface, color_black);
-        set_text_background(surface, -2);
+        set_text_background(surface, TextBackground::transparent);
         if (leader.zero_label)
             draw_text(surface, "0");
         else
@@ -184,7 +184,7 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     // 9. Edge lengths in blue: the side edge P0 P3, the mouth edges P0 P1
     //    and P1 P4, and the waveguide's two inner dimensions.
     set_foreground(surface, color_blue);
-    set_text_background(surface, -2);
+    set_text_background(surface, TextBackground::transparent);
     draw_label(surface, k * p[3].x / 2, k * p[3].y / 2, "####.#",
                1000 * Real(design.edge_broad_face));
     draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a));
@@ -195,18 +195,18 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
 
     // 10. The outline in thick black: the broad face, then the narrow face
     //     ending on the joint.
-    set_line_style(surface, 0);
+    set_line_style(surface, LineStyle::solid);
     set_line_width(surface, 2);
     set_foreground(surface, color_black);
     move_to(surface, 0, 0);
-    line_to(surface, kx(1), ky(1), -1);
-    line_to(surface, kx(2), ky(2), -1);
-    line_to(surface, kx(3), ky(3), -1);
-    line_to(surface, 0, 0, -1);
+    line_to(surface, kx(1), ky(1));
+    line_to(surface, kx(2), ky(2));
+    line_to(surface, kx(3), ky(3));
+    line_to(surface, 0, 0);
     move_to(surface, kx(1), ky(1));
-    line_to(surface, kx(4), ky(4), -1);
-    line_to(surface, kx(5), ky(5), -1);
-    line_to(surface, kx(2), ky(2), -1);
+    line_to(surface, kx(4), ky(4));
+    line_to(surface, kx(5), ky(5));
+    line_to(surface, kx(2), ky(2));
 
     // The run's drawings are complete: files, when --save asked for them.
     save_run_drawings(design, surface, SavedTemplate::half_cutting);

@@ -84,14 +84,14 @@ TEST(RectangularView, DrawsSketchLabelsAndSummaryInOrder) {
         "select_window(" + std::to_string(design.view_window) + ")",
         "set_world(0, 120, 120, 0)",
         "move_to(20, 110)", R"(draw_text("Dimensions  mm"))", "end_text_line()",
-        "move_to(30, 30)", "line_to(30, 60, -1)", "line_to(40, 60, -1)", "line_to(40, 30, -1)",
-        "line_to(30, 30, -1)",
-        "move_to(30, 60)", "line_to(100, 100, -1)", "line_to(106, 100, -1)",
-        "move_to(40, 60)", "line_to(106, 100, -1)",
-        "move_to(40, 30)", "line_to(106, 97, -1)", "line_to(106, 100, -1)",
-        "set_foreground(255)", "set_text_background(-1)", "set_line_style(3)",
-        "move_to(35, 60)", "line_to(103, 100, -1)",
-        "move_to(40, 45)", "line_to(106, 98.5, -1)",
+        "move_to(30, 30)", "line_to(30, 60)", "line_to(40, 60)", "line_to(40, 30)",
+        "line_to(30, 30)",
+        "move_to(30, 60)", "line_to(100, 100)", "line_to(106, 100)",
+        "move_to(40, 60)", "line_to(106, 100)",
+        "move_to(40, 30)", "line_to(106, 97)", "line_to(106, 100)",
+        "set_foreground(255)", "set_text_background(standard)", "set_line_style(dash_dot)",
+        "move_to(35, 60)", "line_to(103, 100)",
+        "move_to(40, 45)", "line_to(106, 98.5)",
         "set_foreground(16711680)",
         "move_to(35, 27)", R"(draw_text("  22.9"))", "end_text_line()",
         "move_to(20, 45)", R"(draw_text(" 243.5"))", "end_text_line()",
@@ -167,15 +167,15 @@ TEST(HalfCuttingTemplate, WorkedExampleListingAndLabels) {
     // Leaders in grey over transparent labels; the last row ends at the
     // bottom margin; then the outline in thick black, ending on the joint.
     EXPECT_EQ(calls_starting(calls, {"set_line_width", "set_line_style"}),
-              (std::vector<std::string>{"set_line_width(1)", "set_line_style(2)",
-                                        "set_line_style(0)", "set_line_width(2)"}));
+              (std::vector<std::string>{"set_line_width(1)", "set_line_style(dotted)",
+                                        "set_line_style(solid)", "set_line_width(2)"}));
     const std::string grey = "set_foreground(" + std::to_string(rgb(140, 140, 140)) + ")";
     EXPECT_EQ(calls_starting(calls, {grey}).size(), 10u);
-    EXPECT_EQ(calls_starting(calls, {"set_text_background(-2)"}).size(), 21u);
+    EXPECT_EQ(calls_starting(calls, {"set_text_background(transparent)"}).size(), 21u);
     EXPECT_EQ(calls.back(), calls_starting(calls, {"line_to("}).back());
     // P4, the highest corner, at y 500, and the outline's last point P2 at
     // the scale of 500 / 0.17035 units per metre.
-    EXPECT_EQ(calls_starting(calls, {"line_to(580, 500, -1)"}).size(), 1u);
+    EXPECT_EQ(calls_starting(calls, {"line_to(580, 500)"}).size(), 1u);
     EXPECT_NE(design.template_window, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dialogue/program_end.h"
+#include "drawing/cairo_color.h"
 #include "drawing/dxf_template.h"
 #include "drawing/file_output.h"
 #include "drawing/surface_png.h"
@@ -24,12 +25,6 @@ constexpr double outline_width_mm = 0.25;
 constexpr double guide_width_mm = 0.18;
 constexpr double bar_width_mm = 0.3;
 constexpr double mark_width_mm = 0.15;
-
-void set_colour(cairo_t* cairo, Color colour) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(colour) & 0xFFFFFF;
-    cairo_set_source_rgb(cairo, (bits & 0xFF) / 255.0, ((bits >> 8) & 0xFF) / 255.0,
-                         (bits >> 16) / 255.0);
-}
 
 // The lines of the drawing on a page whose user units are millimetres from
 // its top-left corner; consecutive lines of one kind that meet are stroked
@@ -53,21 +48,21 @@ void draw_lines(cairo_t* cairo, const TrueScaleDrawing& d) {
         }
         switch (kind) {
             case ScaleLineKind::outline:
-                set_colour(cairo, color_black);
+                set_cairo_color(cairo, color_black);
                 cairo_set_line_width(cairo, outline_width_mm);
                 cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
                 cairo_set_dash(cairo, nullptr, 0, 0);
                 break;
             case ScaleLineKind::guide: {
                 static const double dash_dot[] = {3, 1.5, 0.5, 1.5};
-                set_colour(cairo, color_mid_grey);
+                set_cairo_color(cairo, color_mid_grey);
                 cairo_set_line_width(cairo, guide_width_mm);
                 cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
                 cairo_set_dash(cairo, dash_dot, 4, 0);
                 break;
             }
             case ScaleLineKind::scale_bar:
-                set_colour(cairo, color_black);
+                set_cairo_color(cairo, color_black);
                 cairo_set_line_width(cairo, bar_width_mm);
                 cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
                 cairo_set_dash(cairo, nullptr, 0, 0);
@@ -92,7 +87,7 @@ void draw_page_text(cairo_t* cairo, const TrueScaleDrawing& d, const ScaleText& 
                                                           : extents.x_advance;
     cairo_translate(cairo, double(at.x), double(at.y));
     cairo_rotate(cairo, -double(t.angle_deg) * M_PI / 180);  // the page's y runs down
-    set_colour(cairo, t.colour);
+    set_cairo_color(cairo, t.color);
     cairo_move_to(cairo, -shift, 0);
     cairo_show_text(cairo, utf8.c_str());
     cairo_new_path(cairo);
@@ -149,9 +144,9 @@ std::string svg_texts(const TrueScaleDrawing& d) {
     for (const ScaleText& t : d.texts) {
         if (t.text.empty()) continue;
         const ScalePoint at = page_point(d, t.at);
-        const std::uint32_t bits = static_cast<std::uint32_t>(t.colour) & 0xFFFFFF;
-        char colour[32];
-        std::snprintf(colour, sizeof colour, "rgb(%u,%u,%u)", bits & 0xFF, (bits >> 8) & 0xFF, bits >> 16);
+        const std::uint32_t bits = static_cast<std::uint32_t>(t.color) & 0xFFFFFF;
+        char color[32];
+        std::snprintf(color, sizeof color, "rgb(%u,%u,%u)", bits & 0xFF, (bits >> 8) & 0xFF, bits >> 16);
         const char* anchor = t.anchor == TextAnchor::start    ? "start"
                              : t.anchor == TextAnchor::middle ? "middle"
                                                               : "end";
@@ -163,7 +158,7 @@ std::string svg_texts(const TrueScaleDrawing& d) {
         out += "\" font-size=\"";
         out += number_text(t.height_mm);
         out += "\" fill=\"";
-        out += colour;
+        out += color;
         out += "\" text-anchor=\"";
         out += anchor;
         out += "\"";
@@ -206,7 +201,7 @@ void draw_cross(cairo_t* cairo, double x, double y) {
 // each cross shows on both sheets at the same point of the drawing.
 void draw_registration_marks(cairo_t* cairo, const TrueScaleDrawing& d, const TileLayout& t) {
     cairo_save(cairo);
-    set_colour(cairo, color_black);
+    set_cairo_color(cairo, color_black);
     cairo_set_line_width(cairo, mark_width_mm);
     cairo_set_dash(cairo, nullptr, 0, 0);
     const double width = double(d.page_width_mm), height = double(d.page_height_mm);
@@ -223,7 +218,7 @@ void draw_registration_marks(cairo_t* cairo, const TrueScaleDrawing& d, const Ti
 
 void draw_sheet_text(cairo_t* cairo, double x, double y, const std::string& text) {
     cairo_set_font_size(cairo, 3);
-    set_colour(cairo, color_black);
+    set_cairo_color(cairo, color_black);
     cairo_move_to(cairo, x, y);
     cairo_show_text(cairo, text.c_str());
     cairo_new_path(cairo);
@@ -390,7 +385,7 @@ std::string write_tiled_pdf(const TrueScaleDrawing& d, Paper paper, std::string_
 
             // 2. The frame, thin grey, and the sheet's place in the margin.
             cairo_save(cairo);
-            set_colour(cairo, color_mid_grey);
+            set_cairo_color(cairo, color_mid_grey);
             cairo_set_line_width(cairo, mark_width_mm);
             cairo_rectangle(cairo, left, top, width, height);
             cairo_stroke(cairo);

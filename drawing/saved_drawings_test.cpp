@@ -267,8 +267,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
         for (int y = 0; y < 500; ++y) {
             for (int x = 0; x < 500; ++x) {
                 const std::uint32_t bits = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-                const Color colour = Color(((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16));
-                if (colour != picture_pixel(run.surface, window, x, y)) ++differing;
+                const Color color = Color(((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16));
+                if (color != picture_pixel(run.surface, window, x, y)) ++differing;
             }
         }
         EXPECT_EQ(differing, 0);

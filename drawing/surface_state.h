@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,8 +26,8 @@ struct PixelBox {
 };
 
 // The picture's initial colours: black text on the classic dialog grey.
-inline constexpr Color window_text_colour = 0;
-inline constexpr Color dialog_face_colour = 212 + 256 * 208 + 65536 * 200;
+inline constexpr Color window_text_color = 0;
+inline constexpr Color dialog_face_color = 212 + 256 * 208 + 65536 * 200;
 
 enum class ScreenState {
     picture_only,  // off-screen, never shown (no display, or SDL refused it)
@@ -55,10 +56,9 @@ struct SurfaceWindow {
     bool mirror_x = false, mirror_y = false;
 
     int position_x = 0, position_y = 0;  // current position, pixels
-    Color foreground = window_text_colour;
-    bool text_opaque = true;
-    Color text_background = dialog_face_colour;
-    int line_style = 0;
+    Color foreground = window_text_color;
+    std::optional<Color> text_background = dialog_face_color;  // none: transparent
+    LineStyle line_style = LineStyle::solid;
     int line_width = 0;
     long dash_step = 0;  // pattern position at the current position
 

@@ -40,9 +40,9 @@ TEST(SurfaceThreads, DrawingGoesOnWhileTheUserInterfaceThreadPresents) {
         for (WindowHandle w : {first, second}) {
             select_window(surface, w);
             set_world(surface, 0, 120, 120, 0);
-            set_line_style(surface, round % 5);
+            set_line_style(surface, static_cast<LineStyle>(round % 5));  // each style in turn
             move_to(surface, static_cast<float>(round % 120), 0);
-            line_to(surface, 120, static_cast<float>(round % 120), -1);
+            line_to(surface, 120, static_cast<float>(round % 120));
             draw_text(surface, "E-PLANE = 15.5\xB0");
             draw_ellipse(surface, 10, 10, 50, 40);
             EXPECT_EQ(picture_pixel(surface, w, -1, 0), 0);
@@ -60,9 +60,9 @@ TEST(SurfaceThreads, DrawingGoesOnWhileTheUserInterfaceThreadPresents) {
     EXPECT_EQ(screen_state(surface, first), ScreenState::picture_only);
     select_window(surface, first);
     set_foreground(surface, color_red);
-    set_line_style(surface, 0);
+    set_line_style(surface, LineStyle::solid);
     move_to(surface, 0, 60);
-    line_to(surface, 10, 60, -1);  // after the end the pictures still take drawings
+    line_to(surface, 10, 60);  // after the end the pictures still take drawings
     EXPECT_EQ(picture_pixel(surface, first, 20, 250), color_red);
 }
 

@@ -116,25 +116,25 @@ void draw_test_picture(DrawingSurface& surface, WindowHandle window, int variant
     select_window(surface, window);
     set_world(surface, 0, 120, 120, 0);
     for (int style = 0; style <= 4; ++style) {
-        set_line_style(surface, style);
+        set_line_style(surface, static_cast<LineStyle>(style));  // solid to dash_dot_dot
         move_to(surface, 10, 110 - style * 5);
-        line_to(surface, 110, 100 - style * 5 - variant * 3, -1);
+        line_to(surface, 110, 100 - style * 5 - variant * 3);
     }
-    set_line_style(surface, 0);
+    set_line_style(surface, LineStyle::solid);
     set_line_width(surface, 3);
     set_foreground(surface, rgb(200, 30, 30));
     move_to(surface, 10, 10);
-    line_to(surface, 60, 60, -1);
+    line_to(surface, 60, 60);
     set_line_width(surface, 1);
     set_foreground(surface, color_blue);
     draw_ellipse(surface, 20, 70, 100, 30);
-    set_foreground(surface, -1);
+    set_foreground(surface, std::nullopt);
     move_to(surface, 30, 52);
     draw_text(surface, variant == 0 ? "Dimensions  mm" : "E-PLANE = 15.5\xB0");
     end_text_line(surface);
-    set_text_background(surface, -2);
+    set_text_background(surface, TextBackground::transparent);
     draw_text(surface, "transparent over the ellipse");
-    set_text_background(surface, -1);
+    set_text_background(surface, TextBackground::standard);
     move_to(surface, 100, 20);
     draw_text(surface, "cut off at the edge");
     move_to(surface, 5, 5);
@@ -222,7 +222,7 @@ TEST_F(XvfbSurfaceTest, LosingTheXServerLeavesPicturesThatStillDraw) {
     // Xlib's own handler would have ended this process here.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     move_to(surface, 0, 10);
-    line_to(surface, 100, 10, -1);
+    line_to(surface, 100, 10);
     EXPECT_EQ(picture_pixel(surface, window, 50, 10), color_black);
     WindowHandle later = open_window(surface, "Later", 550, 100, 500, 500);
     EXPECT_NE(later, 0);

@@ -25,7 +25,7 @@ constexpr long double bar_words_baseline_mm = 11;
 constexpr long double label_gap_mm = 1.2;  // between a point and its label
 constexpr long double cap_share = 0.75;    // capital height per em, about
 
-const Color summary_colour = 0 + 256 * 80 + 65536 * 80;  // rgb(0, 80, 80), as the 3D view
+const Color summary_color = 0 + 256 * 80 + 65536 * 80;  // rgb(0, 80, 80), as the 3D view
 
 bool finite(ScalePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -126,21 +126,21 @@ void add_margins(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines) 
     d.texts.push_back(words);
 }
 
-ScaleText text_at(ScalePoint at, std::string text, Color colour,
+ScaleText text_at(ScalePoint at, std::string text, Color color,
                   TextAnchor anchor = TextAnchor::start) {
     ScaleText t;
     t.at = at;
     t.text = std::move(text);
-    t.colour = colour;
+    t.color = color;
     t.anchor = anchor;
     return t;
 }
 
 // A label hanging below and to the right of a point, as the window places
 // its texts.
-ScaleText hanging_label(ScalePoint point, std::string text, Color colour) {
+ScaleText hanging_label(ScalePoint point, std::string text, Color color) {
     return text_at({point.x + label_gap_mm / 2, point.y - label_gap_mm / 2 - cap_share * label_height_mm},
-                   std::move(text), colour);
+                   std::move(text), color);
 }
 
 // A corner's coordinates inside its face, on the side of the face's centre:
@@ -269,7 +269,7 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
                               color_black),
                       text_at({}, format_mask("A = ####.#", {1000 * Real(design.wg_a)}), color_blue),
                       text_at({}, format_mask("B = ####.#", {1000 * Real(design.wg_b)}), color_blue)}};
-    MarginLine summary{{text_at({}, design.summary_line, summary_colour)}};
+    MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
     add_margins(d, {heading, sheet, summary});
     return d;
 }
@@ -339,7 +339,7 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
                                               {cone_sheet_width_label_mm(design, g),
                                                cone_sheet_height_label_mm(design, g)}),
                               color_black)}};
-    MarginLine summary{{text_at({}, design.summary_line, summary_colour)}};
+    MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
     add_margins(d, {heading, sheet, summary});
     return d;
 }

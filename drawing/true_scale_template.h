@@ -61,7 +61,7 @@ struct ScaleText {
     Real height_mm = label_height_mm;  // em height
     TextAnchor anchor = TextAnchor::start;
     Real angle_deg = 0;       // direction of the baseline, counter-clockwise
-    Color colour = color_black;
+    Color color = color_black;
     bool for_cutting = true;  // also a label of the DXF (false: printing only)
 };
 

@@ -107,7 +107,7 @@ protected:
     }
 
     // The number of distinct colours of a picture: a blank window has one.
-    int colour_count(const fs::path& picture) {
+    int color_count(const fs::path& picture) {
         const std::string count = run_command({"convert", picture, "-format", "%k", "info:"}).out;
         return count.empty() ? 0 : std::stoi(count);
     }
@@ -142,7 +142,7 @@ protected:
             EXPECT_EQ(window->height, 500);
             // Give the window thread a moment to copy the finished picture.
             std::this_thread::sleep_for(300ms);
-            EXPECT_GT(colour_count(screenshot(*window, expected.what)), 4);
+            EXPECT_GT(color_count(screenshot(*window, expected.what)), 4);
         }
         run_command({"import", "-display", display_, "-window", "root", artifacts_dir() / (name_ + "-screen.png")});
 

@@ -11,9 +11,9 @@ std::vector<std::string> calls_starting(const std::vector<std::string>& calls,
     return kept;
 }
 
-int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1, int y1, Color colour) {
-    auto near = [colour](Color pixel, int shift) {
-        return std::abs(((pixel >> shift) & 255) - ((colour >> shift) & 255)) <= 32;
+int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1, int y1, Color color) {
+    auto near = [color](Color pixel, int shift) {
+        return std::abs(((pixel >> shift) & 255) - ((color >> shift) & 255)) <= 32;
     };
     int count = 0;
     for (int y = y0; y <= y1; ++y)

@@ -15,4 +15,4 @@ std::vector<std::string> calls_starting(const std::vector<std::string>& calls,
 // Pixels of the box (x0, y0) to (x1, y1), inclusive, within 32 per component
 // of the colour: text is drawn smoothed, so only the cores of its strokes
 // take the exact colour.
-int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1, int y1, Color colour);
+int count_pixels(const DrawingSurface& surface, WindowHandle window, int x0, int y0, int x1, int y1, Color color);

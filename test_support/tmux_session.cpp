@@ -45,8 +45,8 @@ void press_keys(const TmuxSession& session, const std::vector<std::string>& key_
 
 void type_text(const TmuxSession& session, const std::string& text) { run_tmux(session, {"send-keys", "-l", text}); }
 
-std::string capture_screen(const TmuxSession& session, bool colours) {
-    if (colours) return run_tmux(session, {"capture-pane", "-p", "-J", "-e"});
+std::string capture_screen(const TmuxSession& session, bool colors) {
+    if (colors) return run_tmux(session, {"capture-pane", "-p", "-J", "-e"});
     return run_tmux(session, {"capture-pane", "-p", "-J"});
 }
 

@@ -33,8 +33,8 @@ void press_keys(const TmuxSession& session, const std::vector<std::string>& key_
 void type_text(const TmuxSession& session, const std::string& text);
 
 // The visible screen, one line a row, wrapped lines joined; with
-// `colours`, the SGR sequences of the cells too.
-std::string capture_screen(const TmuxSession& session, bool colours = false);
+// `colors`, the SGR sequences of the cells too.
+std::string capture_screen(const TmuxSession& session, bool colors = false);
 
 // The scrollback and the visible screen together.
 std::string capture_history(const TmuxSession& session);
