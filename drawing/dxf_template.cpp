@@ -2,9 +2,14 @@
 
 #include <dl_dxf.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "drawing/file_output.h"
 
@@ -13,6 +18,11 @@ namespace {
 // DXF colour numbers of the layers: red for cutting, blue for the labels.
 constexpr int cut_color = 1;
 constexpr int text_color = 5;
+
+// The one text style. dxflib's DIMSTYLE record refers to the text style by
+// handle, and dxflib learns that handle only from a style of exactly this
+// name: under any other its group 340 would hold whatever was in memory.
+constexpr const char* text_style = "Standard";
 
 // The text of a TEXT entity: one line, no control characters.
 std::string dxf_text(const std::string& text) {
@@ -59,7 +69,7 @@ void write_tables(DL_Dxf& dxf, DL_WriterA& dw) {
                    DL_Attributes("", text_color, 0x0000FF, 18, "CONTINUOUS"));
     dw.tableEnd();
     dw.tableStyle(1);
-    dxf.writeStyle(dw, DL_StyleData("standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dxf.writeStyle(dw, DL_StyleData(text_style, 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
     dw.tableEnd();
     dxf.writeView(dw);
     dxf.writeUcs(dw);
@@ -100,37 +110,49 @@ void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d) {
         const double x = static_cast<double>(t.at.x), y = static_cast<double>(t.at.y);
         dxf.writeText(dw,
                       DL_TextData(x, y, 0, x, y, 0, static_cast<double>(t.height_mm), 1.0, 0,
-                                  justification, 0, dxf_text(t.text), "standard",
+                                  justification, 0, dxf_text(t.text), text_style,
                                   static_cast<double>(t.angle_deg) * M_PI / 180),
                       text);
     }
     dw.sectionEnd();
 }
 
-// Whether the file on disk ends as a complete DXF: dxflib's stream tells
-// nothing of a write that failed part-way.
-bool written_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 8) return false;
-    in.seekg(size - 8);
-    std::string tail(8, '\0');
-    in.read(tail.data(), 8);
-    return in && tail.find("EOF") != std::string::npos;
+// The bytes of the file open on `fd` from its start; empty when it cannot
+// be read.
+std::string bytes_of(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::string();
+        if (n == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// Whether the bytes end as a complete DXF: dxflib's stream tells nothing of
+// a write that failed part-way.
+bool written_whole(const std::string& bytes) {
+    return bytes.size() >= 8 && bytes.find("EOF", bytes.size() - 8) != std::string::npos;
 }
 
 }  // namespace
 
 std::string write_template_dxf(const TrueScaleDrawing& drawing, const std::filesystem::path& path) {
-    // dxflib opens the file itself and tells no reason when it cannot:
-    // open it once here to learn why.
-    OutputFile probe = open_output_file(path);
-    if (std::string failure = close_output_file(probe); !failure.empty()) return failure;
-
+    // 1. dxflib writes only to a file that it opens by name itself. It is
+    //    given an anonymous file in memory, named through /proc, so that it
+    //    opens no name in the folder.
+    const int memory = memfd_create("vantorix-dxf", MFD_CLOEXEC);
+    if (memory < 0) return std::string("no memory file for the DXF: ") + std::strerror(errno);
+    const std::string memory_name = "/proc/self/fd/" + std::to_string(memory);
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
-    if (!dw) return "dxflib could not open the file";
+    std::unique_ptr<DL_WriterA> dw(dxf.out(memory_name.c_str(), DL_Codes::AC1015));
+    if (!dw) {
+        close(memory);
+        return "dxflib could not open its memory file " + memory_name;
+    }
     write_header(dxf, *dw, drawing);
     write_tables(dxf, *dw);
     write_entities(dxf, *dw, drawing);
@@ -139,6 +161,12 @@ std::string write_template_dxf(const TrueScaleDrawing& drawing, const std::files
     dw->dxfEOF();
     dw->close();
     dw.reset();
-    if (!written_whole(path)) return "the file was left incomplete (is the disk full?)";
-    return std::string();
+    const std::string bytes = bytes_of(memory);
+    close(memory);
+    if (!written_whole(bytes)) return "dxflib stopped before the end of the file";
+
+    // 2. The file written as every saved file is.
+    OutputFile out = open_output_file(path);
+    write_output(out, bytes.data(), bytes.size());
+    return close_output_file(out);
 }

@@ -1,19 +1,87 @@
 #include "drawing/file_output.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
 
 std::string reason_of(int error) { return std::strerror(error != 0 ? error : EIO); }
 
+// Six letters or digits, from the kernel's random source when it answers at
+// once, else from the clock and a count; O_EXCL makes any name safe, the
+// randomness only keeps others from taking the names first.
+std::string random_suffix() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> count{0};
+    unsigned long long bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        bits = static_cast<unsigned long long>(now) * 6364136223846793005ULL + ++count * 1442695040888963407ULL +
+               static_cast<unsigned long long>(getpid());
+    }
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, bits /= 62) suffix += letters[bits % 62];
+    return suffix;
+}
+
+// ".NAME.XXXXXX" for the file NAME: hidden, and plainly its temporary file.
+std::string temporary_name_for(const std::filesystem::path& path) {
+    std::string name(1, '.');
+    name.append(path.filename().string()).append(1, '.').append(random_suffix());
+    return name;
+}
+
+// Removes the temporary file, if any, and closes the folder.
+void discard_temporary(OutputFile& out) {
+    if (!out.temporary_name.empty()) unlinkat(out.folder, out.temporary_name.c_str(), 0);
+    out.temporary_name.clear();
+    if (out.folder >= 0) close(out.folder);
+    out.folder = -1;
+}
+
 }  // namespace
 
 OutputFile open_output_file(const std::filesystem::path& path) {
+    assert(path.has_filename());
     OutputFile out;
-    errno = 0;
-    out.file = std::fopen(path.c_str(), "wb");
-    if (out.file == nullptr) out.failure = reason_of(errno);
+    out.path = path;
+    // 1. The folder, as a path only: nothing in it is opened by name but
+    //    the new file. O_DIRECTORY refuses anything else without opening it.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    out.folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (out.folder < 0) {
+        out.failure = reason_of(errno);
+        return out;
+    }
+
+    // 2. A new file of a free name; an existing name of any kind is passed
+    //    over, never opened.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        out.temporary_name = temporary_name_for(path);
+        fd = openat(out.folder, out.temporary_name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC,
+                    0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        out.failure = errno == EEXIST ? "no free name for a temporary file" : reason_of(errno);
+        out.temporary_name.clear();
+        discard_temporary(out);
+        return out;
+    }
+    out.file = fdopen(fd, "wb");
+    if (out.file == nullptr) {
+        out.failure = reason_of(errno);
+        close(fd);
+        discard_temporary(out);
+    }
     return out;
 }
 
@@ -25,15 +93,29 @@ void write_output(OutputFile& out, const void* data, std::size_t size) {
 
 std::string close_output_file(OutputFile& out) {
     if (out.file != nullptr) {
+        // 1. Every byte on the disk, then the file closed.
         errno = 0;
         const bool flushed = std::fflush(out.file) == 0;
         const int flush_error = errno;
         errno = 0;
+        const bool synced = !flushed || fsync(fileno(out.file)) == 0;
+        const int sync_error = errno;
+        errno = 0;
         const bool closed = std::fclose(out.file) == 0;
         if (out.failure.empty() && !flushed) out.failure = reason_of(flush_error);
+        if (out.failure.empty() && !synced) out.failure = reason_of(sync_error);
         if (out.failure.empty() && !closed) out.failure = reason_of(errno);
         out.file = nullptr;
+
+        // 2. The whole file takes the name, replacing what was there.
+        if (out.failure.empty()) {
+            if (renameat(out.folder, out.temporary_name.c_str(), out.folder, out.path.filename().c_str()) == 0)
+                out.temporary_name.clear();
+            else
+                out.failure = reason_of(errno);
+        }
     }
+    discard_temporary(out);
     return out.failure;
 }
 
