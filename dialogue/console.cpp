@@ -101,7 +101,7 @@ void show(ConsoleState& s) {
         render_screen(s.screen, s.frame, out);
         if (!out.empty()) write_all(output_fd, out.data(), out.size());
         publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd,
-                              terminal_end_sequence(s.screen));
+                              terminal_end_sequence(s.screen, s.frame));
     }
 }
 
@@ -115,7 +115,7 @@ void restore_console(ConsoleState& s) {
         std::string rest = screen_text(s.screen);
         write_all(output_fd, rest.data(), rest.size());
     } else if (s.output == Output::terminal) {
-        std::string end = terminal_end_sequence(s.screen);
+        std::string end = terminal_end_sequence(s.screen, s.frame);
         write_all(output_fd, end.data(), end.size());
     }
     if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
@@ -125,11 +125,13 @@ void restore_console(ConsoleState& s) {
 void follow_window_size(ConsoleState& s) {
     int rows = 0, columns = 0;
     if (s.output != Output::terminal || !terminal_window_size(output_fd, rows, columns)) return;
-    if (rows == s.screen.rows && columns == s.screen.columns) return;
-    // The rows already scrolled off are drawn at the old size first.
+    if (rows == s.frame.rows && columns == s.frame.columns) return;
+    // The rows already scrolled off are drawn at the old size first. The
+    // screen only grows: a smaller terminal shows the part around the cursor
+    // and a larger one all of it again.
     show(s);
-    resize_screen(s.screen, rows, columns);
-    s.frame.valid = false;
+    resize_frame(s.frame, s.screen, rows, columns);
+    grow_screen(s.screen, rows, columns);
 }
 
 void handle_signals(ConsoleState& s) {
@@ -244,6 +246,8 @@ Console open_standard_console() {
     int rows = 25, columns = 80;
     if (output_terminal) terminal_window_size(output_fd, rows, columns);
     s.screen = make_screen(rows, columns);
+    s.frame.rows = rows;
+    s.frame.columns = columns;
 
     install_console_signals();
     if (input_terminal) s.raw_mode = enter_raw_mode(input_fd, s.saved_termios);

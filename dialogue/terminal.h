@@ -7,13 +7,18 @@
 
 #include "dialogue/screen.h"
 
-// What the terminal shows as far as we have drawn it; rendering writes the
-// difference between this and the screen model.
+// A terminal and what it shows as far as we have drawn it; rendering writes
+// the difference between this and the screen model. The screen model may be
+// larger than the terminal (it never shrinks): the terminal then shows the
+// part around the cursor (view_around_cursor).
 struct TerminalFrame {
+    // Set by the owner.
+    int rows = 0;          // the terminal's size; 0: the screen's, taken at
+    int columns = 0;       // the first render
+
     bool valid = false;          // false: unknown, the next render repaints all
-    int rows = 0;
-    int columns = 0;
-    std::vector<ScreenRow> cells;
+    std::vector<ScreenRow> cells;  // rows by columns
+    ScreenView view;             // the part of the screen shown
     int attribute = -1;          // the attribute of the terminal's current SGR, -1 unknown
     bool cursor_visible = false;
 };
@@ -26,14 +31,22 @@ std::string sgr_for_attribute(int attribute);
 // the screen's scrolled-off rows (drawn, then scrolled away with line feeds
 // on the bottom row, so that they land in the terminal's scrollback; they
 // are taken out of the model), then the changed cells, the cursor and its
-// visibility. Updates the frame.
+// visibility. When the part shown moves down, the rows that leave the top
+// go into the scrollback the same way. Updates the frame.
 void render_screen(Screen& screen, TerminalFrame& frame, std::string& out);
+
+// The terminal changed its size to rows by columns, before the screen grows
+// to it: the next render draws every cell. A terminal taller than the
+// screen has filled its new rows from its own scrollback; it is cleared
+// first (a terminal that keeps what it clears keeps those rows).
+void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns);
 
 // Leaves the terminal as a shell expects it after the program: colours
 // reset, the cursor visible, and the cursor at column 1 of the row below the
 // last row that holds text (scrolling when that is the bottom), so that the
-// shell's prompt comes right under the report.
-std::string terminal_end_sequence(const Screen& screen);
+// shell's prompt comes right under the report. `frame` is the terminal as
+// the last render left it.
+std::string terminal_end_sequence(const Screen& screen, const TerminalFrame& frame = {});
 
 // Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
 // from keys, no flow control, 8-bit bytes), after saving its settings into
