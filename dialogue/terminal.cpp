@@ -35,7 +35,7 @@ bool looks_same(const ScreenCell& a, const ScreenCell& b) {
 
 void select_attribute(std::string& out, TerminalFrame& frame, int attribute) {
     if (frame.attribute == attribute) return;
-    out += sgr_for_attribute(attribute);
+    if (frame.colours) out += sgr_for_attribute(attribute);
     frame.attribute = attribute;
 }
 
@@ -101,6 +101,50 @@ void reset_frame(const Screen& screen, const ScreenView& view, TerminalFrame& fr
     frame.view = view;
     frame.cursor_visible = !screen.cursor_visible;  // forces the visibility out
     frame.valid = true;
+}
+
+void append_1252(std::string& out, std::string_view text) {
+    for (char c : text) append_utf8(out, code_point_from_1252(static_cast<unsigned char>(c)));
+}
+
+// The row's characters up to `length`, at least up to its last non-blank.
+std::string row_characters(const ScreenRow& row, std::size_t length) {
+    std::size_t end = row.size();
+    while (end > 0 && row[end - 1].character == ' ') --end;
+    end = std::min(std::max(end, length), row.size());
+    std::string text;
+    for (std::size_t i = 0; i < end; ++i) text += row[i].character;
+    return text;
+}
+
+void move_plain_cursor(PlainLines& lines, std::size_t column, std::string& out) {
+    if (lines.column > column) out.append(lines.column - column, '\b');
+    else append_1252(out, std::string_view(lines.row).substr(lines.column, column - lines.column));
+    lines.column = column;
+}
+
+// Makes the row being written show `target`, then puts the cursor at
+// `cursor` (npos: wherever the writing left it). What was written beyond the
+// target is blanked: the cells there are blank.
+void update_plain_row(PlainLines& lines, std::string target, std::size_t cursor, std::string& out) {
+    if (target.size() < lines.row.size()) target.append(lines.row.size() - target.size(), ' ');
+    std::size_t same = 0;
+    while (same < lines.row.size() && target[same] == lines.row[same]) ++same;
+    if (same < target.size()) {
+        move_plain_cursor(lines, same, out);
+        append_1252(out, std::string_view(target).substr(same));
+        lines.column = target.size();
+    }
+    lines.row = std::move(target);
+    if (cursor != std::string::npos) move_plain_cursor(lines, cursor, out);
+}
+
+void end_plain_row(PlainLines& lines, const ScreenRow& row, std::string& out) {
+    update_plain_row(lines, row_characters(row, 0), std::string::npos, out);
+    out += "\r\n";
+    ++lines.rows_ended;
+    lines.row.clear();
+    lines.column = 0;
 }
 
 // Signal state. The handlers touch only these.
@@ -205,12 +249,45 @@ std::string terminal_end_sequence(const Screen& screen, const TerminalFrame& fra
     return out;
 }
 
+void render_plain_lines(Screen& screen, PlainLines& lines, std::string& out) {
+    const long long scrolled = static_cast<long long>(screen.scrolled_off.size());
+    auto row_at = [&](long long index) -> const ScreenRow& {
+        index -= lines.rows_taken;
+        return index < scrolled ? screen.scrolled_off[index] : screen.cells[index - scrolled];
+    };
+    const long long cursor_index = lines.rows_taken + scrolled + screen.cursor_row - 1;
+    while (lines.rows_ended < cursor_index) end_plain_row(lines, row_at(lines.rows_ended), out);
+    if (lines.rows_ended == cursor_index) {
+        const std::size_t cursor = static_cast<std::size_t>(screen.cursor_column - 1);
+        update_plain_row(lines, row_characters(row_at(cursor_index), cursor), cursor, out);
+    }
+    lines.rows_taken += scrolled;
+    screen.scrolled_off.clear();
+}
+
+std::string plain_lines_end(const Screen& screen, const PlainLines& shown) {
+    PlainLines lines = shown;
+    std::string out;
+    const long long last_index = lines.rows_taken + last_text_row(screen) - 1;
+    while (lines.rows_ended <= last_index) end_plain_row(lines, screen.cells[lines.rows_ended - lines.rows_taken], out);
+    if (lines.column > 0) out += '\r';
+    return out;
+}
+
 void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns) {
     if (rows > screen.rows) frame.cells.clear();
     frame.rows = rows;
     frame.columns = columns;
     frame.valid = false;
 }
+
+bool term_has_cursor_addressing(const char* term) {
+    if (term == nullptr) return false;
+    const std::string_view name(term);
+    return !name.empty() && name != "dumb" && name != "unknown";
+}
+
+bool colours_allowed(const char* no_color) { return no_color == nullptr || no_color[0] == '\0'; }
 
 bool enter_raw_mode(int fd, termios& saved) {
     if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;

@@ -15,6 +15,7 @@ struct TerminalFrame {
     // Set by the owner.
     int rows = 0;          // the terminal's size; 0: the screen's, taken at
     int columns = 0;       // the first render
+    bool colours = true;   // false: no colour is ever selected (NO_COLOR)
 
     bool valid = false;          // false: unknown, the next render repaints all
     std::vector<ScreenRow> cells;  // rows by columns
@@ -47,6 +48,36 @@ void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int colu
 // shell's prompt comes right under the report. `frame` is the terminal as
 // the last render left it.
 std::string terminal_end_sequence(const Screen& screen, const TerminalFrame& frame = {});
+
+// A terminal without cursor addressing (TERM=dumb) gets the screen as plain
+// lines while it fills, the lines of the plain transcript: the rows in
+// order, each ended with CR LF once the cursor has left it; the cursor's row
+// written as far as its text or the cursor reach, so that a prompt stands
+// before its answer is typed, and changed with backspaces (the erase of a
+// Backspace is "\b \b"). A row once ended is not changed again.
+struct PlainLines {
+    long long rows_taken = 0;  // rows taken out of the model (scrolled off) so far
+    long long rows_ended = 0;  // rows of the whole run written and ended
+    std::string row;           // what the row being written shows (Windows-1252)
+    std::size_t column = 0;    // the terminal's cursor on it, from 0
+};
+
+// Appends to `out` what brings such a terminal up to the screen; takes the
+// scrolled-off rows out of the model.
+void render_plain_lines(Screen& screen, PlainLines& lines, std::string& out);
+
+// After render_plain_lines: the end of the rows that hold text, so that the
+// shell's prompt comes right under them.
+std::string plain_lines_end(const Screen& screen, const PlainLines& lines);
+
+// Whether a terminal of this TERM (null: unset) has cursor addressing:
+// not "dumb" (Emacs shell buffers, build logs), nor "unknown", nor an unset
+// or empty TERM; every other name is taken for a VT100 descendant.
+bool term_has_cursor_addressing(const char* term);
+
+// Whether colours may be shown: not when NO_COLOR (null: unset) is set and
+// not empty (https://no-color.org).
+bool colours_allowed(const char* no_color);
 
 // Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
 // from keys, no flow control, 8-bit bytes), after saving its settings into

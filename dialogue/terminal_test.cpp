@@ -19,6 +19,7 @@
 #include "dialogue/console.h"
 #include "dialogue/program_end.h"
 #include "dialogue/terminal.h"
+#include "test_support/text_lines.h"
 
 namespace {
 
@@ -301,6 +302,63 @@ TEST(Terminal, RowsLeavingASmallerTerminalGoIntoItsScrollbackOnceFromTheirFirstC
     EXPECT_EQ(terminal.shown(), (std::vector<std::string>{"abcdefghij", "abcdefghij", "far 12345"}));
     EXPECT_EQ(terminal.column, 9);
     EXPECT_TRUE(screen.scrolled_off.empty());
+}
+
+TEST(Terminal, WithoutColoursNoSgrIsWrittenButTheCursorIsAddressed) {
+    Screen screen = make_screen(5, 20);
+    set_color(screen, 14);
+    print_text(screen, "O");
+    set_color(screen, 7);
+    print_text(screen, "ptimum");
+    end_line(screen);
+    TerminalFrame frame;
+    frame.colours = false;
+    std::string out;
+    render_screen(screen, frame, out);
+    EXPECT_EQ(out, "\x1b[H\x1b[2J\x1b[1;1HOptimum\x1b[2;1H\x1b[?25l");
+}
+
+TEST(PlainLines, APromptStandsBeforeItsAnswerAndBackspaceErases) {
+    Screen screen = make_screen(3, 40);
+    PlainLines lines;
+    std::string out;
+    print_text(screen, "  Frequency (GHz)     ");
+    render_plain_lines(screen, lines, out);
+    EXPECT_EQ(out, "  Frequency (GHz)     ");  // the blanks too: the answer comes after them
+    for (const char* step : {"1", "9", "\b", "0", "\r"}) {
+        if (step[0] == '\b') erase_previous_cell(screen);
+        else if (step[0] == '\r') end_line(screen);
+        else print_text(screen, step);
+        render_plain_lines(screen, lines, out);
+    }
+    EXPECT_EQ(out, "  Frequency (GHz)     19\b \b0\r\n");
+    // An erase at the start of the answer leaves the prompt; nothing is
+    // written while nothing changes.
+    print_text(screen, "  Gain  x");
+    render_plain_lines(screen, lines, out);
+    erase_previous_cell(screen);
+    render_plain_lines(screen, lines, out);
+    render_plain_lines(screen, lines, out);
+    EXPECT_TRUE(out.ends_with("  Gain  x\b \b")) << testing::PrintToString(out);
+    out += plain_lines_end(screen, lines);
+    EXPECT_EQ(plain_terminal_lines(out), (std::vector<std::string>{"  Frequency (GHz)     10", "  Gain"}));
+}
+
+TEST(PlainLines, RowsThatScrollOffAreWrittenInOrderAndTheEndComesUnderTheText) {
+    Screen screen = make_screen(2, 10);
+    PlainLines lines;
+    std::string out;
+    render_plain_lines(screen, lines, out);
+    for (int i = 1; i <= 6; ++i) print_line_of(screen, "row " + std::to_string(i));
+    print_text(screen, "abcdefghijkl");  // wraps at the last column
+    render_plain_lines(screen, lines, out);
+    print_line_of(screen, "");
+    render_plain_lines(screen, lines, out);
+    out += plain_lines_end(screen, lines);
+    EXPECT_EQ(out, "row 1\r\nrow 2\r\nrow 3\r\nrow 4\r\nrow 5\r\nrow 6\r\nabcdefghij\r\nkl\r\n");
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    // Nothing more at the end when the cursor stands on a fresh row.
+    EXPECT_EQ(plain_lines_end(screen, lines), "");
 }
 
 // A child on a pseudo-terminal runs the standard console. The parent reads
