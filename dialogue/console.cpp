@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <poll.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@ enum class Output {
     memory,    // a scripted console: the transcript stays in memory
     plain,     // standard output is no terminal: plain UTF-8 lines
     terminal,  // ANSI/VT sequences
+    dumb_terminal,  // a terminal without cursor addressing: plain lines as they fill
 };
 
 }  // namespace
@@ -53,6 +55,7 @@ struct ConsoleState {
     bool raw_mode = false;
     termios saved_termios{};
     TerminalFrame frame;
+    PlainLines plain_lines;     // dumb_terminal
     bool restored = false;
 
     // Plain and memory output: the rows that have scrolled off so far.
@@ -66,9 +69,7 @@ ConsoleState* standard_state = nullptr;
 // The scrolled-off rows leave the model: into the transcript (memory and
 // plain) or, for a terminal, at the next render.
 void take_scrolled_rows(ConsoleState& s) {
-    if (s.output == Output::terminal) {
-        return;
-    }
+    if (s.output == Output::terminal || s.output == Output::dumb_terminal) return;
     for (const ScreenRow& row : s.screen.scrolled_off) {
         s.transcript += row_text_utf8(row);
         s.transcript += '\n';
@@ -86,23 +87,30 @@ std::string screen_text(const Screen& screen) {
     return out;
 }
 
+// What the output needs at the end after the last show: the rest of the
+// screen for a plain output; for a terminal, what leaves it as a shell
+// expects it.
+std::string closing_bytes(const ConsoleState& s) {
+    switch (s.output) {
+    case Output::plain: return screen_text(s.screen);
+    case Output::terminal: return terminal_end_sequence(s.screen, s.frame);
+    case Output::dumb_terminal: return plain_lines_end(s.screen, s.plain_lines);
+    case Output::memory: break;
+    }
+    return {};
+}
+
 // Brings the real output up to date with the model; before every blocking
 // wait and at the end.
 void show(ConsoleState& s) {
     take_scrolled_rows(s);
-    if (s.output == Output::plain) {
-        if (!s.transcript.empty()) {
-            write_all(output_fd, s.transcript.data(), s.transcript.size());
-            s.transcript.clear();
-        }
-        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd, screen_text(s.screen));
-    } else if (s.output == Output::terminal) {
-        std::string out;
-        render_screen(s.screen, s.frame, out);
-        if (!out.empty()) write_all(output_fd, out.data(), out.size());
-        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd,
-                              terminal_end_sequence(s.screen));
-    }
+    if (s.output == Output::memory) return;
+    std::string out;
+    if (s.output == Output::plain) out.swap(s.transcript);
+    else if (s.output == Output::terminal) render_screen(s.screen, s.frame, out);
+    else render_plain_lines(s.screen, s.plain_lines, out);
+    if (!out.empty()) write_all(output_fd, out.data(), out.size());
+    publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd, closing_bytes(s));
 }
 
 // The last step of the program on every way out: the rest of the screen to
@@ -111,13 +119,8 @@ void restore_console(ConsoleState& s) {
     if (s.restored) return;
     s.restored = true;
     show(s);
-    if (s.output == Output::plain) {
-        std::string rest = screen_text(s.screen);
-        write_all(output_fd, rest.data(), rest.size());
-    } else if (s.output == Output::terminal) {
-        std::string end = terminal_end_sequence(s.screen);
-        write_all(output_fd, end.data(), end.size());
-    }
+    std::string end = closing_bytes(s);
+    if (!end.empty()) write_all(output_fd, end.data(), end.size());
     if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
     publish_crash_restore(input_fd, nullptr, -1, std::string());
 }
@@ -125,11 +128,13 @@ void restore_console(ConsoleState& s) {
 void follow_window_size(ConsoleState& s) {
     int rows = 0, columns = 0;
     if (s.output != Output::terminal || !terminal_window_size(output_fd, rows, columns)) return;
-    if (rows == s.screen.rows && columns == s.screen.columns) return;
-    // The rows already scrolled off are drawn at the old size first.
+    if (rows == s.frame.rows && columns == s.frame.columns) return;
+    // The rows already scrolled off are drawn at the old size first. The
+    // screen only grows: a smaller terminal shows the part around the cursor
+    // and a larger one all of it again.
     show(s);
-    resize_screen(s.screen, rows, columns);
-    s.frame.valid = false;
+    resize_frame(s.frame, s.screen, rows, columns);
+    grow_screen(s.screen, rows, columns);
 }
 
 void handle_signals(ConsoleState& s) {
@@ -240,10 +245,17 @@ Console open_standard_console() {
     const bool output_terminal = isatty(output_fd) == 1;
     s.reads_fd = true;
     s.decoder.kind = input_terminal ? KeyBytes::terminal : KeyBytes::plain;
-    s.output = output_terminal ? Output::terminal : Output::plain;
+    // What the terminal can do is decided once: cursor addressing from TERM,
+    // colours unless NO_COLOR asks for none.
+    s.output = !output_terminal                             ? Output::plain
+               : term_has_cursor_addressing(getenv("TERM")) ? Output::terminal
+                                                            : Output::dumb_terminal;
     int rows = 25, columns = 80;
     if (output_terminal) terminal_window_size(output_fd, rows, columns);
     s.screen = make_screen(rows, columns);
+    s.frame.rows = rows;
+    s.frame.columns = columns;
+    s.frame.colors = colors_allowed(getenv("NO_COLOR"));
 
     install_console_signals();
     if (input_terminal) s.raw_mode = enter_raw_mode(input_fd, s.saved_termios);

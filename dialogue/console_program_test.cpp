@@ -31,7 +31,11 @@ struct Terminal {
     // Runs the shell command in the terminal; the pane stays after it.
     void start(const std::string& shell_command) {
         std::ofstream(path("run.sh")) << shell_command << "\nsleep 600\n";
-        start_tmux_session(tmux, "vantorix-console-" + std::to_string(getpid()), 80, 25, "sh " + path("run.sh"));
+        // A server of each test's own: one just ended may still hold its socket.
+        start_tmux_session(tmux,
+                           "vantorix-console-" + std::to_string(getpid()) + "-" +
+                               testing::UnitTest::GetInstance()->current_test_info()->name(),
+                           80, 25, "sh " + path("run.sh"));
     }
     // Waits up to 20 s for the file to be written.
     bool wait_for_file(const std::string& file) const {
@@ -101,6 +105,97 @@ TEST(ConsoleProgram, FollowsTheTerminalSize) {
     std::vector<std::string> rows = lines_of(capture_screen(terminal.tmux));
     EXPECT_EQ(rows.size(), 12u);
     for (const std::string& row : rows) EXPECT_LE(row.size(), 50u) << row;
+}
+
+// The pyramidal design of 10 GHz and 20 dB, and what an 80 by 25 terminal
+// shows at its end: the last 25 rows of the plain transcript, the cursor's
+// row below "  [esc] to end" the last.
+const std::vector<std::string> pyramidal_keys = {"o", "1", "0", "Enter", "2", "0", "Enter", "p", "Enter"};
+
+std::vector<std::string> pyramidal_end_screen() {
+    std::vector<std::string> lines = run_program("o10\r20\rp\r\x1b").lines;
+    if (lines.size() < 25) return lines;
+    return std::vector<std::string>(lines.end() - 25, lines.end());
+}
+
+// Waits up to 20 s for the screen to be `expected`, one line a row (both
+// without trailing blanks and empty rows at the end).
+bool wait_for_rows(const TmuxSession& tmux, std::vector<std::string> expected) {
+    while (!expected.empty() && expected.back().empty()) expected.pop_back();
+    return wait_until([&] { return lines_of(trimmed_screen(capture_screen(tmux))) == expected; },
+                      std::chrono::seconds(20));
+}
+
+// The rows of `screen` from `top` (1-based), `rows` of them, each cut to
+// `columns` columns (ASCII rows; a degree sign counts as one).
+std::vector<std::string> part_of(const std::vector<std::string>& screen, int top, int rows, std::size_t columns) {
+    std::vector<std::string> part;
+    for (int r = top - 1; r < top - 1 + rows; ++r) {
+        std::string row = screen[r];
+        std::size_t bytes = 0, shown = 0;
+        while (bytes < row.size() && shown < columns) {
+            bytes += (static_cast<unsigned char>(row[bytes]) == 0xc2) ? 2 : 1;
+            ++shown;
+        }
+        row.resize(bytes);
+        row.erase(row.find_last_not_of(' ') + 1);
+        part.push_back(row);
+    }
+    return part;
+}
+
+TEST(ConsoleProgram, ShrinkingTheTerminalAndGrowingItBackLosesNothing) {
+    const std::vector<std::string> end_screen = pyramidal_end_screen();
+    ASSERT_EQ(end_screen.size(), 25u);
+    Terminal terminal;
+    terminal.start(VANTORIX_BINARY);
+    ASSERT_TRUE(wait_for_screen(terminal.tmux, "O/S"));
+    press_keys(terminal.tmux, pyramidal_keys);
+    ASSERT_TRUE(wait_for_rows(terminal.tmux, end_screen)) << capture_screen(terminal.tmux);
+
+    // 40 by 10: the last ten rows up to the cursor's, from the first column.
+    run_tmux(terminal.tmux, {"resize-window", "-x", "40", "-y", "10"});
+    EXPECT_TRUE(wait_for_rows(terminal.tmux, part_of(end_screen, 16, 10, 40))) << capture_screen(terminal.tmux);
+
+    // Back to 80 by 25: every row of the report again, and in the scrollback
+    // no second copy of any.
+    run_tmux(terminal.tmux, {"resize-window", "-x", "80", "-y", "25"});
+    EXPECT_TRUE(wait_for_rows(terminal.tmux, end_screen)) << capture_screen(terminal.tmux);
+    const std::vector<std::string> history = lines_of(trimmed_screen(capture_history(terminal.tmux)));
+    for (const char* line : {"  E-PLANE =  15.5\u00b0", "  H-PLANE =  17.7\u00b0", "   163.4 ,  78.5",
+                             "   169.1 ,  86.9", "  [esc] to end"})
+        EXPECT_EQ(count_lines(history, line), 1) << line;
+}
+
+TEST(ConsoleProgram, ASmallTerminalShowsEachPromptAndGrownBackTheWholeScreen) {
+    const std::vector<std::string> end_screen = pyramidal_end_screen();
+    Terminal terminal;
+    terminal.start(VANTORIX_BINARY);
+    ASSERT_TRUE(wait_for_screen(terminal.tmux, "O/S"));
+    run_tmux(terminal.tmux, {"resize-window", "-x", "40", "-y", "10"});
+    // Each prompt on the terminal's last used row, the answer typed after it;
+    // the menu prompt lies beyond column 40: the columns move right for it.
+    const struct {
+        std::vector<std::string> keys;
+        std::string prompt;
+    } steps[] = {
+        {{"o"}, "         Frequency (GHz)"},
+        {{"1", "0", "Enter"}, "         Required gain (dB)"},
+        {{"2", "0", "Enter"}, "Pyramidal or Conical horn (P/C)"},
+        {{"p"}, "          Is this OK  (Y/n)"},
+        {{"Enter"}, "  [esc] to end"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.prompt);
+        press_keys(terminal.tmux, step.keys);
+        ASSERT_TRUE(wait_for_screen(terminal.tmux, step.prompt)) << capture_screen(terminal.tmux);
+        std::vector<std::string> rows = lines_of(trimmed_screen(capture_screen(terminal.tmux)));
+        ASSERT_FALSE(rows.empty());
+        EXPECT_LE(rows.size(), 10u);
+        EXPECT_NE(rows.back().find(step.prompt), std::string::npos) << rows.back();
+    }
+    run_tmux(terminal.tmux, {"resize-window", "-x", "80", "-y", "25"});
+    EXPECT_TRUE(wait_for_rows(terminal.tmux, end_screen)) << capture_screen(terminal.tmux);
 }
 
 TEST(ConsoleProgram, PipedRunWritesPlainLines) {

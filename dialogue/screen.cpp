@@ -79,16 +79,21 @@ void erase_previous_cell(Screen& screen) {
         ScreenCell{' ', static_cast<unsigned char>(current_attribute(screen))};
 }
 
-void resize_screen(Screen& screen, int rows, int columns) {
-    rows = std::max(rows, 1);
-    columns = std::max(columns, 1);
+void grow_screen(Screen& screen, int rows, int columns) {
+    rows = std::max(rows, screen.rows);
+    columns = std::max(columns, screen.columns);
     const int attribute = current_attribute(screen);
     for (ScreenRow& row : screen.cells) row.resize(columns, ScreenCell{' ', static_cast<unsigned char>(attribute)});
     screen.cells.resize(rows, blank_row(columns, attribute));
     screen.rows = rows;
     screen.columns = columns;
-    screen.cursor_row = std::min(screen.cursor_row, rows);
-    screen.cursor_column = std::min(screen.cursor_column, columns);
+}
+
+ScreenView view_around_cursor(const Screen& screen, int rows, int columns) {
+    ScreenView view;
+    view.top = std::max(1, screen.cursor_row - std::max(rows, 1) + 1);
+    view.left = std::max(1, screen.cursor_column - std::max(columns, 1) + 1);
+    return view;
 }
 
 std::string row_text_utf8(const ScreenRow& row) {

@@ -49,9 +49,24 @@ void end_line(Screen& screen);
 // the cursor stays on it.
 void erase_previous_cell(Screen& screen);
 
-// Changes the size, keeping the cells that still fit (top left anchored) and
-// clamping the cursor into the new screen.
-void resize_screen(Screen& screen, int rows, int columns);
+// Makes room for a terminal of rows by columns: the screen grows to at
+// least that size (the new rows at the bottom and the new columns at the
+// right, blank in the current colours) and never shrinks, so that a smaller
+// terminal loses nothing written; the cursor stays where it is.
+void grow_screen(Screen& screen, int rows, int columns);
+
+// The cell of the screen that a terminal shows at its top left.
+struct ScreenView {
+    int top = 1;   // the screen's row on the terminal's first row
+    int left = 1;  // the screen's column in the terminal's first column
+    bool operator==(const ScreenView&) const = default;
+};
+
+// What a terminal of rows by columns shows of the screen: all of it when it
+// fits; otherwise the rows up to the cursor's, as many as fit, and the
+// columns from the first, moved right only as far as the cursor needs to be
+// seen.
+ScreenView view_around_cursor(const Screen& screen, int rows, int columns);
 
 // The text of a row in UTF-8 without its trailing blanks.
 std::string row_text_utf8(const ScreenRow& row);

@@ -104,18 +104,52 @@ TEST(Screen, EraseGoesBackAcrossTheStartOfARow) {
     EXPECT_EQ(row_text(screen, 1), "abc");
 }
 
-TEST(Screen, ResizeKeepsWhatFitsAndClampsTheCursor) {
+TEST(Screen, ASmallerTerminalTakesNothingAwayAndALargerOneAddsBlankCells) {
     Screen screen = make_screen(4, 6);
     print_text(screen, "abcdefghijklmnopqrs");
     expect_cursor(screen, 4, 2);
-    resize_screen(screen, 2, 3);
-    EXPECT_EQ(row_text(screen, 1), "abc");
-    EXPECT_EQ(row_text(screen, 2), "ghi");
-    expect_cursor(screen, 2, 2);
-    resize_screen(screen, 5, 8);
-    EXPECT_EQ(row_text(screen, 1), "abc");
+    const std::vector<ScreenRow> before = screen.cells;
+    grow_screen(screen, 2, 3);
+    EXPECT_EQ(screen.rows, 4);
+    EXPECT_EQ(screen.columns, 6);
+    EXPECT_EQ(screen.cells, before);
+    expect_cursor(screen, 4, 2);
+    // Back to the size, and larger: the text where it was, blank cells around.
+    grow_screen(screen, 4, 6);
+    EXPECT_EQ(screen.cells, before);
+    set_color(screen, 13);
+    grow_screen(screen, 5, 8);
+    EXPECT_EQ(row_text(screen, 1), "abcdef");
+    EXPECT_EQ(row_text(screen, 4), "s");
     EXPECT_EQ(row_text(screen, 5), "");
     EXPECT_EQ(screen.cells[4].size(), 8u);
+    EXPECT_EQ(screen.cells[0][7], (ScreenCell{' ', 13}));
+    expect_cursor(screen, 4, 2);
+    // Writing goes on at the new width.
+    print_text(screen, "tuvwxyz");
+    EXPECT_EQ(row_text(screen, 4), "stuvwxyz");
+}
+
+TEST(Screen, ASmallerTerminalShowsThePartAroundTheCursor) {
+    const struct {
+        int cursor_row, cursor_column, rows, columns;
+        ScreenView expected;
+    } cases[] = {
+        {25, 1, 25, 80, {1, 1}},    // the terminal of the screen's size: all of it
+        {25, 1, 30, 100, {1, 1}},   // a larger one: all of it
+        {25, 1, 10, 40, {16, 1}},   // the last ten rows up to the cursor's
+        {7, 30, 10, 40, {1, 1}},    // the cursor in the first rows and columns
+        {12, 40, 10, 40, {3, 1}},   // the cursor in the last column that fits
+        {12, 41, 10, 40, {3, 2}},   // one further: the columns move right by one
+        {12, 80, 10, 1, {3, 80}},   // one column: the cursor's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursor " << c.cursor_row << "," << c.cursor_column << " on " << c.rows
+                                        << "x" << c.columns);
+        Screen screen = make_screen(25, 80);
+        set_cursor(screen, c.cursor_row, c.cursor_column);
+        EXPECT_EQ(view_around_cursor(screen, c.rows, c.columns), c.expected);
+    }
 }
 
 TEST(Screen, UsedRowsReachTheLastTextOrTheCursor) {

@@ -35,28 +35,43 @@ bool looks_same(const ScreenCell& a, const ScreenCell& b) {
 
 void select_attribute(std::string& out, TerminalFrame& frame, int attribute) {
     if (frame.attribute == attribute) return;
-    out += sgr_for_attribute(attribute);
+    if (frame.colors) out += sgr_for_attribute(attribute);
     frame.attribute = attribute;
 }
 
-// Draws the rows `target` (frame.rows of them) over the frame: in each row
-// the span from the first to the last changed cell.
-void paint_rows(const std::vector<const ScreenRow*>& target, TerminalFrame& frame, std::string& out) {
+// The rows of a virtual screen: the scrolled-off rows, then the screen.
+struct VirtualRows {
+    const Screen& screen;
+    int size() const { return static_cast<int>(screen.scrolled_off.size()) + screen.rows; }
+    const ScreenRow* at(int index) const {
+        const int scrolled = static_cast<int>(screen.scrolled_off.size());
+        if (index < 0 || index >= size()) return nullptr;
+        return index < scrolled ? &screen.scrolled_off[index] : &screen.cells[index - scrolled];
+    }
+};
+
+// Draws over the frame the terminal's worth of virtual rows from `first`,
+// columns from `left` (1-based): in each row the span from the first to the
+// last changed cell.
+void paint_rows(const VirtualRows& rows, int first, int left, TerminalFrame& frame, std::string& out) {
     const ScreenCell blank{' ', 7};
     for (int r = 0; r < frame.rows; ++r) {
-        const ScreenRow& row = *target[r];
+        const ScreenRow* row = rows.at(first + r);
         ScreenRow& shown = frame.cells[r];
-        auto wanted = [&](int c) -> const ScreenCell& { return c < static_cast<int>(row.size()) ? row[c] : blank; };
-        int first = -1, last = -1;
+        auto wanted = [&](int c) -> const ScreenCell& {
+            const int column = left - 1 + c;
+            return row && column < static_cast<int>(row->size()) ? (*row)[column] : blank;
+        };
+        int first_changed = -1, last_changed = -1;
         for (int c = 0; c < frame.columns; ++c) {
             if (!looks_same(wanted(c), shown[c])) {
-                if (first < 0) first = c;
-                last = c;
+                if (first_changed < 0) first_changed = c;
+                last_changed = c;
             }
         }
-        if (first < 0) continue;
-        append_cursor_move(out, r + 1, first + 1);
-        for (int c = first; c <= last; ++c) {
+        if (first_changed < 0) continue;
+        append_cursor_move(out, r + 1, first_changed + 1);
+        for (int c = first_changed; c <= last_changed; ++c) {
             const ScreenCell& cell = wanted(c);
             select_attribute(out, frame, cell.attribute);
             append_utf8(out, code_point_from_1252(static_cast<unsigned char>(cell.character)));
@@ -65,15 +80,71 @@ void paint_rows(const std::vector<const ScreenRow*>& target, TerminalFrame& fram
     }
 }
 
-void reset_frame(const Screen& screen, TerminalFrame& frame, std::string& out) {
-    frame.rows = screen.rows;
-    frame.columns = screen.columns;
+// A cell the terminal may show anything in: it never looks the same as a
+// screen cell, so it is always drawn.
+constexpr ScreenCell unknown_cell{'\0', 0xff};
+
+// Starts the frame over at `view`. A terminal never drawn is cleared; one
+// that holds what we drew, moved about by a resize, has every cell drawn
+// again instead, so that its scrollback keeps no second copy of the screen.
+void reset_frame(const Screen& screen, const ScreenView& view, TerminalFrame& frame, std::string& out) {
     frame.attribute = -1;
-    select_attribute(out, frame, 7);
-    out += "\x1b[H\x1b[2J";
-    frame.cells.assign(frame.rows, ScreenRow(frame.columns, ScreenCell{' ', 7}));
+    if (frame.cells.empty()) {
+        select_attribute(out, frame, 7);
+        out += "\x1b[H\x1b[2J";
+        frame.cells.assign(frame.rows, ScreenRow(frame.columns, ScreenCell{' ', 7}));
+    } else {
+        frame.cells.assign(frame.rows, ScreenRow(frame.columns, unknown_cell));
+    }
+    // The scrolled-off rows begin at the view's top row: they go into the
+    // scrollback, the rows above the view do not.
+    frame.view = view;
     frame.cursor_visible = !screen.cursor_visible;  // forces the visibility out
     frame.valid = true;
+}
+
+void append_1252(std::string& out, std::string_view text) {
+    for (char c : text) append_utf8(out, code_point_from_1252(static_cast<unsigned char>(c)));
+}
+
+// The row's characters up to `length`, at least up to its last non-blank.
+std::string row_characters(const ScreenRow& row, std::size_t length) {
+    std::size_t end = row.size();
+    while (end > 0 && row[end - 1].character == ' ') --end;
+    end = std::min(std::max(end, length), row.size());
+    std::string text;
+    for (std::size_t i = 0; i < end; ++i) text += row[i].character;
+    return text;
+}
+
+void move_plain_cursor(PlainLines& lines, std::size_t column, std::string& out) {
+    if (lines.column > column) out.append(lines.column - column, '\b');
+    else append_1252(out, std::string_view(lines.row).substr(lines.column, column - lines.column));
+    lines.column = column;
+}
+
+// Makes the row being written show `target`, then puts the cursor at
+// `cursor` (npos: wherever the writing left it). What was written beyond the
+// target is blanked: the cells there are blank.
+void update_plain_row(PlainLines& lines, std::string target, std::size_t cursor, std::string& out) {
+    if (target.size() < lines.row.size()) target.append(lines.row.size() - target.size(), ' ');
+    std::size_t same = 0;
+    while (same < lines.row.size() && target[same] == lines.row[same]) ++same;
+    if (same < target.size()) {
+        move_plain_cursor(lines, same, out);
+        append_1252(out, std::string_view(target).substr(same));
+        lines.column = target.size();
+    }
+    lines.row = std::move(target);
+    if (cursor != std::string::npos) move_plain_cursor(lines, cursor, out);
+}
+
+void end_plain_row(PlainLines& lines, const ScreenRow& row, std::string& out) {
+    update_plain_row(lines, row_characters(row, 0), std::string::npos, out);
+    out += "\r\n";
+    ++lines.rows_ended;
+    lines.row.clear();
+    lines.column = 0;
 }
 
 // Signal state. The handlers touch only these.
@@ -131,44 +202,92 @@ std::string sgr_for_attribute(int attribute) {
 }
 
 void render_screen(Screen& screen, TerminalFrame& frame, std::string& out) {
-    if (!frame.valid || frame.rows != screen.rows || frame.columns != screen.columns) reset_frame(screen, frame, out);
+    if (frame.rows <= 0 || frame.columns <= 0) {
+        frame.rows = screen.rows;
+        frame.columns = screen.columns;
+    }
+    const ScreenView view = view_around_cursor(screen, frame.rows, frame.columns);
+    if (!frame.valid || frame.cells.size() != static_cast<std::size_t>(frame.rows) ||
+        frame.cells.front().size() != static_cast<std::size_t>(frame.columns))
+        reset_frame(screen, view, frame, out);
 
     // The rows that scrolled off, then the screen: a virtual screen taller
     // than the terminal, drawn one window at a time and moved up with line
-    // feeds on the bottom row.
-    std::vector<const ScreenRow*> virtual_rows;
-    for (const ScreenRow& row : screen.scrolled_off) virtual_rows.push_back(&row);
-    for (const ScreenRow& row : screen.cells) virtual_rows.push_back(&row);
+    // feeds on the bottom row, from the window shown last (its top row is
+    // where the scrolled-off rows begin) to the one around the cursor. The
+    // rows that go into the scrollback are drawn from their first column.
+    const VirtualRows rows{screen};
     const int scrolls = static_cast<int>(screen.scrolled_off.size());
-    for (int offset = 0; offset < scrolls;) {
-        std::vector<const ScreenRow*> window(virtual_rows.begin() + offset, virtual_rows.begin() + offset + frame.rows);
-        paint_rows(window, frame, out);
-        int step = std::min(frame.rows, scrolls - offset);
+    const int target = scrolls + view.top - 1;
+    for (int shown = frame.view.top - 1; shown < target;) {
+        paint_rows(rows, shown, 1, frame, out);
+        int step = std::min(frame.rows, target - shown);
         select_attribute(out, frame, 7);
         append_cursor_move(out, frame.rows, 1);
         out.append(static_cast<std::size_t>(step), '\n');
         frame.cells.erase(frame.cells.begin(), frame.cells.begin() + step);
         frame.cells.insert(frame.cells.end(), step, ScreenRow(frame.columns, ScreenCell{' ', 7}));
-        offset += step;
+        shown += step;
     }
-    std::vector<const ScreenRow*> window(virtual_rows.begin() + scrolls, virtual_rows.end());
-    paint_rows(window, frame, out);
+    paint_rows(rows, target, view.left, frame, out);
+    frame.view = view;
     screen.scrolled_off.clear();
 
-    append_cursor_move(out, screen.cursor_row, screen.cursor_column);
+    append_cursor_move(out, screen.cursor_row - view.top + 1, screen.cursor_column - view.left + 1);
     if (frame.cursor_visible != screen.cursor_visible) {
         out += screen.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
         frame.cursor_visible = screen.cursor_visible;
     }
 }
 
-std::string terminal_end_sequence(const Screen& screen) {
+std::string terminal_end_sequence(const Screen& screen, const TerminalFrame& frame) {
     std::string out = "\x1b[0m\x1b[?25h";
-    int last = last_text_row(screen);
-    append_cursor_move(out, std::max(last, 1), 1);
+    const int rows = frame.rows > 0 ? frame.rows : screen.rows;
+    const int last = last_text_row(screen) - frame.view.top + 1;  // on the terminal
+    append_cursor_move(out, std::clamp(last, 1, rows), 1);
     if (last > 0) out += "\r\n";
     return out;
 }
+
+void render_plain_lines(Screen& screen, PlainLines& lines, std::string& out) {
+    const long long scrolled = static_cast<long long>(screen.scrolled_off.size());
+    auto row_at = [&](long long index) -> const ScreenRow& {
+        index -= lines.rows_taken;
+        return index < scrolled ? screen.scrolled_off[index] : screen.cells[index - scrolled];
+    };
+    const long long cursor_index = lines.rows_taken + scrolled + screen.cursor_row - 1;
+    while (lines.rows_ended < cursor_index) end_plain_row(lines, row_at(lines.rows_ended), out);
+    if (lines.rows_ended == cursor_index) {
+        const std::size_t cursor = static_cast<std::size_t>(screen.cursor_column - 1);
+        update_plain_row(lines, row_characters(row_at(cursor_index), cursor), cursor, out);
+    }
+    lines.rows_taken += scrolled;
+    screen.scrolled_off.clear();
+}
+
+std::string plain_lines_end(const Screen& screen, const PlainLines& shown) {
+    PlainLines lines = shown;
+    std::string out;
+    const long long last_index = lines.rows_taken + last_text_row(screen) - 1;
+    while (lines.rows_ended <= last_index) end_plain_row(lines, screen.cells[lines.rows_ended - lines.rows_taken], out);
+    if (lines.column > 0) out += '\r';
+    return out;
+}
+
+void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns) {
+    if (rows > screen.rows) frame.cells.clear();
+    frame.rows = rows;
+    frame.columns = columns;
+    frame.valid = false;
+}
+
+bool term_has_cursor_addressing(const char* term) {
+    if (term == nullptr) return false;
+    const std::string_view name(term);
+    return !name.empty() && name != "dumb" && name != "unknown";
+}
+
+bool colors_allowed(const char* no_color) { return no_color == nullptr || no_color[0] == '\0'; }
 
 bool enter_raw_mode(int fd, termios& saved) {
     if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;

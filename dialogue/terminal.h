@@ -7,13 +7,19 @@
 
 #include "dialogue/screen.h"
 
-// What the terminal shows as far as we have drawn it; rendering writes the
-// difference between this and the screen model.
+// A terminal and what it shows as far as we have drawn it; rendering writes
+// the difference between this and the screen model. The screen model may be
+// larger than the terminal (it never shrinks): the terminal then shows the
+// part around the cursor (view_around_cursor).
 struct TerminalFrame {
+    // Set by the owner.
+    int rows = 0;          // the terminal's size; 0: the screen's, taken at
+    int columns = 0;       // the first render
+    bool colors = true;    // false: no colour is ever selected (NO_COLOR)
+
     bool valid = false;          // false: unknown, the next render repaints all
-    int rows = 0;
-    int columns = 0;
-    std::vector<ScreenRow> cells;
+    std::vector<ScreenRow> cells;  // rows by columns
+    ScreenView view;             // the part of the screen shown
     int attribute = -1;          // the attribute of the terminal's current SGR, -1 unknown
     bool cursor_visible = false;
 };
@@ -26,14 +32,52 @@ std::string sgr_for_attribute(int attribute);
 // the screen's scrolled-off rows (drawn, then scrolled away with line feeds
 // on the bottom row, so that they land in the terminal's scrollback; they
 // are taken out of the model), then the changed cells, the cursor and its
-// visibility. Updates the frame.
+// visibility. When the part shown moves down, the rows that leave the top
+// go into the scrollback the same way. Updates the frame.
 void render_screen(Screen& screen, TerminalFrame& frame, std::string& out);
+
+// The terminal changed its size to rows by columns, before the screen grows
+// to it: the next render draws every cell. A terminal taller than the
+// screen has filled its new rows from its own scrollback; it is cleared
+// first (a terminal that keeps what it clears keeps those rows).
+void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns);
 
 // Leaves the terminal as a shell expects it after the program: colours
 // reset, the cursor visible, and the cursor at column 1 of the row below the
 // last row that holds text (scrolling when that is the bottom), so that the
-// shell's prompt comes right under the report.
-std::string terminal_end_sequence(const Screen& screen);
+// shell's prompt comes right under the report. `frame` is the terminal as
+// the last render left it.
+std::string terminal_end_sequence(const Screen& screen, const TerminalFrame& frame = {});
+
+// A terminal without cursor addressing (TERM=dumb) gets the screen as plain
+// lines while it fills, the lines of the plain transcript: the rows in
+// order, each ended with CR LF once the cursor has left it; the cursor's row
+// written as far as its text or the cursor reach, so that a prompt stands
+// before its answer is typed, and changed with backspaces (the erase of a
+// Backspace is "\b \b"). A row once ended is not changed again.
+struct PlainLines {
+    long long rows_taken = 0;  // rows taken out of the model (scrolled off) so far
+    long long rows_ended = 0;  // rows of the whole run written and ended
+    std::string row;           // what the row being written shows (Windows-1252)
+    std::size_t column = 0;    // the terminal's cursor on it, from 0
+};
+
+// Appends to `out` what brings such a terminal up to the screen; takes the
+// scrolled-off rows out of the model.
+void render_plain_lines(Screen& screen, PlainLines& lines, std::string& out);
+
+// After render_plain_lines: the end of the rows that hold text, so that the
+// shell's prompt comes right under them.
+std::string plain_lines_end(const Screen& screen, const PlainLines& lines);
+
+// Whether a terminal of this TERM (null: unset) has cursor addressing:
+// not "dumb" (Emacs shell buffers, build logs), nor "unknown", nor an unset
+// or empty TERM; every other name is taken for a VT100 descendant.
+bool term_has_cursor_addressing(const char* term);
+
+// Whether colours may be shown: not when NO_COLOR (null: unset) is set and
+// not empty (https://no-color.org).
+bool colors_allowed(const char* no_color);
 
 // Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
 // from keys, no flow control, 8-bit bytes), after saving its settings into

@@ -9,7 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,8 +19,14 @@
 #include "dialogue/console.h"
 #include "dialogue/program_end.h"
 #include "dialogue/terminal.h"
+#include "test_support/text_lines.h"
 
 namespace {
+
+void print_line_of(Screen& screen, const std::string& text) {
+    print_text(screen, text);
+    end_line(screen);
+}
 
 TEST(Terminal, ConsoleColorsMapToTheirSgrCodes) {
     const struct {
@@ -126,6 +134,231 @@ TEST(Terminal, EndSequenceLeavesTheCursorBelowTheLastText) {
     EXPECT_EQ(terminal_end_sequence(screen), "\x1b[0m\x1b[?25h\x1b[2;1H\r\n");
     clear_screen(screen);
     EXPECT_EQ(terminal_end_sequence(screen), "\x1b[0m\x1b[?25h\x1b[1;1H");
+}
+
+// A terminal as far as rendering uses one, for ASCII text: cursor moves,
+// clearing, line feeds, carriage returns, backspaces and text (no automatic
+// wrap); colours and the cursor's visibility are ignored. Like tmux and VTE
+// it keeps what a clear takes off the screen in its scrollback, and a
+// change of size keeps the rows up to the cursor, moving those above into
+// the scrollback, or takes rows back from the scrollback.
+struct ModelTerminal {
+    int rows, columns;
+    std::vector<std::string> screen;
+    std::vector<std::string> scrollback;
+    int row = 0, column = 0;
+
+    ModelTerminal(int rows_, int columns_) : rows(rows_), columns(columns_), screen(rows_, std::string(columns_, ' ')) {}
+
+    static std::string trimmed(std::string line) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : screen) lines.push_back(trimmed(line));
+        return lines;
+    }
+    void line_feed() {
+        if (row < rows - 1) {
+            ++row;
+            return;
+        }
+        scrollback.push_back(trimmed(screen.front()));
+        screen.erase(screen.begin());
+        screen.push_back(std::string(columns, ' '));
+    }
+    void clear() {
+        int used = rows;
+        while (used > 0 && trimmed(screen[used - 1]).empty()) --used;
+        for (int r = 0; r < used; ++r) scrollback.push_back(trimmed(screen[r]));
+        screen.assign(rows, std::string(columns, ' '));
+    }
+    void feed(const std::string& out) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            char c = out[i];
+            if (c == '\x1b') {
+                ASSERT_EQ(out[i + 1], '[');
+                std::size_t end = i + 2;
+                while (!(out[end] >= 0x40 && out[end] <= 0x7e)) ++end;
+                std::string parameters = out.substr(i + 2, end - i - 2);
+                if (out[end] == 'H') {
+                    int r = 1, k = 1;
+                    std::sscanf(parameters.c_str(), "%d;%d", &r, &k);
+                    row = std::clamp(r, 1, rows) - 1;
+                    column = std::clamp(k, 1, columns) - 1;
+                } else if (out[end] == 'J') {
+                    EXPECT_EQ(parameters, "2");
+                    clear();
+                }
+                i = end;
+            } else if (c == '\n') {
+                line_feed();
+            } else if (c == '\r') {
+                column = 0;
+            } else if (c == '\b') {
+                column = std::max(column - 1, 0);
+            } else {
+                screen[row][column] = c;
+                column = std::min(column + 1, columns - 1);
+            }
+        }
+    }
+    void resize(int new_rows, int new_columns) {
+        for (; rows > new_rows; --rows) {
+            if (row > 0) {
+                scrollback.push_back(trimmed(screen.front()));
+                screen.erase(screen.begin());
+                --row;
+            } else {
+                screen.pop_back();
+            }
+        }
+        for (; rows < new_rows; ++rows) {
+            if (!scrollback.empty()) {
+                screen.insert(screen.begin(), scrollback.back());
+                scrollback.pop_back();
+                ++row;
+            } else {
+                screen.push_back("");
+            }
+        }
+        columns = new_columns;
+        for (std::string& line : screen) line.resize(columns, ' ');
+        column = std::min(column, columns - 1);
+    }
+};
+
+std::vector<std::string> screen_lines(const Screen& screen) {
+    std::vector<std::string> lines;
+    for (const ScreenRow& row : screen.cells) lines.push_back(row_text_utf8(row));
+    return lines;
+}
+
+// The terminal changes its size; the console follows.
+void resize(ModelTerminal& terminal, Screen& screen, TerminalFrame& frame, int rows, int columns) {
+    terminal.resize(rows, columns);
+    resize_frame(frame, screen, rows, columns);
+    grow_screen(screen, rows, columns);
+}
+
+void render(ModelTerminal& terminal, Screen& screen, TerminalFrame& frame) {
+    std::string out;
+    render_screen(screen, frame, out);
+    terminal.feed(out);
+}
+
+TEST(Terminal, ASmallerTerminalShowsThePartAroundTheCursorAndALargerOneAllOfItAgain) {
+    Screen screen = make_screen(6, 20);
+    for (int i = 1; i <= 5; ++i) print_line_of(screen, "line " + std::to_string(i) + " of the text");
+    print_text(screen, "  [esc] to end");
+    ModelTerminal terminal(6, 20);
+    TerminalFrame frame;
+    render(terminal, screen, frame);
+    const std::vector<std::string> whole = screen_lines(screen);
+    EXPECT_EQ(terminal.shown(), whole);
+
+    resize(terminal, screen, frame, 3, 10);
+    render(terminal, screen, frame);
+        // The rows up to the cursor's; the cursor (column 15) at the right edge.
+    EXPECT_EQ(terminal.shown(), (std::vector<std::string>{"4 of the t", "5 of the t", "c] to end"}));
+    EXPECT_EQ(terminal.row, 2);
+    EXPECT_EQ(terminal.column, 9);
+
+    resize(terminal, screen, frame, 6, 20);
+    render(terminal, screen, frame);
+    EXPECT_EQ(terminal.shown(), whole);
+    EXPECT_EQ(screen_lines(screen), whole);
+    // Every cell drawn again, nothing cleared: the scrollback has no copy.
+    EXPECT_TRUE(terminal.scrollback.empty()) << testing::PrintToString(terminal.scrollback);
+
+    // Larger than ever: the screen grows, and the terminal is cleared first.
+    resize(terminal, screen, frame, 8, 24);
+    render(terminal, screen, frame);
+    std::vector<std::string> grown = whole;
+    grown.insert(grown.end(), 2, "");
+    EXPECT_EQ(terminal.shown(), grown);
+}
+
+TEST(Terminal, RowsLeavingASmallerTerminalGoIntoItsScrollbackOnceFromTheirFirstColumn) {
+    Screen screen = make_screen(6, 20);
+    ModelTerminal terminal(3, 10);
+    TerminalFrame frame;
+    frame.rows = 3;
+    frame.columns = 10;
+    render(terminal, screen, frame);
+    std::vector<std::string> written;
+    for (int i = 1; i <= 9; ++i) {
+        std::string line = "row " + std::to_string(i) + " abcdefghijk";
+        print_line_of(screen, line);
+        written.push_back(line.substr(0, 10));
+        if (i % 4 == 0) render(terminal, screen, frame);  // some rows scroll off the screen between renders
+    }
+    print_text(screen, "typed far 12345");
+    render(terminal, screen, frame);
+    // The rows that left the top, each once and in order; the screen shows
+    // the rows up to the cursor, moved right as far as the cursor needs.
+    EXPECT_EQ(terminal.scrollback, std::vector<std::string>(written.begin(), written.begin() + 7));
+    EXPECT_EQ(terminal.shown(), (std::vector<std::string>{"abcdefghij", "abcdefghij", "far 12345"}));
+    EXPECT_EQ(terminal.column, 9);
+    EXPECT_TRUE(screen.scrolled_off.empty());
+}
+
+TEST(Terminal, WithoutColoursNoSgrIsWrittenButTheCursorIsAddressed) {
+    Screen screen = make_screen(5, 20);
+    set_color(screen, 14);
+    print_text(screen, "O");
+    set_color(screen, 7);
+    print_text(screen, "ptimum");
+    end_line(screen);
+    TerminalFrame frame;
+    frame.colors = false;
+    std::string out;
+    render_screen(screen, frame, out);
+    EXPECT_EQ(out, "\x1b[H\x1b[2J\x1b[1;1HOptimum\x1b[2;1H\x1b[?25l");
+}
+
+TEST(PlainLines, APromptStandsBeforeItsAnswerAndBackspaceErases) {
+    Screen screen = make_screen(3, 40);
+    PlainLines lines;
+    std::string out;
+    print_text(screen, "  Frequency (GHz)     ");
+    render_plain_lines(screen, lines, out);
+    EXPECT_EQ(out, "  Frequency (GHz)     ");  // the blanks too: the answer comes after them
+    for (const char* step : {"1", "9", "\b", "0", "\r"}) {
+        if (step[0] == '\b') erase_previous_cell(screen);
+        else if (step[0] == '\r') end_line(screen);
+        else print_text(screen, step);
+        render_plain_lines(screen, lines, out);
+    }
+    EXPECT_EQ(out, "  Frequency (GHz)     19\b \b0\r\n");
+    // An erase at the start of the answer leaves the prompt; nothing is
+    // written while nothing changes.
+    print_text(screen, "  Gain  x");
+    render_plain_lines(screen, lines, out);
+    erase_previous_cell(screen);
+    render_plain_lines(screen, lines, out);
+    render_plain_lines(screen, lines, out);
+    EXPECT_TRUE(out.ends_with("  Gain  x\b \b")) << testing::PrintToString(out);
+    out += plain_lines_end(screen, lines);
+    EXPECT_EQ(plain_terminal_lines(out), (std::vector<std::string>{"  Frequency (GHz)     10", "  Gain"}));
+}
+
+TEST(PlainLines, RowsThatScrollOffAreWrittenInOrderAndTheEndComesUnderTheText) {
+    Screen screen = make_screen(2, 10);
+    PlainLines lines;
+    std::string out;
+    render_plain_lines(screen, lines, out);
+    for (int i = 1; i <= 6; ++i) print_line_of(screen, "row " + std::to_string(i));
+    print_text(screen, "abcdefghijkl");  // wraps at the last column
+    render_plain_lines(screen, lines, out);
+    print_line_of(screen, "");
+    render_plain_lines(screen, lines, out);
+    out += plain_lines_end(screen, lines);
+    EXPECT_EQ(out, "row 1\r\nrow 2\r\nrow 3\r\nrow 4\r\nrow 5\r\nrow 6\r\nabcdefghij\r\nkl\r\n");
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+    // Nothing more at the end when the cursor stands on a fresh row.
+    EXPECT_EQ(plain_lines_end(screen, lines), "");
 }
 
 // A child on a pseudo-terminal runs the standard console. The parent reads

@@ -3,7 +3,8 @@
 // columns, as in a terminal window: raw keys typed into it, everything it
 // writes read back, and its terminal settings readable afterwards. It runs
 // in a scratch folder, with DISPLAY set to `display` or, when that is
-// empty, without a display.
+// empty, without a display, with TERM=xterm-256color and without NO_COLOR;
+// then each of `environment` sets "NAME=value" or, a NAME alone, unsets it.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct PtyProgram {
     int master = -1;
@@ -27,7 +29,7 @@ struct PtyProgram {
     termios before{};
     std::string folder;
 
-    explicit PtyProgram(const std::string& display = {}) {
+    explicit PtyProgram(const std::string& display = {}, const std::vector<std::string>& environment = {}) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 80;
@@ -52,6 +54,12 @@ struct PtyProgram {
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("SDL_VIDEODRIVER");
             setenv("TERM", "xterm-256color", 1);
+            unsetenv("NO_COLOR");
+            for (const std::string& setting : environment) {
+                std::size_t equals = setting.find('=');
+                if (equals == std::string::npos) unsetenv(setting.c_str());
+                else setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+            }
             execl(VANTORIX_BINARY, VANTORIX_BINARY, static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -17,3 +17,9 @@ std::size_t find_block(const std::vector<std::string>& lines, const std::vector<
 
 // How many of `lines` are `wanted`.
 int count_lines(const std::vector<std::string>& lines, const std::string& wanted);
+
+// The lines that a terminal without cursor addressing shows of `bytes`: a
+// line feed starts a line, a carriage return and a backspace move back on
+// it, a character overwrites; each line without its trailing blanks, and no
+// empty lines at the end.
+std::vector<std::string> plain_terminal_lines(const std::string& bytes);

@@ -30,7 +30,7 @@ bool start_tmux_session(TmuxSession& session, const std::string& socket, int wid
     for (const std::string& pair : environment) arguments.insert(arguments.end(), {"-e", pair});
     arguments.push_back(shell_command);
     // The server takes its environment from this first client.
-    return run_command(tmux_command(socket, arguments), {"", {"DISPLAY", "WAYLAND_DISPLAY"}, environment}).status == 0;
+    return run_command(tmux_command(socket, arguments), {"", {"DISPLAY", "WAYLAND_DISPLAY", "NO_COLOR"}, environment}).status == 0;
 }
 
 std::string run_tmux(const TmuxSession& session, const std::vector<std::string>& arguments) {

@@ -15,8 +15,9 @@ struct TmuxSession {
 };
 
 // Starts the server `socket` with one `width` by `height` window running
-// `shell_command` through sh, without DISPLAY and WAYLAND_DISPLAY but with
-// the "NAME=value" pairs of `environment`; false when tmux did not start.
+// `shell_command` through sh, without DISPLAY, WAYLAND_DISPLAY and NO_COLOR
+// but with the "NAME=value" pairs of `environment`; false when tmux did not
+// start.
 bool start_tmux_session(TmuxSession& session, const std::string& socket, int width, int height,
                         const std::string& shell_command, const std::vector<std::string>& environment = {});
 
