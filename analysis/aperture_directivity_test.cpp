@@ -24,15 +24,10 @@ HornDimensions balanis_example_13_6() {
     return horn_from_measurement(RectangularMeasurement{HornKind::pyramidal, 11e9, 0.02286, 0.01016, 0.1637, 0.1286, 0.2729});
 }
 
+// A mouth A x B about its apexes (the directivity needs no more).
 HornDimensions rectangular(HornKind kind, double frequency_hz, double a_m, double b_m, double rho_1_m, double rho_2_m) {
-    HornDimensions horn;
-    horn.kind = kind;
-    horn.frequency_hz = frequency_hz;
-    horn.mouth_a_m = a_m;
-    horn.mouth_b_m = b_m;
-    horn.apex_to_mouth_e_m = rho_1_m;
-    horn.apex_to_mouth_h_m = rho_2_m;
-    return horn;
+    return {.kind = kind, .frequency_hz = frequency_hz, .mouth_a_m = a_m, .mouth_b_m = b_m,
+            .apex_to_mouth_e_m = rho_1_m, .apex_to_mouth_h_m = rho_2_m};
 }
 
 }  // namespace

@@ -28,13 +28,8 @@ FarFieldCut sampled_cut(double step_deg, double max_deg, Level level, Phase phas
 }
 
 HornDimensions line_sources(double a_m, double b_m, double rho_1_m, double rho_2_m) {
-    HornDimensions horn;
-    horn.frequency_hz = speed_of_light_m_per_s / lambda;
-    horn.mouth_a_m = a_m;
-    horn.mouth_b_m = b_m;
-    horn.apex_to_mouth_e_m = rho_1_m;
-    horn.apex_to_mouth_h_m = rho_2_m;
-    return horn;
+    return {.frequency_hz = speed_of_light_m_per_s / lambda, .mouth_a_m = a_m, .mouth_b_m = b_m,
+            .apex_to_mouth_e_m = rho_1_m, .apex_to_mouth_h_m = rho_2_m};
 }
 
 }  // namespace

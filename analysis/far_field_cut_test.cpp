@@ -20,24 +20,15 @@ constexpr double lambda = 0.03;
 constexpr double frequency_hz = speed_of_light_m_per_s / lambda;
 constexpr double no_apex = std::numeric_limits<double>::infinity();
 
+// Mouths about their apexes: the cuts need no more.
 HornDimensions rectangular_mouth(double a_m, double b_m, double rho_1_m, double rho_2_m) {
-    HornDimensions horn;
-    horn.kind = HornKind::pyramidal;
-    horn.frequency_hz = frequency_hz;
-    horn.mouth_a_m = a_m;
-    horn.mouth_b_m = b_m;
-    horn.apex_to_mouth_e_m = rho_1_m;
-    horn.apex_to_mouth_h_m = rho_2_m;
-    return horn;
+    return {.kind = HornKind::pyramidal, .frequency_hz = frequency_hz, .mouth_a_m = a_m, .mouth_b_m = b_m,
+            .apex_to_mouth_e_m = rho_1_m, .apex_to_mouth_h_m = rho_2_m};
 }
 
 HornDimensions conical_mouth(double diameter_m, double apex_to_mouth_m) {
-    HornDimensions horn;
-    horn.kind = HornKind::conical;
-    horn.frequency_hz = frequency_hz;
-    horn.mouth_diameter_m = diameter_m;
-    horn.cone_apex_to_mouth_m = apex_to_mouth_m;
-    return horn;
+    return {.kind = HornKind::conical, .frequency_hz = frequency_hz, .mouth_diameter_m = diameter_m,
+            .cone_apex_to_mouth_m = apex_to_mouth_m};
 }
 
 // The 10 GHz 20 dB designs: the pyramidal horn of 134.2 x 104.2 mm and the

@@ -10,6 +10,8 @@ namespace {
 
 constexpr double no_apex = std::numeric_limits<double>::infinity();
 
+enum class HornPlane { e, h };
+
 // The axial leg of a right triangle of hypotenuse slant and leg half_mouth;
 // 0 when there is none.
 double axial_leg(double slant, double half_mouth) {
@@ -25,22 +27,31 @@ double apex_by_similar_triangles(double length, double mouth, double throat) {
 
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
+// A rectangular horn's record from the figures every source gives, each
+// flared plane's apex from apex_of(plane's mouth, plane's throat), the
+// unflared plane without one.
+template <typename Figures, typename ApexOf>
+HornDimensions rectangular_horn(const Figures& figures, ApexOf apex_of) {
+    HornDimensions horn;
+    horn.kind = figures.kind;
+    horn.frequency_hz = figures.frequency_hz;
+    horn.waveguide_a_m = figures.waveguide_a_m;
+    horn.waveguide_b_m = figures.waveguide_b_m;
+    horn.mouth_a_m = figures.mouth_a_m;
+    horn.mouth_b_m = figures.mouth_b_m;
+    horn.axial_length_m = figures.axial_length_m;
+    horn.apex_to_mouth_e_m = figures.kind != HornKind::h_sectoral ? apex_of(HornPlane::e) : no_apex;
+    horn.apex_to_mouth_h_m = figures.kind != HornKind::e_sectoral ? apex_of(HornPlane::h) : no_apex;
+    return horn;
+}
+
 }  // namespace
 
 HornDimensions horn_from_design(const RectangularDesignFigures& design) {
-    HornDimensions horn;
-    horn.kind = design.kind;
-    horn.frequency_hz = design.frequency_hz;
-    horn.waveguide_a_m = design.waveguide_a_m;
-    horn.waveguide_b_m = design.waveguide_b_m;
-    horn.mouth_a_m = design.mouth_a_m;
-    horn.mouth_b_m = design.mouth_b_m;
-    horn.axial_length_m = design.axial_length_m;
-    const bool flares_e = design.kind != HornKind::h_sectoral;
-    const bool flares_h = design.kind != HornKind::e_sectoral;
-    horn.apex_to_mouth_e_m = flares_e ? axial_leg(design.rho_e_m, design.mouth_b_m / 2) : no_apex;
-    horn.apex_to_mouth_h_m = flares_h ? axial_leg(design.rho_h_m, design.mouth_a_m / 2) : no_apex;
-    return horn;
+    return rectangular_horn(design, [&](HornPlane plane) {
+        return plane == HornPlane::e ? axial_leg(design.rho_e_m, design.mouth_b_m / 2)
+                                     : axial_leg(design.rho_h_m, design.mouth_a_m / 2);
+    });
 }
 
 HornDimensions horn_from_design(const ConicalDesignFigures& design) {
@@ -55,23 +66,11 @@ HornDimensions horn_from_design(const ConicalDesignFigures& design) {
 }
 
 HornDimensions horn_from_measurement(const RectangularMeasurement& measured) {
-    HornDimensions horn;
-    horn.kind = measured.kind;
-    horn.frequency_hz = measured.frequency_hz;
-    horn.waveguide_a_m = measured.waveguide_a_m;
-    horn.waveguide_b_m = measured.waveguide_b_m;
-    horn.mouth_a_m = measured.mouth_a_m;
-    horn.mouth_b_m = measured.mouth_b_m;
-    horn.axial_length_m = measured.axial_length_m;
-    const bool flares_e = measured.kind != HornKind::h_sectoral;
-    const bool flares_h = measured.kind != HornKind::e_sectoral;
-    horn.apex_to_mouth_e_m = flares_e ? apex_by_similar_triangles(measured.axial_length_m, measured.mouth_b_m,
-                                                                  measured.waveguide_b_m)
-                                      : no_apex;
-    horn.apex_to_mouth_h_m = flares_h ? apex_by_similar_triangles(measured.axial_length_m, measured.mouth_a_m,
-                                                                  measured.waveguide_a_m)
-                                      : no_apex;
-    return horn;
+    return rectangular_horn(measured, [&](HornPlane plane) {
+        return plane == HornPlane::e
+                   ? apex_by_similar_triangles(measured.axial_length_m, measured.mouth_b_m, measured.waveguide_b_m)
+                   : apex_by_similar_triangles(measured.axial_length_m, measured.mouth_a_m, measured.waveguide_a_m);
+    });
 }
 
 HornDimensions horn_from_measurement(const ConicalMeasurement& measured) {

@@ -18,28 +18,15 @@ constexpr double no_apex = std::numeric_limits<double>::infinity();
 double wavenumber(double frequency_hz) { return 2 * pi * frequency_hz / speed_of_light_m_per_s; }
 
 HornDimensions h_sectoral(double frequency_hz, double a_m, double mouth_a_m, double b_m, double length_m) {
-    HornDimensions horn;
-    horn.kind = HornKind::h_sectoral;
-    horn.frequency_hz = frequency_hz;
-    horn.waveguide_a_m = a_m;
-    horn.waveguide_b_m = b_m;
-    horn.mouth_a_m = mouth_a_m;
-    horn.mouth_b_m = b_m;
-    horn.axial_length_m = length_m;
-    horn.apex_to_mouth_e_m = no_apex;
-    horn.apex_to_mouth_h_m = length_m * mouth_a_m / (mouth_a_m - a_m);
-    return horn;
+    return {.kind = HornKind::h_sectoral, .frequency_hz = frequency_hz, .waveguide_a_m = a_m, .waveguide_b_m = b_m,
+            .mouth_a_m = mouth_a_m, .mouth_b_m = b_m, .apex_to_mouth_e_m = no_apex,
+            .apex_to_mouth_h_m = length_m * mouth_a_m / (mouth_a_m - a_m), .axial_length_m = length_m};
 }
 
 HornDimensions cone(double frequency_hz, double throat_m, double mouth_m, double length_m) {
-    HornDimensions horn;
-    horn.kind = HornKind::conical;
-    horn.frequency_hz = frequency_hz;
-    horn.throat_diameter_m = throat_m;
-    horn.mouth_diameter_m = mouth_m;
-    horn.axial_length_m = length_m;
-    horn.cone_apex_to_mouth_m = length_m * mouth_m / (mouth_m - throat_m);
-    return horn;
+    return {.kind = HornKind::conical, .frequency_hz = frequency_hz, .axial_length_m = length_m,
+            .mouth_diameter_m = mouth_m, .throat_diameter_m = throat_m,
+            .cone_apex_to_mouth_m = length_m * mouth_m / (mouth_m - throat_m)};
 }
 
 }  // namespace
