@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -44,23 +45,44 @@ std::optional<double> first_side_lobe_db(const FarFieldCut& cut) {
 
 std::optional<double> phase_centre_behind_mouth_m(const FarFieldCut& cut, double wavelength_m, double fit_to_deg) {
     assert(wavelength_m > 0);
-    const double to_rad = std::numbers::pi / 180.0;
-    std::size_t count = 0;
-    double sum_u = 0, sum_psi = 0;
-    while (count < cut.phase_rad.size() && count * cut.step_deg <= fit_to_deg + 1e-9) {
-        sum_u += 1 - std::cos(count * cut.step_deg * to_rad);
-        sum_psi += cut.phase_rad[count];
-        ++count;
+    // 1. The samples from 0 to fit_to_deg, and the phase at fit_to_deg itself
+    //    by linear interpolation, so that the fitted range does not move with
+    //    the step.
+    std::vector<double> angle_deg, phase;
+    for (std::size_t i = 0; i < cut.phase_rad.size() && i * cut.step_deg <= fit_to_deg + 1e-9; ++i) {
+        angle_deg.push_back(i * cut.step_deg);
+        phase.push_back(cut.phase_rad[i]);
     }
+    const std::size_t next = angle_deg.size();
+    if (next > 0 && next < cut.phase_rad.size() && fit_to_deg > angle_deg.back() + 1e-9) {
+        const double fraction = (fit_to_deg - angle_deg.back()) / cut.step_deg;
+        angle_deg.push_back(fit_to_deg);
+        phase.push_back(phase.back() + fraction * (cut.phase_rad[next] - phase.back()));
+    }
+    const std::size_t count = angle_deg.size();
     if (count < 3) return std::nullopt;
-    const double mean_u = sum_u / count, mean_psi = sum_psi / count;
+    // 2. Least squares with trapezoidal weights: the fit over the continuous
+    //    range, not over the samples' count.
+    std::vector<double> u(count), weight(count);
+    double total = 0, mean_u = 0, mean_psi = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        u[i] = 1 - std::cos(angle_deg[i] * std::numbers::pi / 180.0);
+        const double left = i > 0 ? angle_deg[i] - angle_deg[i - 1] : 0.0;
+        const double right = i + 1 < count ? angle_deg[i + 1] - angle_deg[i] : 0.0;
+        weight[i] = (left + right) / 2;
+        total += weight[i];
+        mean_u += weight[i] * u[i];
+        mean_psi += weight[i] * phase[i];
+    }
+    mean_u /= total;
+    mean_psi /= total;
     double covariance = 0, variance = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double u = 1 - std::cos(i * cut.step_deg * to_rad) - mean_u;
-        covariance += u * (cut.phase_rad[i] - mean_psi);
-        variance += u * u;
+        covariance += weight[i] * (u[i] - mean_u) * (phase[i] - mean_psi);
+        variance += weight[i] * (u[i] - mean_u) * (u[i] - mean_u);
     }
     if (!(variance > 0)) return std::nullopt;
+    // 3. psi = constant + k d (1 - cos theta).
     const double k = 2 * std::numbers::pi / wavelength_m;
     return covariance / variance / k;
 }

@@ -19,9 +19,9 @@ inline constexpr double half_power_db = -3.0102999566398120;
 // The full width, in degrees, of the main beam at level_db (negative) below
 // the peak: twice the angle where the level, going outwards from the peak,
 // first falls below level_db, interpolated linearly in dB between the two
-// samples around the crossing (error about step^2 |L''| / (8 |L'|), below
-// 1e-3 degree at 0.1 degree steps for these beams). None when the cut does not
-// fall so far.
+// samples around the crossing (error about step^2 |L''| / (8 |L'|): at 0.1
+// degree steps the designs' widths lie within 0.003 degree of those at 0.005
+// degree steps). None when the cut does not fall so far.
 std::optional<double> beamwidth_deg(const FarFieldCut& cut, double level_db);
 
 // The first side lobe: after the peak, the first local minimum, then the
@@ -37,7 +37,9 @@ std::optional<double> first_side_lobe_db(const FarFieldCut& cut);
 // constant, so d is k^-1 times the least-squares slope of psi against 1 - cos
 // theta (the phase centre of Balanis, Antenna Theory, 3rd ed., Ch. 13, section
 // "Phase center", after Muehldorf, IEEE Trans. AP-18, 1970, here fitted in the
-// least-squares sense over the beam).
+// least-squares sense over the beam, each sample weighted by the trapezoidal
+// rule and the phase at fit_to_deg interpolated, so that the fit is one over
+// the continuous range).
 // None with fewer than three samples.
 std::optional<double> phase_centre_behind_mouth_m(const FarFieldCut& cut, double wavelength_m, double fit_to_deg);
 

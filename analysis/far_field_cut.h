@@ -18,9 +18,10 @@
 // u = k rho sin theta, e(rho) = exp(-j k rho^2 / (2 l)).
 //
 // Quadrature: composite 16-point Gauss-Legendre with one panel per 4 pi of
-// the integrand's phase at theta = 90 degrees (gauss_legendre.h), the same
-// nodes for every angle. Doubling the panels changes no level by more than
-// 1e-9 dB within 40 dB of the peak (the tests).
+// the integrand's phase at the cut's last angle (gauss_legendre.h), the same
+// nodes for every angle. Three times the panels changes no level within 60 dB
+// of the peak by more than 1e-12 dB, nor its phase by more than 2e-13 rad, on
+// the 20 and 30 dB designs (far_field_cut_test bounds both by 1e-9).
 
 #include "analysis/horn_dimensions.h"
 

@@ -191,6 +191,30 @@ TEST(HornAnalysis, WholeAnalysisOfThe20dBDesign) {
     EXPECT_TRUE(analysis.checks.empty());
 }
 
+// The figures at 0.1 degree steps against those at 0.005 degree steps: the
+// widths agree to 0.003 degree, the side lobes to 1e-3 dB and the phase
+// centres to 0.05 %.
+TEST(HornAnalysis, BeamFiguresConvergeWithTheStep) {
+    for (const HornDimensions& horn : {horn_from_design(pyramidal_design(10, 20, 0.9, 0.4)),
+                                       horn_from_design(pyramidal_design(10, 30, 0.9, 0.4)),
+                                       horn_from_design(conical_design(10, 20))}) {
+        SCOPED_TRACE(horn.mouth_a_m + horn.mouth_diameter_m);
+        AnalysisOptions fine;
+        fine.cuts.step_deg = 0.005;
+        const HornAnalysis coarse_run = analyse_horn(horn, {}), fine_run = analyse_horn(horn, fine);
+        for (const auto& [coarse, finer] : {std::pair{coarse_run.e_plane, fine_run.e_plane}, std::pair{coarse_run.h_plane, fine_run.h_plane}}) {
+            EXPECT_NEAR(*coarse.beamwidth_3db_deg, *finer.beamwidth_3db_deg, 0.003);
+            EXPECT_NEAR(*coarse.beamwidth_10db_deg, *finer.beamwidth_10db_deg, 0.003);
+            EXPECT_EQ(coarse.first_side_lobe_db.has_value(), finer.first_side_lobe_db.has_value());
+            if (coarse.first_side_lobe_db) {
+                EXPECT_NEAR(*coarse.first_side_lobe_db, *finer.first_side_lobe_db, 1e-3);
+            }
+            EXPECT_NEAR(*coarse.phase_centre_behind_mouth_m, *finer.phase_centre_behind_mouth_m,
+                        0.0005 * *finer.phase_centre_behind_mouth_m);
+        }
+    }
+}
+
 // A horn that cannot be built gets its checks and geometry but no figures.
 TEST(HornAnalysis, NoFiguresForAHornThatCannotBeBuilt) {
     const HornAnalysis analysis = analyse_horn(horn_from_design(conical_design(10, 8)), options_for(8, 0, 1e3));
