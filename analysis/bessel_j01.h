@@ -7,7 +7,7 @@ struct BesselJ01 {
     double j1 = 0;  // J1(x)
 };
 
-// J0(x) and J1(x) for x >= 0, absolute error below 2e-16 (bessel_j01.cpp
+// J0(x) and J1(x) for x >= 0, absolute error below 4e-16 (bessel_j01.cpp
 // states the method).
 BesselJ01 bessel_j01(double x);
 
