@@ -1,0 +1,50 @@
+#pragma once
+// The mouth's field sampled at quadrature nodes, ready for the radiation
+// integrals of the directivity and of the far-field cuts.
+//
+// Rectangular mouth (Balanis, Antenna Theory, 3rd ed., Sect. 13.4): the TE10
+// field E_y = cos(pi x / A) exp(-j k (x^2 / (2 rho_2) + y^2 / (2 rho_1))),
+// separable, so each plane is a line source: cosine over A (H-plane), uniform
+// over B (E-plane), each with its own quadratic phase.
+//
+// Conical mouth of radius R: the TE11 field of the circular guide (Pozar,
+// Microwave Engineering, 4th ed., Sect. 3.4) with the quadratic phase
+// exp(-j k rho^2 / (2 l)) of a spherical wave from the apex, l the apex's
+// axial distance. Its Cartesian parts, with J1(x)/x = (J0 + J2)/2 and J1'(x) =
+// (J0 - J2)/2 (A&S 9.1.27), are E_x = (J0(kc rho) + J2(kc rho) cos 2phi)/2 and
+// E_y = J2(kc rho) sin 2phi / 2, kc = p'11 / R.
+
+#include <complex>
+#include <vector>
+
+// p'11, the first zero of J1': the TE11 cut-off k_c R (A&S Table 9.5).
+inline constexpr double te11_root = 1.8411837813406593;
+
+enum class LineTaper { uniform, cosine };
+
+// Nodes x_i over [0, size/2] and c_i = w_i f(x_i) exp(-j alpha x_i^2), alpha =
+// k / (2 apex_to_mouth) (0 for an infinite apex distance), f = 1 or cos(pi x /
+// size). The panels cover the phase of the integrand up to beta_max_per_m.
+struct LineSourceSamples {
+    std::vector<double> x_m;
+    std::vector<std::complex<double>> coefficient;
+};
+LineSourceSamples line_source_samples(LineTaper taper, double size_m, double apex_to_mouth_m, double wavelength_m,
+                                      double beta_max_per_m, int panel_factor);
+
+// integral over the whole line of f(x) exp(-j alpha x^2) exp(j beta x) dx =
+// 2 sum c_i cos(beta x_i), the field being even in x.
+std::complex<double> line_source_integral(const LineSourceSamples& samples, double beta_per_m);
+
+// Nodes rho_i over [0, R] with c0_i = w_i J0(kc rho_i) exp(-j alpha rho_i^2)
+// rho_i and c2_i the same with J2, alpha = k / (2 l); power_i = w_i (J0^2 +
+// J2^2)(kc rho_i) rho_i, whose sum is twice the integral of |E|^2 over the
+// mouth divided by pi.
+struct Te11Samples {
+    std::vector<double> rho_m;
+    std::vector<std::complex<double>> c0;
+    std::vector<std::complex<double>> c2;
+    std::vector<double> power;
+};
+Te11Samples te11_samples(double diameter_m, double apex_to_mouth_m, double wavelength_m, double beta_max_per_m,
+                         int panel_factor);

@@ -1,0 +1,50 @@
+#pragma once
+// The horn's far field in its E-plane and H-plane, by numerical integration
+// of the mouth's field (aperture_fields.h) with its quadratic phase and the
+// Huygens obliquity factor (1 + cos theta)/2 (Balanis, Antenna Theory, 3rd
+// ed., Sect. 13.4 for the pyramidal horn; Stutzman & Thiele, Antenna Theory
+// and Design, 2nd ed., Ch. 7, for the Huygens source).
+//
+// Rectangular mouth, E_y = cos(pi x/A) exp(-j k (x^2/(2 rho_2) + y^2/(2 rho_1))):
+//   E-plane (yz):  E(theta) ~ (1 + cos theta)/2  I_B(k sin theta)
+//   H-plane (xz):  E(theta) ~ (1 + cos theta)/2  I_A(k sin theta)
+// with the line-source integrals I of aperture_fields.h.
+//
+// Conical mouth (TE11, E_x on the axis): with the phi-integral in closed form,
+// integral over 0..2pi of cos(n phi') exp(j u cos(phi - phi')) dphi' = 2 pi j^n
+// J_n(u) cos(n phi) (A&S 9.1.21), each cut is a single radial integral,
+//   E-plane (phi = 0):   ~ (1 + cos theta)/2 integral [J0(kc rho) J0(u) - J2(kc rho) J2(u)] e(rho) rho drho
+//   H-plane (phi = 90):  ~ (1 + cos theta)/2 integral [J0(kc rho) J0(u) + J2(kc rho) J2(u)] e(rho) rho drho
+// u = k rho sin theta, e(rho) = exp(-j k rho^2 / (2 l)).
+//
+// Quadrature: composite 16-point Gauss-Legendre with one panel per 4 pi of
+// the integrand's phase at the cut's last angle (gauss_legendre.h), the same
+// nodes for every angle. Three times the panels changes no level within 60 dB
+// of the peak by more than 1e-12 dB, nor its phase by more than 2e-13 rad, on
+// the 20 and 30 dB designs (far_field_cut_test bounds both by 1e-9).
+
+#include "analysis/horn_dimensions.h"
+
+#include <vector>
+
+struct CutOptions {
+    double step_deg = 0.1;        // angle step; samples at 0, step, 2 step, ... up to max_angle_deg
+    double max_angle_deg = 90.0;
+    bool obliquity = true;        // with the Huygens factor (1 + cos theta)/2
+    int panel_factor = 1;         // times the panels stated above (convergence tests)
+};
+
+// One cut: sample i lies at theta = i * step_deg.
+struct FarFieldCut {
+    double step_deg = 0;
+    std::vector<double> level_db;   // relative to the cut's largest sample; -400 dB at an exact null
+    std::vector<double> phase_rad;  // the far field's phase referred to the mouth's centre, unwrapped from theta = 0
+};
+
+struct FarFieldCuts {
+    FarFieldCut e_plane;
+    FarFieldCut h_plane;
+};
+
+// Both cuts of the horn; the horn must exist (every length positive).
+FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& options);

@@ -1,0 +1,28 @@
+#include "analysis/horn_analysis.h"
+
+#include "analysis/aperture_directivity.h"
+
+#include <cmath>
+
+HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options) {
+    HornAnalysis analysis;
+    analysis.horn_exists = horn_exists(horn);
+    if (horn.frequency_hz > 0) analysis.wavelength_m = wavelength_m(horn);
+    analysis.geometry = horn_geometry(horn);
+    if (horn.kind != HornKind::conical && horn.waveguide_a_m > 0 && horn.waveguide_b_m > 0 && horn.frequency_hz > 0)
+        analysis.feed = feed_waveguide(horn.waveguide_a_m, horn.waveguide_b_m, horn.frequency_hz, options.metal);
+    std::optional<double> directivity_db;
+    if (analysis.horn_exists) {
+        const double directivity = aperture_directivity(horn);
+        analysis.directivity_db = 10 * std::log10(directivity);
+        analysis.aperture_efficiency = aperture_efficiency(horn, directivity);
+        analysis.loss = taper_loss(horn, options.metal);
+        analysis.gain_db = analysis.directivity_db - analysis.loss.conductor_db;
+        analysis.cuts = far_field_cuts(horn, options.cuts);
+        analysis.e_plane = beam_figures(analysis.cuts.e_plane, analysis.wavelength_m);
+        analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
+        directivity_db = analysis.directivity_db;
+    }
+    analysis.checks = check_horn(horn, options.limits, directivity_db);
+    return analysis;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The whole analysis of one horn as built: directivity and gain, both cuts
+// with their beam figures, the feed and the checks.
+
+#include "analysis/beam_figures.h"
+#include "analysis/far_field_cut.h"
+#include "analysis/feed_waveguide.h"
+#include "analysis/horn_checks.h"
+#include "analysis/horn_dimensions.h"
+#include "analysis/wall_loss.h"
+
+#include <optional>
+#include <vector>
+
+struct AnalysisOptions {
+    Metal metal = Metal::copper;  // the walls' metal, for the loss
+    CutOptions cuts;              // 0 to 90 degrees by 0.1 degree unless changed
+    CheckLimits limits;           // required gain and band, when known
+};
+
+struct HornAnalysis {
+    bool horn_exists = false;       // false: only geometry, feed and checks are filled
+    double wavelength_m = 0;
+    HornGeometry geometry;
+    double directivity_db = 0;      // aperture theory (aperture_directivity.h)
+    double aperture_efficiency = 0; // directivity over 4 pi area / lambda^2
+    TaperLoss loss;                 // the walls' loss along the taper, and any part below cut-off
+    double gain_db = 0;             // directivity_db - loss.conductor_db
+    FarFieldCuts cuts;
+    BeamFigures e_plane;
+    BeamFigures h_plane;
+    std::optional<FeedWaveguide> feed;  // the rectangular horns' feed
+    std::vector<HornCheck> checks;      // the failed checks; empty when the horn passes every one
+};
+
+HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options);
