@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <deque>
+#include <mutex>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +58,7 @@ struct ConsoleState {
     termios saved_termios{};
     TerminalFrame frame;
     bool restored = false;
+    int output_error = 0;       // the errno of the first failed write; nothing is written after it
 
     // Plain and memory output: the rows that have scrolled off so far.
     std::string transcript;     // memory: all of them; plain: those not yet written
@@ -86,40 +91,72 @@ std::string screen_text(const Screen& screen) {
     return out;
 }
 
+// Writes to standard output unless a write has failed before; false when
+// this or an earlier write failed.
+bool write_output(ConsoleState& s, const std::string& bytes) {
+    if (s.output_error != 0) return false;
+    if (bytes.empty() || write_all(output_fd, bytes.data(), bytes.size())) return true;
+    s.output_error = errno != 0 ? errno : EIO;
+    return false;
+}
+
 // Brings the real output up to date with the model; before every blocking
-// wait and at the end.
-void show(ConsoleState& s) {
+// wait and at the end. False when the output could not be written.
+bool show(ConsoleState& s) {
     take_scrolled_rows(s);
+    std::lock_guard<std::timed_mutex> lock(terminal_output_lock());
+    bool written = true;
     if (s.output == Output::plain) {
-        if (!s.transcript.empty()) {
-            write_all(output_fd, s.transcript.data(), s.transcript.size());
-            s.transcript.clear();
-        }
-        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd, screen_text(s.screen));
+        written = write_output(s, s.transcript);
+        s.transcript.clear();
+        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr,
+                              s.output_error == 0 ? output_fd : -1, screen_text(s.screen));
     } else if (s.output == Output::terminal) {
         std::string out;
         render_screen(s.screen, s.frame, out);
-        if (!out.empty()) write_all(output_fd, out.data(), out.size());
-        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd,
-                              terminal_end_sequence(s.screen));
+        written = write_output(s, out);
+        publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr,
+                              s.output_error == 0 ? output_fd : -1, terminal_end_sequence(s.screen));
     }
+    return written;
+}
+
+std::string output_failure_message(int error) {
+    return std::string("cannot write the output: ") + std::strerror(error);
+}
+
+// The output failed during the run: a reader that has gone ends the run by
+// SIGPIPE, as the shell's own commands end; any other failure ends it with
+// a message and status 1.
+[[noreturn]] void end_at_output_failure(const ConsoleState& s) {
+    if (s.output_error == EPIPE) end_program_on_signal(SIGPIPE);
+    fatal(1, output_failure_message(s.output_error));
+}
+
+void show_or_end(ConsoleState& s) {
+    if (!show(s)) end_at_output_failure(s);
 }
 
 // The last step of the program on every way out: the rest of the screen to
-// a plain output, or the terminal left as it was found.
+// a plain output, or the terminal left as it was found. A write that fails
+// here is told on standard error and raises the status to 1 (a reader that
+// has gone ends the process by SIGPIPE).
 void restore_console(ConsoleState& s) {
     if (s.restored) return;
     s.restored = true;
+    const bool failed_before = s.output_error != 0;
     show(s);
-    if (s.output == Output::plain) {
-        std::string rest = screen_text(s.screen);
-        write_all(output_fd, rest.data(), rest.size());
-    } else if (s.output == Output::terminal) {
-        std::string end = terminal_end_sequence(s.screen);
-        write_all(output_fd, end.data(), end.size());
+    {
+        std::lock_guard<std::timed_mutex> lock(terminal_output_lock());
+        if (s.output == Output::plain) write_output(s, screen_text(s.screen));
+        else if (s.output == Output::terminal) write_output(s, terminal_end_sequence(s.screen));
+        if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
+        publish_crash_restore(input_fd, nullptr, -1, std::string());
     }
-    if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
-    publish_crash_restore(input_fd, nullptr, -1, std::string());
+    if (failed_before || s.output_error == 0) return;
+    if (s.output_error == EPIPE) end_program_on_signal(SIGPIPE);
+    std::fprintf(stderr, "vantorix: %s\n", output_failure_message(s.output_error).c_str());
+    raise_exit_status(1);
 }
 
 void follow_window_size(ConsoleState& s) {
@@ -127,7 +164,7 @@ void follow_window_size(ConsoleState& s) {
     if (s.output != Output::terminal || !terminal_window_size(output_fd, rows, columns)) return;
     if (rows == s.screen.rows && columns == s.screen.columns) return;
     // The rows already scrolled off are drawn at the old size first.
-    show(s);
+    show_or_end(s);
     resize_screen(s.screen, rows, columns);
     s.frame.valid = false;
 }
@@ -159,7 +196,9 @@ void pump_input(ConsoleState& s, int timeout_ms) {
         pollfd fds[2] = {{input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
         int count = fds[1].fd >= 0 ? 2 : 1;
         int ready = poll(fds, count, timeout_ms);
-        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (ready > 0 && (fds[0].revents & POLLNVAL)) {
+            s.input_ended = true;  // no standard input at all: as at its end
+        } else if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buffer[4096];
             ssize_t n = read(input_fd, buffer, sizeof buffer);
             if (n > 0) {
@@ -191,7 +230,7 @@ void await_key_state(ConsoleState& s) {
     pump_input(s, 0);
     while (s.keys.empty()) {
         if (s.input_ended || !s.reads_fd) end_at_input_end(s);
-        show(s);
+        show_or_end(s);
         int timeout_ms = -1;
         if (key_sequence_pending(s.decoder)) {
             auto left = escape_timeout - (Clock::now() - s.last_byte_time);
@@ -251,7 +290,7 @@ Console open_standard_console() {
     at_program_end([] {
         if (standard_state) restore_console(*standard_state);
     });
-    show(s);
+    show_or_end(s);
     return console;
 }
 
@@ -296,13 +335,13 @@ void set_cursor(Console& console, int row, int column) { set_cursor(console.stat
 void print_text(Console& console, std::string_view text) {
     ConsoleState& s = *console.state;
     print_text(s.screen, text);
-    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show_or_end(s);
 }
 
 void end_line(Console& console) {
     ConsoleState& s = *console.state;
     end_line(s.screen);
-    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show_or_end(s);
 }
 
 void print_line(Console& console, std::string_view text) {
@@ -315,7 +354,7 @@ void print_number(Console& console, long double number) { print_text(console, pl
 bool key_waiting(Console& console) {
     ConsoleState& s = *console.state;
     poll_input(s);
-    if (s.keys.empty() && s.reads_fd) show(s);
+    if (s.keys.empty() && s.reads_fd) show_or_end(s);
     return !s.keys.empty();
 }
 
