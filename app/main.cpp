@@ -5,6 +5,7 @@
 // as PDF, SVG and DXF, and the template tiled over sheets of --paper).
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -14,6 +15,7 @@
 #include "dialogue/console.h"
 #include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
+#include "dialogue/terminal.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"
 
@@ -57,6 +59,14 @@ const char usage_text[] =
     std::exit(usage_status);
 }
 
+// Ends an answer on standard output (--help, --version): status 0, or 1
+// with a message when it could not be written.
+int finish_standard_output() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "vantorix: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 bool parse_paper(const char* name, Paper& paper) {
     if (strcasecmp(name, "a4") == 0) paper = Paper::a4;
     else if (strcasecmp(name, "letter") == 0) paper = Paper::letter;
@@ -67,6 +77,9 @@ bool parse_paper(const char* name, Paper& paper) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // 0. Descriptors 0 to 2 hold their numbers before anything else opens one.
+    occupy_closed_standard_descriptors();
+
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
     enum { option_save = 1, option_paper, option_help, option_version };
@@ -107,23 +120,25 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(usage_text, stdout);
-        return 0;
+        return finish_standard_output();
     }
     if (version) {
         std::printf("vantorix %s\n", VANTORIX_VERSION);
-        return 0;
-    }
-    if (request) {
-        request->paper = paper;
-        // Registered before the console, so that it runs after the terminal
-        // is restored: the report is the last thing the program writes.
-        at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
+        return finish_standard_output();
     }
 
-    // 2. The dialogue.
-    Console console = open_standard_console();
+    // 2. The dialogue. The signals are taken by a thread of their own from
+    //    here on, in every thread started later too. The end's steps run
+    //    newest first: the terminal is restored, then the report is the
+    //    last thing the program writes, and the windows close last.
+    install_console_signals();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
+    if (request) {
+        request->paper = paper;
+        at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
+    }
+    Console console = open_standard_console();
     if (request) request_saved_drawings(surface, request);
     int status = run_dialogue(console, surface);
     end_program(status);

@@ -5,8 +5,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <mutex>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +61,7 @@ struct ConsoleState {
     TerminalFrame frame;
     PlainLines plain_lines;     // dumb_terminal
     bool restored = false;
+    int output_error = 0;       // the errno of the first failed write; nothing is written after it
 
     // Plain and memory output: the rows that have scrolled off so far.
     std::string transcript;     // memory: all of them; plain: those not yet written
@@ -100,29 +105,66 @@ std::string closing_bytes(const ConsoleState& s) {
     return {};
 }
 
+// Writes to standard output unless a write has failed before; false when
+// this or an earlier write failed.
+bool write_output(ConsoleState& s, const std::string& bytes) {
+    if (s.output_error != 0) return false;
+    if (bytes.empty() || write_all(output_fd, bytes.data(), bytes.size())) return true;
+    s.output_error = errno != 0 ? errno : EIO;
+    return false;
+}
+
 // Brings the real output up to date with the model; before every blocking
-// wait and at the end.
-void show(ConsoleState& s) {
+// wait and at the end. False when the output could not be written.
+bool show(ConsoleState& s) {
     take_scrolled_rows(s);
-    if (s.output == Output::memory) return;
+    if (s.output == Output::memory) return true;
+    std::lock_guard<std::timed_mutex> lock(terminal_output_lock());
     std::string out;
     if (s.output == Output::plain) out.swap(s.transcript);
     else if (s.output == Output::terminal) render_screen(s.screen, s.frame, out);
     else render_plain_lines(s.screen, s.plain_lines, out);
-    if (!out.empty()) write_all(output_fd, out.data(), out.size());
-    publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr, output_fd, closing_bytes(s));
+    const bool written = write_output(s, out);
+    publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr,
+                          s.output_error == 0 ? output_fd : -1, closing_bytes(s));
+    return written;
+}
+
+std::string output_failure_message(int error) {
+    return std::string("cannot write the output: ") + std::strerror(error);
+}
+
+// The output failed during the run: a reader that has gone ends the run by
+// SIGPIPE, as the shell's own commands end; any other failure ends it with
+// a message and status 1.
+[[noreturn]] void end_at_output_failure(const ConsoleState& s) {
+    if (s.output_error == EPIPE) end_program_on_signal(SIGPIPE);
+    fatal(1, output_failure_message(s.output_error));
+}
+
+void show_or_end(ConsoleState& s) {
+    if (!show(s)) end_at_output_failure(s);
 }
 
 // The last step of the program on every way out: the rest of the screen to
-// a plain output, or the terminal left as it was found.
+// a plain output, or the terminal left as it was found. A write that fails
+// here is told on standard error and raises the status to 1 (a reader that
+// has gone ends the process by SIGPIPE).
 void restore_console(ConsoleState& s) {
     if (s.restored) return;
     s.restored = true;
+    const bool failed_before = s.output_error != 0;
     show(s);
-    std::string end = closing_bytes(s);
-    if (!end.empty()) write_all(output_fd, end.data(), end.size());
-    if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
-    publish_crash_restore(input_fd, nullptr, -1, std::string());
+    {
+        std::lock_guard<std::timed_mutex> lock(terminal_output_lock());
+        write_output(s, closing_bytes(s));
+        if (s.raw_mode) tcsetattr(input_fd, TCSAFLUSH, &s.saved_termios);
+        publish_crash_restore(input_fd, nullptr, -1, std::string());
+    }
+    if (failed_before || s.output_error == 0) return;
+    if (s.output_error == EPIPE) end_program_on_signal(SIGPIPE);
+    std::fprintf(stderr, "vantorix: %s\n", output_failure_message(s.output_error).c_str());
+    raise_exit_status(1);
 }
 
 void follow_window_size(ConsoleState& s) {
@@ -132,7 +174,7 @@ void follow_window_size(ConsoleState& s) {
     // The rows already scrolled off are drawn at the old size first. The
     // screen only grows: a smaller terminal shows the part around the cursor
     // and a larger one all of it again.
-    show(s);
+    show_or_end(s);
     resize_frame(s.frame, s.screen, rows, columns);
     grow_screen(s.screen, rows, columns);
 }
@@ -164,7 +206,9 @@ void pump_input(ConsoleState& s, int timeout_ms) {
         pollfd fds[2] = {{input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
         int count = fds[1].fd >= 0 ? 2 : 1;
         int ready = poll(fds, count, timeout_ms);
-        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (ready > 0 && (fds[0].revents & POLLNVAL)) {
+            s.input_ended = true;  // no standard input at all: as at its end
+        } else if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buffer[4096];
             ssize_t n = read(input_fd, buffer, sizeof buffer);
             if (n > 0) {
@@ -196,7 +240,7 @@ void await_key_state(ConsoleState& s) {
     pump_input(s, 0);
     while (s.keys.empty()) {
         if (s.input_ended || !s.reads_fd) end_at_input_end(s);
-        show(s);
+        show_or_end(s);
         int timeout_ms = -1;
         if (key_sequence_pending(s.decoder)) {
             auto left = escape_timeout - (Clock::now() - s.last_byte_time);
@@ -263,7 +307,7 @@ Console open_standard_console() {
     at_program_end([] {
         if (standard_state) restore_console(*standard_state);
     });
-    show(s);
+    show_or_end(s);
     return console;
 }
 
@@ -308,13 +352,13 @@ void set_cursor(Console& console, int row, int column) { set_cursor(console.stat
 void print_text(Console& console, std::string_view text) {
     ConsoleState& s = *console.state;
     print_text(s.screen, text);
-    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show_or_end(s);
 }
 
 void end_line(Console& console) {
     ConsoleState& s = *console.state;
     end_line(s.screen);
-    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show(s);
+    if (s.screen.scrolled_off.size() >= static_cast<std::size_t>(s.screen.rows)) show_or_end(s);
 }
 
 void print_line(Console& console, std::string_view text) {
@@ -327,7 +371,7 @@ void print_number(Console& console, long double number) { print_text(console, pl
 bool key_waiting(Console& console) {
     ConsoleState& s = *console.state;
     poll_input(s);
-    if (s.keys.empty() && s.reads_fd) show(s);
+    if (s.keys.empty() && s.reads_fd) show_or_end(s);
     return !s.keys.empty();
 }
 

@@ -21,7 +21,9 @@ struct Console {
 
 // The console of the process: standard input and output, each a real
 // terminal or plain bytes. Registers the restoring of the terminal with
-// the program's end (program_end.h).
+// the program's end (program_end.h). An output that cannot be written ends
+// the run with "vantorix: cannot write the output: REASON" on standard
+// error and status 1, or by SIGPIPE when its reader has gone.
 Console open_standard_console();
 
 // A console for tests: the keys come from `keys`, read like piped standard

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -14,6 +16,27 @@ std::mutex steps_mutex;
 std::vector<std::function<void()>>& end_steps() {
     static std::vector<std::function<void()>> steps;
     return steps;
+}
+
+// The thread that ends the program, once one has begun.
+std::mutex end_mutex;
+std::condition_variable end_begun;
+std::thread::id end_owner;
+
+// Makes the calling thread the one that ends the program (again, for a step
+// that ends it from inside the end); a second thread waits for good, since
+// the first is about to end the process.
+void claim_program_end() {
+    std::unique_lock<std::mutex> lock(end_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (end_owner == std::thread::id()) {
+        end_owner = self;
+        end_begun.notify_all();
+        return;
+    }
+    if (end_owner == self) return;
+    lock.unlock();
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
 }
 
 // Runs the registered steps once, newest first, and flushes the streams.
@@ -25,6 +48,18 @@ void run_end_steps() {
     }
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
     std::fflush(stdout);
+}
+
+// Ends the process by the signal with its default action, from the calling
+// thread.
+[[noreturn]] void exit_by_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
 }
 }  // namespace
 
@@ -40,12 +75,14 @@ void raise_exit_status(int status) {
 }
 
 void end_program(int status) {
+    claim_program_end();
     run_end_steps();
     std::fflush(stderr);
     std::_Exit(std::max(status, raised_status.load()));
 }
 
 void fatal(int status, std::string_view message) {
+    claim_program_end();
     run_end_steps();
     std::fprintf(stderr, "vantorix: %.*s\n", static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
@@ -53,13 +90,30 @@ void fatal(int status, std::string_view message) {
 }
 
 void end_program_on_signal(int signal_number) {
+    claim_program_end();
     run_end_steps();
     std::fflush(stderr);
-    std::signal(signal_number, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal_number);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    std::raise(signal_number);
-    std::_Exit(128 + signal_number);
+    exit_by_signal(signal_number);
+}
+
+void end_program_promptly_on_signal(int signal_number, std::chrono::steady_clock::time_point arrival,
+                                    void (*restore)(std::chrono::steady_clock::time_point deadline)) {
+    const auto limit = arrival + prompt_end_limit;
+    {
+        std::unique_lock<std::mutex> lock(end_mutex);
+        const bool begun = end_begun.wait_until(lock, arrival + prompt_end_grace,
+                                                [] { return end_owner != std::thread::id(); });
+        if (begun) {
+            // The main thread's end, with every step; it has the rest of the
+            // time to finish.
+            lock.unlock();
+            std::this_thread::sleep_until(limit);
+        } else {
+            end_owner = std::this_thread::get_id();
+        }
+    }
+    // What the console published is cleared once it has restored the
+    // terminal itself: then this restores nothing.
+    restore(std::chrono::steady_clock::now() + prompt_restore_time);
+    exit_by_signal(signal_number);
 }

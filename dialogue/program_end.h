@@ -1,8 +1,10 @@
 #pragma once
 // The one way the program ends: the registered steps run in reverse order of
 // registration (restore the terminal, report saved files, ...), then the
-// process exits with the status.
+// process exits with the status. One thread ends the program: a thread that
+// comes to an end after another has begun it waits for good.
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -22,5 +24,26 @@ void raise_exit_status(int status);
 
 // Restores everything like end_program, then ends the process by the signal
 // with its default action (for SIGTERM, SIGINT and the like sent from
-// outside, noted by a handler and acted on by the main thread).
+// outside, taken by the signal thread and acted on by the main thread in
+// its input wait; and SIGPIPE for an output whose reader has gone).
 [[noreturn]] void end_program_on_signal(int signal_number);
+
+// How soon a termination signal ends the process, counted from its arrival:
+// the main thread has the grace to begin the end itself, and the limit to
+// finish it; a restore from the signal thread then takes at most its own
+// time. All in all well within 200 ms.
+inline constexpr auto prompt_end_grace = std::chrono::milliseconds(80);
+inline constexpr auto prompt_end_limit = std::chrono::milliseconds(150);
+inline constexpr auto prompt_restore_time = std::chrono::milliseconds(30);
+
+// For the signal thread, after it has woken the main thread: ends the
+// process by the signal soon after its arrival (see above), wherever
+// the main thread is waiting or working. When the main thread has begun no
+// end within the grace, this thread takes the end over: `restore` (which must
+// wait on nothing past its deadline: no X server, no lock held for long)
+// brings the terminal back, the other steps are left out. An end that the
+// main thread began but has not finished by the limit is cut short the same
+// way.
+[[noreturn]] void end_program_promptly_on_signal(int signal_number,
+                                                 std::chrono::steady_clock::time_point arrival,
+                                                 void (*restore)(std::chrono::steady_clock::time_point deadline));

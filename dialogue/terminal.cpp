@@ -6,9 +6,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
+#include "dialogue/program_end.h"
 #include "dialogue/text_1252.h"
 
 namespace {
@@ -147,9 +151,11 @@ void end_plain_row(PlainLines& lines, const ScreenRow& row, std::string& out) {
     lines.column = 0;
 }
 
-// Signal state. The handlers touch only these.
+// Signal state: the pipe that wakes the main thread, and what the crash
+// handlers and a prompt restore use.
 int wake_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t resize_noted = 0;
+std::atomic<bool> resize_noted{false};
+std::timed_mutex output_lock;
 
 struct CrashRestore {
     int fd = -1;
@@ -161,15 +167,47 @@ struct CrashRestore {
 CrashRestore crash_copies[2];
 std::atomic<int> crash_published{-1};
 
-void note_signal(int signal_number) {
-    int saved_errno = errno;
-    if (signal_number == SIGWINCH) resize_noted = 1;
+// The signals that the watching thread takes.
+sigset_t watched_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH}) sigaddset(&set, s);
+    return set;
+}
+
+void wake_main_thread(int signal_number) {
     unsigned char byte = static_cast<unsigned char>(signal_number);
-    if (wake_pipe[1] >= 0) {
-        ssize_t ignored = write(wake_pipe[1], &byte, 1);
-        (void)ignored;
+    ssize_t ignored = write(wake_pipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// The watching thread: a resize is noted for the console; a termination
+// signal ends the program (by the main thread in its input wait, else from
+// here).
+void watch_signals(sigset_t set) {
+    for (;;) {
+        int signal_number = 0;
+        if (sigwait(&set, &signal_number) != 0) continue;
+        const auto arrival = std::chrono::steady_clock::now();
+        if (signal_number == SIGWINCH) resize_noted = true;
+        wake_main_thread(signal_number);
+        if (signal_number != SIGWINCH) end_program_promptly_on_signal(signal_number, arrival, restore_terminal_promptly);
     }
-    errno = saved_errno;
+}
+
+// Writes the bytes unless the output takes none before the deadline.
+void write_before(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd out{fd, POLLOUT, 0};
+        if (wait.count() <= 0 || poll(&out, 1, static_cast<int>(wait.count())) <= 0) return;
+        ssize_t n = write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n, left -= static_cast<std::size_t>(n);
+    }
 }
 
 void restore_after_crash(int signal_number) {
@@ -314,31 +352,43 @@ bool terminal_window_size(int fd, int& rows, int& columns) {
     return true;
 }
 
-void write_all(int fd, const char* data, std::size_t size) {
+void occupy_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", O_RDONLY);  // the lowest free number: fd
+        if (opened > 2) close(opened);
+    }
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 void install_console_signals() {
     if (wake_pipe[0] >= 0) return;
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
 
-    struct sigaction noting {};
-    noting.sa_handler = note_signal;
-    sigfillset(&noting.sa_mask);
-    noting.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH}) sigaction(s, &noting, nullptr);
-
     struct sigaction crashing {};
     crashing.sa_handler = restore_after_crash;
     sigfillset(&crashing.sa_mask);
     crashing.sa_flags = SA_RESETHAND;
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &crashing, nullptr);
+
+    if (wake_pipe[0] < 0) return;  // the signals keep their default actions
+    sigset_t set = watched_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(watch_signals, set).detach();
 }
 
 int signal_wake_fd() { return wake_pipe[0]; }
@@ -354,12 +404,11 @@ int take_signals(bool& resized) {
                 if (bytes[i] != SIGWINCH && termination == 0) termination = bytes[i];
         }
     }
-    if (resize_noted) {
-        resize_noted = 0;
-        resized = true;
-    }
+    if (resize_noted.exchange(false)) resized = true;
     return termination;
 }
+
+std::timed_mutex& terminal_output_lock() { return output_lock; }
 
 void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes) {
     int next = crash_published.load() == 0 ? 1 : 0;
@@ -370,4 +419,18 @@ void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::
     r.out_fd = out_fd;
     r.bytes = bytes;
     crash_published.store(next);
+}
+
+void restore_terminal_promptly(std::chrono::steady_clock::time_point deadline) {
+    // Without the lock the console is stuck in a write to a terminal that
+    // takes nothing: only its settings are restored then.
+    const bool locked = output_lock.try_lock_until(deadline);
+    int index = crash_published.load();
+    if (index < 0) return;
+    const CrashRestore& r = crash_copies[index];
+    if (locked && r.out_fd >= 0) write_before(r.out_fd, r.bytes, deadline);
+    if (r.restore_termios) {
+        tcsetattr(r.fd, TCSANOW, &r.saved);
+        tcflush(r.fd, TCIFLUSH);
+    }
 }

@@ -2,6 +2,8 @@
 // The terminal back end: raw mode, the window size, the ANSI/VT rendering
 // of the screen model, and the signals that end the program or resize it.
 
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <termios.h>
 
@@ -87,15 +89,27 @@ bool enter_raw_mode(int fd, termios& saved);
 // The window size of the terminal `fd`, or false.
 bool terminal_window_size(int fd, int& rows, int& columns);
 
-// Writes all the bytes, retrying after interruptions; gives up on an error.
-void write_all(int fd, const char* data, std::size_t size);
+// Makes sure descriptors 0, 1 and 2 are open, before anything else is
+// created that could take one of their numbers: a closed one is given
+// /dev/null opened for reading only, so that standard input ends at once and
+// a write to standard output or error fails (EBADF) as on the closed one.
+void occupy_closed_standard_descriptors();
 
-// The signals. SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE only note
-// themselves and wake the main thread through a pipe; the main thread then
-// ends the program (end_program_on_signal). SIGWINCH notes a resize the same
-// way. Crash signals (SEGV, BUS, FPE, ILL, ABRT) restore the terminal with
-// async-signal-safe calls from what crash_restore has published, then take
-// their default action.
+// Writes all the bytes, retrying after interruptions; false, with errno set,
+// when a write fails.
+bool write_all(int fd, const char* data, std::size_t size);
+
+// The signals. SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE and SIGWINCH are
+// blocked in the calling thread, and so in every thread it starts later;
+// one thread of their own takes them with sigwait. It notes a resize and
+// wakes the main thread through a pipe, for the console to follow; a
+// termination signal wakes it the same way, so that in its input wait the
+// main thread ends the program itself (end_program_on_signal), and then ends
+// the process promptly wherever the main thread is (program_end.h:
+// end_program_promptly_on_signal, with restore_terminal_promptly). Crash
+// signals (SEGV, BUS, FPE, ILL, ABRT) restore the terminal with
+// async-signal-safe calls from what publish_crash_restore has published,
+// then take their default action.
 void install_console_signals();
 
 // The read end of the signal pipe, for poll; -1 before install.
@@ -105,7 +119,20 @@ int signal_wake_fd();
 // none) and sets `resized` when the window size changed.
 int take_signals(bool& resized);
 
+// Held while the console writes to the terminal and publishes its restore,
+// so that a restore from another thread never lands inside a half-written
+// frame.
+std::timed_mutex& terminal_output_lock();
+
 // What a crash handler restores: the termios settings of `fd` (when
 // `restore_termios`), and the bytes written to `out_fd`. Safe to call again
 // whenever the bytes change; the handler uses the latest complete copy.
+// Called with terminal_output_lock held.
 void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes);
+
+// From a thread other than the console's: restores what was published, as
+// the crash handler does, without waiting past `deadline` for the lock or
+// for a terminal that takes no output (the bytes are then left out; the
+// settings are restored at once, pending input dropped). The lock stays
+// held, so that nothing is written after the restore.
+void restore_terminal_promptly(std::chrono::steady_clock::time_point deadline);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -371,7 +373,12 @@ struct PtyChild {
     termios before{};
 };
 
-enum class ChildEnd { escape_key, crash };
+enum class ChildEnd {
+    escape_key,
+    crash,
+    work,  // on "w": computes for good, without another look at the input
+    wait,  // on "w": waits for good on a condition that never comes
+};
 
 [[noreturn]] void run_child(ChildEnd end) {
     Console console = open_standard_console();
@@ -384,6 +391,18 @@ enum class ChildEnd { escape_key, crash };
         print_text(console, text);
         end_line(console);
         if (key == "c" && end == ChildEnd::crash) std::raise(SIGSEGV);
+        if (key == "w" && end == ChildEnd::work) {
+            key_waiting(console);  // shows the screen
+            volatile unsigned long count = 0;
+            for (;;) count = count + 1UL;
+        }
+        if (key == "w" && end == ChildEnd::wait) {
+            key_waiting(console);
+            std::mutex mutex;
+            std::condition_variable never;
+            std::unique_lock<std::mutex> lock(mutex);
+            never.wait(lock, [] { return false; });
+        }
         if (key == "\x1b") end_program(0);
     }
 }
@@ -490,6 +509,34 @@ TEST(TerminalPty, SignalsFromOutsideRestoreThenEndByTheSignal) {
         int status = wait_child(child);
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signal_number);
+        expect_restored(child);
+    }
+}
+
+// Away from the input wait, where the main thread cannot notice a signal,
+// the signal thread restores the terminal and ends the process by the
+// signal all the same, and soon.
+TEST(TerminalPty, SignalsEndTheProgramWhileItWorksOrWaitsElsewhere) {
+    const struct {
+        ChildEnd end;
+        int signal_number;
+    } cases[] = {
+        {ChildEnd::work, SIGTERM}, {ChildEnd::work, SIGINT}, {ChildEnd::wait, SIGHUP}, {ChildEnd::wait, SIGQUIT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.end == ChildEnd::work ? "working, " : "waiting, ") + strsignal(c.signal_number));
+        PtyChild child = start_child(c.end);
+        ASSERT_TRUE(read_until(child, "ready"));
+        ASSERT_EQ(write(child.master, "w", 1), 1);
+        ASSERT_TRUE(read_until(child, "key 77"));
+        const auto sent = std::chrono::steady_clock::now();
+        kill(child.pid, c.signal_number);
+        int status = wait_child(child);
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_LT(took, std::chrono::seconds(1))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal_number);
         expect_restored(child);
     }
 }

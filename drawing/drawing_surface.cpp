@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -347,7 +348,11 @@ WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int 
         core.calls.push_back("open_window(\"" + std::string(caption) + "\", " +
                              call_text("", {Real(x), Real(y), Real(width), Real(height)}).substr(1));
     }
-    core.link_changed.wait(lock, [&] { return core.link != LinkState::starting; });
+    // A display that does not answer (a stopped X server, a hung tunnel) is
+    // given up after a few seconds: the run goes on off-screen.
+    const auto deadline = std::chrono::steady_clock::now() + display_answer_limit;
+    if (!core.link_changed.wait_until(lock, deadline, [&] { return core.link != LinkState::starting; }))
+        give_up_display(core);
     auto made = make_window(caption, x, y, width, height, core.dots_per_inch);
     if (!made) return 0;
     SurfaceWindow& w = *made;
@@ -355,7 +360,8 @@ WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int 
     core.windows.push_back(std::move(made));
     if (core.link == LinkState::ready) {
         w.screen = ScreenState::opening;
-        core.link_changed.wait(lock, [&] { return w.screen != ScreenState::opening; });
+        if (!core.link_changed.wait_until(lock, deadline, [&] { return w.screen != ScreenState::opening; }))
+            give_up_display(core);
     }
     if (find_target(core) == nullptr)
         core.targets.emplace_back(std::this_thread::get_id(), w.handle);

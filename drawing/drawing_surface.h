@@ -49,7 +49,9 @@ enum class TextBackground { standard, transparent };
 enum class DisplayMode {
     automatic,  // real windows when a display can be reached (X11 through DISPLAY,
                 // else Wayland, or SDL's own choice when SDL_VIDEODRIVER is set),
-                // else off-screen
+                // else off-screen; a display that does not start or create a
+                // window within a few seconds is given up, and off-screen
+                // it is from then on
     offscreen,  // pictures only, never a window
 };
 
@@ -66,7 +68,8 @@ struct DrawingSurface {
 // program's end.
 void start_drawing_surface(DrawingSurface& surface, DisplayMode mode);
 
-// Closes every window and ends the user-interface thread.
+// Closes every window and ends the user-interface thread, waiting at most
+// about a second for a display that does not answer.
 void stop_drawing_surface(DrawingSurface& surface);
 
 // The drawing operations. Coordinates are world coordinates of

@@ -120,6 +120,19 @@ bool choose_video_driver() {
     return false;
 }
 
+// SDL_Init connects to the D-Bus session bus (for input methods and
+// screensaver inhibition, neither of which the windows use); SDL 2.26 has no
+// hint that keeps it from doing so. Without a bus address libdbus would
+// fork dbus-launch from the UI thread to start a bus, and a child forked
+// from a threaded process can deadlock. So the process's bus address is one
+// that fails at once, without a socket or a child. Called before the UI
+// thread starts, so that no thread reads the environment meanwhile.
+void keep_off_session_bus() {
+    constexpr const char* no_bus = "disabled:";
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == nullptr || std::strcmp(address, no_bus) != 0) setenv("DBUS_SESSION_BUS_ADDRESS", no_bus, 1);
+}
+
 // Starts SDL's video quietly; false when it cannot.
 bool start_sdl() {
     SDL_LogSetOutputFunction(drop_log_message, nullptr);
@@ -212,10 +225,13 @@ void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
         view = nullptr;
     }
     {
+        // A window given up meanwhile stays a picture; the SDL window goes
+        // when this thread ends.
         Lock lock(core.lock);
         w.sdl_window = window;
         w.sdl_picture = view;
-        w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
+        if (w.screen == ScreenState::opening)
+            w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
         w.changed = {0, 0, width, height};
     }
     if (window != nullptr) present_window(core, w);
@@ -236,6 +252,7 @@ void close_window(SurfaceCore& core, SurfaceWindow& w) {
     SDL_Window* window;
     {
         Lock lock(core.lock);
+        if (w.screen != ScreenState::shown) return;  // given up: the window goes at the end
         window = w.sdl_window;
         SDL_FreeSurface(w.sdl_picture);
         w.sdl_picture = nullptr;
@@ -272,17 +289,20 @@ void handle_event(SurfaceCore& core, const SDL_Event& event) {
 void run_screen_link(std::shared_ptr<SurfaceCore> core) {
     served_core = core.get();
     bool ready = start_sdl();
+    bool given_up;
     {
         Lock lock(core->lock);
-        if (ready) core->dots_per_inch = screen_dots_per_inch();
-        core->link = ready ? LinkState::ready : LinkState::unavailable;
+        given_up = core->display_given_up;  // SDL took too long to start
+        if (ready && !given_up) core->dots_per_inch = screen_dots_per_inch();
+        if (!given_up) core->link = ready ? LinkState::ready : LinkState::unavailable;
     }
-    if (!ready) {
+    if (ready && given_up) SDL_Quit();
+    if (!ready || given_up) {
         Lock lock(core->lock);
         core->ui_thread_done = true;
     }
     core->link_changed.notify_all();
-    if (!ready) return;
+    if (!ready || given_up) return;
 
     for (;;) {
         SDL_Event event;
@@ -293,7 +313,7 @@ void run_screen_link(std::shared_ptr<SurfaceCore> core) {
         std::vector<SurfaceWindow*> opening, shown;
         {
             Lock lock(core->lock);
-            if (core->stop_requested) break;
+            if (core->stop_requested || core->display_given_up) break;
             for (auto& w : core->windows) {
                 if (w->screen == ScreenState::opening) opening.push_back(w.get());
                 if (w->screen == ScreenState::shown) shown.push_back(w.get());
@@ -328,12 +348,21 @@ void run_screen_link(std::shared_ptr<SurfaceCore> core) {
 
 }  // namespace
 
+void give_up_display(SurfaceCore& core) {
+    core.display_given_up = true;
+    core.link = LinkState::unavailable;
+    for (auto& w : core.windows)
+        if (w->screen == ScreenState::opening || w->screen == ScreenState::shown) w->screen = ScreenState::picture_only;
+    core.link_changed.notify_all();
+}
+
 void start_screen_link(const std::shared_ptr<SurfaceCore>& core) {
     {
         Lock lock(core->lock);
         if (core->ui_thread.joinable() || core->stop_requested) return;
         core->link = LinkState::starting;
     }
+    keep_off_session_bus();
     // The thread, and every thread SDL starts from it, inherits the mask.
     sigset_t blocked = console_signals(), previous;
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
@@ -354,12 +383,15 @@ void stop_screen_link(SurfaceCore& core) {
         if (thread.joinable()) thread.detach();
         return;
     }
-    // A thread that lost its X server, even while ending, sleeps for good:
-    // it is let be.
+    // A thread that lost its X server, even while ending, sleeps for good;
+    // one whose X server does not answer may never come back: either is let
+    // be.
     bool lost;
     {
         Lock lock(core.lock);
-        core.link_changed.wait(lock, [&] { return core.ui_thread_done || core.display_lost; });
+        core.link_changed.wait_for(lock, stop_wait_limit, [&] {
+            return core.ui_thread_done || core.display_lost || core.display_given_up;
+        });
         lost = !core.ui_thread_done;
     }
     if (lost) thread.detach();

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,7 @@ struct SurfaceCore {
     bool stop_requested = false;
     bool ui_thread_done = false;
     bool display_lost = false;  // the X server went away: pictures only from then on
+    bool display_given_up = false;  // the display did not answer in time: pictures only from then on
     double dots_per_inch = 96;  // the screen's, once the UI thread knows it
     std::thread ui_thread;
 };
@@ -112,5 +114,16 @@ void add_changed_box(PixelBox& into, PixelBox box, int width, int height);
 // background; the termination signals stay with the other threads.
 void start_screen_link(const std::shared_ptr<SurfaceCore>& core);
 
-// Asks the UI thread to end and waits for it; every SDL window closes.
+// How long open_window waits for the display to start and to create its
+// window; a display that takes longer is given up.
+inline constexpr auto display_answer_limit = std::chrono::seconds(3);
+
+// Gives the display up, with the lock held: the windows turn into pictures
+// only, as when there is no display, and the UI thread ends when (if ever)
+// the display lets it go.
+void give_up_display(SurfaceCore& core);
+
+// Asks the UI thread to end and waits for it, at most stop_wait_limit;
+// every SDL window closes. A thread that its display holds is let be.
+inline constexpr auto stop_wait_limit = std::chrono::seconds(1);
 void stop_screen_link(SurfaceCore& core);

@@ -144,6 +144,7 @@ void draw_test_picture(DrawingSurface& surface, WindowHandle window, int variant
 struct XvfbSurfaceTest : testing::Test {
     static void SetUpTestSuite() {
         if (start_x_server(server, 96)) setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", no_session_bus, 1);
     }
     static void TearDownTestSuite() { stop_x_server(server); }
     void SetUp() override {

@@ -63,7 +63,8 @@ protected:
                               << "stty -g > " << shell_quoted(work_.file("stty_after")) << "\n"
                               << "echo $status > " << shell_quoted(work_.file("status")) << "\n";
         start_tmux_session(tmux_, "vantorix-" + std::to_string(getpid()) + "-" + name_, 100, 60,
-                           "DISPLAY=" + display_ + " sh " + script.string(), {"DISPLAY=" + display_});
+                           "DISPLAY=" + display_ + " sh " + script.string(),
+                           {"DISPLAY=" + display_, std::string("DBUS_SESSION_BUS_ADDRESS=") + no_session_bus});
     }
 
     std::string screen() { return trimmed_screen(capture_history(tmux_)); }

@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libcairo2-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libdxflib-dev
-  tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils python3-ezdxf time
+  tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils python3-ezdxf time strace
 )
 
 ensure_packages() {

@@ -2,7 +2,8 @@
 // For tests: the built program on a pseudo-terminal of 24 rows by 80
 // columns, as in a terminal window: raw keys typed into it, everything it
 // writes read back, and its terminal settings readable afterwards. It runs
-// in a scratch folder, with DISPLAY set to `display` or, when that is
+// in a scratch folder with `arguments`, with DISPLAY set to `display` (and
+// a session bus address that fails at once: x_server.h) or, when that is
 // empty, without a display, with TERM=xterm-256color and without NO_COLOR;
 // then each of `environment` sets "NAME=value" or, a NAME alone, unsets it.
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/x_server.h"
+
 struct PtyProgram {
     int master = -1;
     int slave = -1;  // kept open by the test, to read the settings afterwards
@@ -29,7 +32,8 @@ struct PtyProgram {
     termios before{};
     std::string folder;
 
-    explicit PtyProgram(const std::string& display = {}, const std::vector<std::string>& environment = {}) {
+    explicit PtyProgram(const std::string& display = {}, const std::vector<std::string>& environment = {},
+                        const std::vector<std::string>& arguments = {}) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 80;
@@ -49,8 +53,12 @@ struct PtyProgram {
             rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT dumps no core here
             if (chdir(folder.c_str()) != 0) _exit(126);
-            if (display.empty()) unsetenv("DISPLAY");
-            else setenv("DISPLAY", display.c_str(), 1);
+            if (display.empty()) {
+                unsetenv("DISPLAY");
+            } else {
+                setenv("DISPLAY", display.c_str(), 1);
+                setenv("DBUS_SESSION_BUS_ADDRESS", no_session_bus, 1);
+            }
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("SDL_VIDEODRIVER");
             setenv("TERM", "xterm-256color", 1);
@@ -60,7 +68,10 @@ struct PtyProgram {
                 if (equals == std::string::npos) unsetenv(setting.c_str());
                 else setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
             }
-            execl(VANTORIX_BINARY, VANTORIX_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> argv = {const_cast<char*>(VANTORIX_BINARY)};
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(VANTORIX_BINARY, argv.data());
             _exit(127);
         }
     }

@@ -63,9 +63,14 @@ bool start_x_server(XServer& server, int dpi) {
 void stop_x_server(XServer& server) {
     if (server.pid > 0) {
         kill(server.pid, SIGTERM);
+        kill(server.pid, SIGCONT);  // a frozen server takes its SIGTERM now
         waitpid(server.pid, nullptr, 0);
     }
     server.pid = -1;
+}
+
+void freeze_x_server(const XServer& server) {
+    if (server.pid > 0) kill(server.pid, SIGSTOP);
 }
 
 std::vector<ListedWindow> top_level_windows(const std::string& display) {

@@ -17,8 +17,19 @@ struct XServer {
 // 20 s (or is not installed).
 bool start_x_server(XServer& server, int dpi = 0);
 
-// Ends the server and waits for it; nothing when it is not running.
+// Ends the server and waits for it, also when it is frozen; nothing when it
+// is not running.
 void stop_x_server(XServer& server);
+
+// Stops the server's process (SIGSTOP), as a hung ssh -X tunnel would: its
+// connections stay open and nothing answers on them.
+void freeze_x_server(const XServer& server);
+
+// The D-Bus session bus address that the program gets beside a private
+// server: one that fails at once. Without an address and with DISPLAY set,
+// libdbus would fork dbus-launch to start a bus, and a child forked from a
+// threaded process can deadlock (under the sanitizers above all).
+inline constexpr const char* no_session_bus = "unix:path=/nonexistent";
 
 // One top-level window: its id, caption, client size and place.
 struct ListedWindow {
