@@ -120,7 +120,7 @@ TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
 
 TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
     // A sectoral horn of 32 dB is 3.3 km long: its true-scale page is
-    // refused with the reason, its 18 000 sheets too, status 3.
+    // refused with the reason, its 1.2 million sheets too, status 3.
     const fs::path dir = awkward_dir("huge");
     const CommandRun run = run_bounded_program("S10\r32\rH\r\x1b", {"--save", dir.string()});
     EXPECT_EQ(run.status, 3);

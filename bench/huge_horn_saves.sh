@@ -5,8 +5,8 @@
 # is held to 4 GB of address space and 60 s, so that a build which still
 # takes memory without end or time (as one did) can be measured without
 # harm: its run shows how it ended ("signal 11" for the crash at the limit,
-# 137 for the time-out, after which it is not repeated and its peak is not
-# known: GNU time sees only timeout's own).
+# "signal 9" or 137 for the time-out, after which it is not repeated and
+# its peak is not known: GNU time sees only timeout's own).
 #  1. a normal run (10 GHz, 20 dB, pyramidal), for comparison;
 #  2. sectoral horns of 32 dB (3.3 km), 38 dB at 2.5567 GHz (41 km) and
 #     41 dB (210 km), and of 1e30 dB (sizes no longer numbers);
@@ -40,7 +40,7 @@ measure() {  # measure NAME KEYS
     if grep -q "Command terminated by signal" "$scratch/time"; then
       status=$(sed -n 's/.*Command terminated by signal /signal /p' "$scratch/time")
     fi
-    if [ "$status" = 137 ]; then
+    if [ "$status" = 137 ] || [ "$status" = "signal 9" ]; then
       printf '%-36s peak %8s kB  wall %6s s  exit %s\n' "$1" "?" ">60" "137 (timed out)"
       return
     fi
