@@ -34,6 +34,29 @@ unsigned png_side(const fs::path& path, int offset) {
 
 const std::string pyramidal_keys = "O10\r20\rP\r\x1b";
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORIX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORIX_ADDRESS_SANITIZER 1
+#endif
+
+// The program's run (as run_program's) bounded to a minute and, but under
+// AddressSanitizer, which reserves terabytes of address space, to 4 GB of
+// it: for designs that once took memory without end, so that a relapse
+// fails the test instead of exhausting the machine.
+CommandRun run_bounded_program(const std::string& keys, const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"timeout", "-s", "KILL", "60"};
+#ifndef VANTORIX_ADDRESS_SANITIZER
+    command.insert(command.end(), {"prlimit", "--as=4000000000", "--"});
+#endif
+    command.push_back(VANTORIX_BINARY);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_command(command, {keys, {"DISPLAY", "WAYLAND_DISPLAY"}, {}});
+}
+
 TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
     struct Case {
         const char* kind;
@@ -93,6 +116,44 @@ TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
         EXPECT_TRUE(run.out_and_err.ends_with(message));
     }
     fs::remove_all(base);
+}
+
+TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
+    // A sectoral horn of 32 dB is 3.3 km long: its true-scale page is
+    // refused with the reason, its 1.2 million sheets too, status 3.
+    const fs::path dir = awkward_dir("huge");
+    const CommandRun run = run_bounded_program("S10\r32\rH\r\x1b", {"--save", dir.string()});
+    EXPECT_EQ(run.status, 3);
+    const std::string stem = (dir / "h-sectoral").string();
+    EXPECT_EQ(run.err, "vantorix: could not write " + stem +
+                           "-template.pdf: the page would be 3334049.5 x 17367.9 mm, larger than a PDF page "
+                           "can be (5080 mm on a side) (and 2 more files)\n"
+                           "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " + stem +
+                           "-template.dxf\n");
+    fs::remove_all(dir);
+
+    // Every design at any gain ends after ESC, its pictures and DXF
+    // written; at 1e30 dB the horns' sizes are no longer numbers.
+    for (const char* gain : {"60", "1e30"}) {
+        const std::pair<const char*, std::string> designs[] = {
+            {"pyramidal", std::string("O10\r") + gain + "\rP\r\x1b"},
+            {"conical", std::string("O10\r") + gain + "\rC\x1b"},
+            {"e-sectoral", std::string("S10\r") + gain + "\rE\r\x1b"},
+            {"h-sectoral", std::string("S10\r") + gain + "\rH\r\x1b"},
+        };
+        for (const auto& [kind, keys] : designs) {
+            SCOPED_TRACE(std::string(kind) + " " + gain + " dB");
+            const fs::path each = awkward_dir(std::string("any-gain-") + kind + "-" + gain);
+            const CommandRun any = run_bounded_program(keys, {"--save", each.string()});
+            EXPECT_TRUE(any.status == 0 || any.status == 3) << any.status;
+            EXPECT_NE(any.out_and_err.find("[esc] to end"), std::string::npos);
+            const std::string files = (each / kind).string();
+            EXPECT_NE(any.err.find("vantorix: wrote " + files + "-3d-view.png, " + files + "-template.png, "),
+                      std::string::npos) << any.err;
+            EXPECT_NE(any.err.find(files + "-template.dxf"), std::string::npos) << any.err;
+            fs::remove_all(each);
+        }
+    }
 }
 
 TEST(CommandLine, WrongCommandLinesPrintTheUsageAndExitTwo) {

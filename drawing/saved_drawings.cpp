@@ -94,6 +94,20 @@ void draw_page_text(cairo_t* cairo, const TrueScaleDrawing& d, const ScaleText& 
     cairo_restore(cairo);
 }
 
+// Why the drawing's page cannot be written as a PDF or SVG page, empty when
+// it can: a side longer than max_page_side_mm (or undefined).
+std::string oversized_page_failure(const TrueScaleDrawing& d) {
+    if (d.page_width_mm <= max_page_side_mm && d.page_height_mm <= max_page_side_mm) return std::string();
+    auto mm = [](long double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, std::fabs(value) < 1e12L ? "%.1Lf" : "%.3Le", value);
+        return std::string(buffer);
+    };
+    return "the page would be " + mm(d.page_width_mm) + " x " + mm(d.page_height_mm) +
+           " mm, larger than a PDF page can be (" +
+           std::to_string(static_cast<int>(max_page_side_mm)) + " mm on a side)";
+}
+
 void draw_drawing(cairo_t* cairo, const TrueScaleDrawing& d) {
     draw_lines(cairo, d);
     select_page_font(cairo);
@@ -198,20 +212,32 @@ void draw_cross(cairo_t* cairo, double x, double y) {
 
 // The crosses in the middle of every strip that two neighbouring sheets
 // share, every 50 mm along it; drawn in the drawing's page frame, so that
-// each cross shows on both sheets at the same point of the drawing.
-void draw_registration_marks(cairo_t* cairo, const TrueScaleDrawing& d, const TileLayout& t) {
+// each cross shows on both sheets at the same point of the drawing. Only the
+// crosses within reach of the sheet's frame (left, top, width, height, in
+// the drawing's page frame) are drawn: the others would be clipped away,
+// and a sheet's work stays the same however large the drawing.
+void draw_registration_marks(cairo_t* cairo, const TrueScaleDrawing& d, const TileLayout& t, double left,
+                             double top, double width, double height) {
+    constexpr double reach = 10;  // mm: a cross's 3 mm arms and its stroke, with room to spare
+    const double x0 = left - reach, x1 = left + width + reach;
+    const double y0 = top - reach, y1 = top + height + reach;
+    // The marks along a strip, at 25 mm and every 50 mm on below the page's
+    // end: from the first at or after `from` up to `to`.
+    auto first_mark = [](double from) { return from <= 25 ? 25.0 : 25 + 50 * std::ceil((from - 25) / 50); };
     cairo_save(cairo);
     set_cairo_color(cairo, color_black);
     cairo_set_line_width(cairo, mark_width_mm);
     cairo_set_dash(cairo, nullptr, 0, 0);
-    const double width = double(d.page_width_mm), height = double(d.page_height_mm);
+    const double page_width = double(d.page_width_mm), page_height = double(d.page_height_mm);
     for (int column = 1; column < t.columns; ++column) {
         const double x = double(column * t.step_x_mm + tile_overlap_mm / 2);
-        for (double y = 25; y < height; y += 50) draw_cross(cairo, x, y);
+        if (x < x0 || x > x1) continue;
+        for (double y = first_mark(y0); y < page_height && y <= y1; y += 50) draw_cross(cairo, x, y);
     }
     for (int row = 1; row < t.rows; ++row) {
         const double y = double(row * t.step_y_mm + tile_overlap_mm / 2);
-        for (double x = 25; x < width; x += 50) draw_cross(cairo, x, y);
+        if (y < y0 || y > y1) continue;
+        for (double x = first_mark(x0); x < page_width && x <= x1; x += 50) draw_cross(cairo, x, y);
     }
     cairo_restore(cairo);
 }
@@ -362,6 +388,7 @@ std::string saved_drawings_report(const SaveRequest& request) {
 // ---- the writers -----------------------------------------------------------------
 
 std::string write_template_pdf(const TrueScaleDrawing& d, const std::filesystem::path& path) {
+    if (std::string failure = oversized_page_failure(d); !failure.empty()) return failure;
     OutputFile out = open_output_file(path);
     if (!out.failure.empty()) return out.failure;
     cairo_surface_t* surface =
@@ -375,6 +402,7 @@ std::string write_template_pdf(const TrueScaleDrawing& d, const std::filesystem:
 }
 
 std::string write_template_svg(const TrueScaleDrawing& d, const std::filesystem::path& path) {
+    if (std::string failure = oversized_page_failure(d); !failure.empty()) return failure;
     // 1. The lines through Cairo, in memory. With millimetres as the
     //    document unit, Cairo writes the size given as width="...mm" and
     //    uses it as the viewBox, so user units are millimetres.
@@ -425,7 +453,8 @@ std::string write_tiled_pdf(const TrueScaleDrawing& d, Paper paper, std::string_
             cairo_clip(cairo);
             cairo_translate(cairo, left - double(column * t.step_x_mm), top - double(row * t.step_y_mm));
             draw_drawing(cairo, d);
-            draw_registration_marks(cairo, d, t);
+            draw_registration_marks(cairo, d, t, double(column * t.step_x_mm), double(row * t.step_y_mm), width,
+                                    height);
             cairo_restore(cairo);
 
             // 2. The frame, thin grey, and the sheet's place in the margin.

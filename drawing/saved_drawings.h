@@ -53,7 +53,12 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
 std::string saved_drawings_report(const SaveRequest& request);
 
 // The writers, each returning why its file could not be written (empty when
-// it was). The PDF and SVG pages are the drawing's page in millimetres.
+// it was). The PDF and SVG pages are the drawing's page in millimetres; a
+// page longer than max_page_side_mm on either side is not written.
+// 5080 mm is 200 inches, 14400 points: the largest page of a PDF at its
+// default user unit, past which viewers refuse the page (and past some
+// 3 km, 2^23 points, Cairo's fixed-point coordinates overflow).
+inline constexpr long double max_page_side_mm = 5080;
 std::string write_template_pdf(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
 std::string write_template_svg(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
 // More sheets than this are not written: a template that needs them is

@@ -67,7 +67,9 @@ void use_wg16(HornDesign& design) {
     design.wg_b = store(Real(0.4f) * constant(0.0254f));
 }
 
-void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4) {
+// gain_db 0 is the design's usual gain: 20 dB, 17 dB for the E-plane and
+// 12 dB for the H-plane sectoral horn (all at 10 GHz).
+void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4, Real gain_db = 0) {
     run.request->directory = dir;
     run.request->paper = paper;
     request_saved_drawings(run.surface, run.request);
@@ -77,7 +79,7 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
         case Design::pyramidal:
             d.horn_family = HornFamily::optimum_gain;
             apply_frequency_ghz(d, 10);
-            apply_gain_db(d, 20);
+            apply_gain_db(d, gain_db != 0 ? gain_db : 20);
             apply_optimum_gain_terms(d);
             use_wg16(d);
             compute_optimum_pyramidal(d);
@@ -87,7 +89,7 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
             d.horn_family = HornFamily::sectoral;
             d.sectoral_choice = which == Design::e_sectoral ? SectoralChoice::e_plane : SectoralChoice::h_plane;
             apply_frequency_ghz(d, 10);
-            apply_gain_db(d, which == Design::e_sectoral ? 17 : 12);
+            apply_gain_db(d, gain_db != 0 ? gain_db : which == Design::e_sectoral ? 17 : 12);
             use_wg16(d);
             if (which == Design::e_sectoral) compute_e_sectoral(d);
             else compute_h_sectoral(d);
@@ -97,7 +99,7 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
         case Design::conical:
             d.horn_family = HornFamily::optimum_gain;
             apply_frequency_ghz(d, 10);
-            apply_gain_db(d, 20);
+            apply_gain_db(d, gain_db != 0 ? gain_db : 20);
             apply_optimum_gain_terms(d);
             compute_optimum_conical(d);
             break;
@@ -321,6 +323,82 @@ TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
     EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-template.dxf").string() +
                              ": Is a directory");
     EXPECT_TRUE(report[1].starts_with("vantorix: wrote "));
+    fs::remove_all(dir);
+}
+
+TEST(SavedDrawingsFailure, PagesLargerThanAPdfPageAreNotWritten) {
+    // Horns metres to kilometres long: the PDF and SVG pages are refused
+    // before anything is drawn, and so are the thousands of sheets of the
+    // tiled PDF; the pictures and the DXF (which has no page) are written.
+    struct Case {
+        Design design;
+        Real gain_db;
+    } cases[] = {
+        {Design::h_sectoral, 32},  // 3.3 km
+        {Design::e_sectoral, 40},  // 39 km
+        {Design::pyramidal, 50},   // 190 m
+        {Design::conical, 50},     // 194 m
+    };
+    const std::regex page_reason(
+        R"(the page would be [0-9]+\.[0-9] x [0-9]+\.[0-9] mm, larger than a PDF page can be \(5080 mm on a side\))");
+    for (const Case& c : cases) {
+        const fs::path dir = fresh_dir("huge-" + std::to_string(int(c.design)));
+        SavedRun run;
+        make_run(run, c.design, dir, Paper::a4, c.gain_db);
+        SCOPED_TRACE(run.kind);
+        const std::string stem = (dir / run.kind).string();
+        ASSERT_EQ(run.request->failures.size(), 3u);
+        EXPECT_EQ(run.request->failures[0].path, stem + "-template.pdf");
+        EXPECT_EQ(run.request->failures[1].path, stem + "-template.svg");
+        EXPECT_EQ(run.request->failures[2].path, stem + "-template-tiled.pdf");
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(std::regex_match(run.request->failures[i].reason, page_reason))
+                << run.request->failures[i].reason;
+            EXPECT_FALSE(fs::exists(run.request->failures[i].path));
+        }
+        EXPECT_TRUE(run.request->failures[2].reason.starts_with("the template would take "));
+        const std::vector<fs::path> written = {stem + "-3d-view.png", stem + "-template.png",
+                                               stem + "-template.dxf"};
+        EXPECT_EQ(run.request->written, written);
+        const auto dump = lines_of(run_command({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}).out_and_err);
+        ASSERT_FALSE(dump.empty());
+        EXPECT_EQ(dump.front(), "INSUNITS 4");
+        fs::remove_all(dir);
+    }
+}
+
+TEST(SavedDrawingsPage, TwoHundredInchesOnASideAtMost) {
+    // A page of 5080 mm (14400 points) is the largest written, on either side.
+    struct Case {
+        Real width_mm, height_mm;
+        const char* reason;  // empty: written
+    } cases[] = {
+        {5080, 130, ""},
+        {130, 5080, ""},
+        {5080.1L, 130, "the page would be 5080.1 x 130.0 mm, larger than a PDF page can be (5080 mm on a side)"},
+        {130, 6000, "the page would be 130.0 x 6000.0 mm, larger than a PDF page can be (5080 mm on a side)"},
+        {1e33L, 1e31L, "the page would be 1.000e+33 x 1.000e+31 mm, larger than a PDF page can be (5080 mm on a side)"},
+        {NAN, 130, "the page would be nan x 130.0 mm, larger than a PDF page can be (5080 mm on a side)"},
+    };
+    const fs::path dir = fresh_dir("page-limit");
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(double(c.width_mm)) + " x " + std::to_string(double(c.height_mm)));
+        TrueScaleDrawing d;
+        d.page_width_mm = c.width_mm;
+        d.page_height_mm = c.height_mm;
+        const fs::path pdf = dir / "page.pdf", svg = dir / "page.svg";
+        fs::remove(pdf);
+        fs::remove(svg);
+        EXPECT_EQ(write_template_pdf(d, pdf), c.reason);
+        EXPECT_EQ(write_template_svg(d, svg), c.reason);
+        EXPECT_EQ(fs::exists(pdf), *c.reason == '\0');
+        EXPECT_EQ(fs::exists(svg), *c.reason == '\0');
+        if (*c.reason == '\0' && c.width_mm == 5080) {
+            const std::string info = run_command({"pdfinfo", pdf.string()}).out_and_err;
+            EXPECT_NE(info.find("Page size:       14400 x 368.504 pts"), std::string::npos) << info;
+        }
+    }
     fs::remove_all(dir);
 }
 

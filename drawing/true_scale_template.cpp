@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "dialogue/console.h"  // plain_number_text
@@ -24,6 +25,8 @@ constexpr long double bar_x_mm = 5;
 constexpr long double bar_words_baseline_mm = 11;
 constexpr long double label_gap_mm = 1.2;  // between a point and its label
 constexpr long double cap_share = 0.75;    // capital height per em, about
+constexpr long double label_step_mm = 0.2L;              // of the corner-label search
+constexpr long double stepped_search_reach_mm = 20000;  // at most 100000 steps a label
 
 const Color summary_color = 0 + 256 * 80 + 65536 * 80;  // rgb(0, 80, 80), as the 3D view
 
@@ -158,30 +161,67 @@ ScaleText corner_label(ScalePoint corner, ScalePoint face_centre, std::string te
     return t;
 }
 
-// Whether the box (centre, width, height) lies inside the convex face with
-// at least `clearance` between each of its corners and every edge.
-bool box_inside(const std::vector<ScalePoint>& face, ScalePoint centre, Real width, Real height,
-                Real clearance) {
+// A convex face with what every test of a box against it needs: the
+// length of each edge (from each corner to the next) and the face's turning
+// sense, +1 counter-clockwise, -1 clockwise, 0 for a face without area.
+struct ConvexFace {
+    std::vector<ScalePoint> corners;
+    std::vector<Real> edge_lengths;
+    Real orientation = 0;
+};
+
+ConvexFace convex_face(const std::vector<ScalePoint>& corners) {
+    ConvexFace face{corners, {}, 0};
     Real twice_area = 0;
-    for (std::size_t i = 0; i < face.size(); ++i) {
-        const ScalePoint& p = face[i];
-        const ScalePoint& q = face[(i + 1) % face.size()];
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const ScalePoint& p = corners[i];
+        const ScalePoint& q = corners[(i + 1) % corners.size()];
         twice_area += p.x * q.y - q.x * p.y;
+        face.edge_lengths.push_back(std::hypot(q.x - p.x, q.y - p.y));
     }
-    if (!(std::fabs(twice_area) > 0)) return false;
-    const Real orientation = twice_area > 0 ? 1 : -1;
+    if (std::fabs(twice_area) > 0) face.orientation = twice_area > 0 ? 1 : -1;
+    return face;
+}
+
+// Where along the ray from `start` in the unit `direction` the box of the
+// given size, centred on the ray, lies inside the convex face with the
+// clearance: from lower to upper (lower > upper when nowhere). Each of the
+// box's corners against each edge is a condition linear in the distance s,
+// alpha + beta s >= 0, bounding s from below or above.
+struct FittingSpan {
+    Real lower = 0, upper = 0;  // mm along the ray
+};
+
+FittingSpan fitting_span(const ConvexFace& face, ScalePoint start, ScalePoint direction, Real width, Real height,
+                         Real clearance) {
+    const FittingSpan none{1, 0};
+    if (face.orientation == 0) return none;
+    FittingSpan span{0, std::numeric_limits<Real>::infinity()};
+    const std::vector<ScalePoint>& f = face.corners;
     for (int corner = 0; corner < 4; ++corner) {
-        const ScalePoint b{centre.x + (corner & 1 ? width : -width) / 2,
-                           centre.y + (corner & 2 ? height : -height) / 2};
-        for (std::size_t i = 0; i < face.size(); ++i) {
-            const ScalePoint& p = face[i];
-            const ScalePoint& q = face[(i + 1) % face.size()];
-            const Real length = std::hypot(q.x - p.x, q.y - p.y);
-            const Real cross = (q.x - p.x) * (b.y - p.y) - (q.y - p.y) * (b.x - p.x);
-            if (!(orientation * cross >= clearance * length)) return false;
+        const ScalePoint b{start.x + (corner & 1 ? width : -width) / 2,
+                           start.y + (corner & 2 ? height : -height) / 2};
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            const ScalePoint& p = f[i];
+            const ScalePoint& q = f[(i + 1) % f.size()];
+            const Real alpha = face.orientation * ((q.x - p.x) * (b.y - p.y) - (q.y - p.y) * (b.x - p.x)) -
+                               clearance * face.edge_lengths[i];
+            const Real beta = face.orientation * ((q.x - p.x) * direction.y - (q.y - p.y) * direction.x);
+            if (!std::isfinite(alpha) || !std::isfinite(beta)) return none;
+            if (beta > 0) span.lower = std::max(span.lower, -alpha / beta);
+            else if (beta < 0) span.upper = std::min(span.upper, -alpha / beta);
+            else if (alpha < 0) return none;
         }
     }
-    return true;
+    return span;
+}
+
+// Whether the box (centre, width, height) lies inside the convex face with
+// at least `clearance` between each of its corners and every edge: the span
+// of a ray that stays at the centre.
+bool box_inside(const ConvexFace& face, ScalePoint centre, Real width, Real height, Real clearance) {
+    const FittingSpan span = fitting_span(face, centre, {0, 0}, width, height, clearance);
+    return span.lower <= span.upper;
 }
 
 // A corner's coordinates, centred on the bisector of the face's angle at the
@@ -210,12 +250,34 @@ ScaleText corner_label_in_face(const std::vector<ScalePoint>& face, std::size_t 
     const Real height = (cap_share + 0.2L) * label_height_mm;  // capitals and descenders
     Real reach = 0;
     for (const ScalePoint& p : face) reach = std::max(reach, std::hypot(p.x - corner.x, p.y - corner.y));
-    for (Real s = 0; s <= reach; s += 0.2L) {
+
+    // The label at s along the bisector, when it fits there.
+    const ConvexFace convex = convex_face(face);
+    auto fits_at = [&](Real s) {
         const ScalePoint box{corner.x + bisector.x * s, corner.y + bisector.y * s};
-        if (box_inside(face, box, width, height, label_gap_mm)) {
-            ScaleText t = text_at({box.x, box.y - height / 2 + 0.2L * label_height_mm}, std::move(text),
-                                  color_black, TextAnchor::middle);
-            return t;
+        return box_inside(convex, box, width, height, label_gap_mm);
+    };
+    auto label_at = [&](Real s) {
+        const ScalePoint box{corner.x + bisector.x * s, corner.y + bisector.y * s};
+        return text_at({box.x, box.y - height / 2 + 0.2L * label_height_mm}, std::move(text), color_black,
+                       TextAnchor::middle);
+    };
+    // The search walks out from the corner in steps of label_step_mm. Along
+    // a face reaching beyond stepped_search_reach_mm the steps would number
+    // millions (a kilometre-long horn): there the first step inside the part
+    // of the bisector where the label fits is computed from that part's
+    // ends, and checked like any step (its ends are subject to rounding).
+    if (reach <= stepped_search_reach_mm) {
+        for (Real s = 0; s <= reach; s += label_step_mm)
+            if (fits_at(s)) return label_at(s);
+    } else {
+        const FittingSpan span = fitting_span(convex, corner, bisector, width, height, label_gap_mm);
+        if (span.lower <= span.upper) {
+            const Real first = std::ceil(span.lower / label_step_mm);
+            for (const Real k : {first, first + 1}) {
+                const Real s = k * label_step_mm;
+                if (s <= reach && fits_at(s)) return label_at(s);
+            }
         }
     }
     return corner_label(corner, centre, std::move(text));
@@ -317,8 +379,9 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
     //    radius along the right-hand edge (outside the sector) and the chord
     //    below the chord's left half.
     const Real theta = design.segment_angle_deg;
-    d.texts.push_back(text_at({0, L * 0.24L}, format_mask("Angle ###.#" DEGREE_SIGN, {theta}),
-                              color_red, TextAnchor::middle));
+    const ScaleText angle = text_at({0, L * 0.24L}, format_mask("Angle ###.#" DEGREE_SIGN, {theta}),
+                                    color_red, TextAnchor::middle);
+    if (finite(angle.at)) d.texts.push_back(angle);
     d.texts.push_back(text_at({0, -label_gap_mm - cap_share * label_height_mm},
                               trimmed(format_mask("###.#" DEGREE_SIGN, {360 - theta})), color_red,
                               TextAnchor::middle));

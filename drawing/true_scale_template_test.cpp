@@ -1,6 +1,8 @@
 #include "drawing/true_scale_template.h"
 
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,84 @@ TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
                               "(154.8, 70.4)", "154.9", "100.0", "80.0", "A =   22.9", "B =   10.2",
                               "Minimum sheet size  160  x   175", scale_bar_words})
         EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
+TEST(RectangularTrueScale, CornerLabelsStayWhereTheStepsPutThem) {
+    // Each corner's label sits at the first 0.2 mm step along the corner's
+    // bisector where it fits inside its face: anchors as the plain stepped
+    // search places them (it took 3 s for the kilometre-long face, which
+    // is now solved rather than stepped). The narrow face of the long horn
+    // is too narrow for its labels: they take the fallback beside the corner.
+    const HornDesign worked = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
+    const HornDesign long_horn = rectangular_horn(17327.7f, 10.16f, 22.86f, 10.16f, 1e6f, 1e6f);
+    struct Label {
+        const HornDesign* horn;
+        const char* text;
+        Real x, y;  // mm, metal frame
+        TextAnchor anchor;
+    } labels[] = {
+        {&worked, "(0, 0)", 4.166817869851L, 4.686290918848L, TextAnchor::middle},
+        {&worked, "(0, 100)", 5.514906004214L, 92.200131156347L, TextAnchor::middle},
+        {&worked, "(150, 61.4)", 142.729582952611L, 55.105040297760L, TextAnchor::middle},
+        {&worked, "(150, 38.6)", 142.729582952611L, 43.519961192356L, TextAnchor::middle},
+        {&worked, "(38.1, 170.4)", 40.413798394343L, 157.081610813332L, TextAnchor::middle},
+        {&worked, "(154.8, 70.4)", 144.610461039431L, 67.782554830541L, TextAnchor::middle},
+        {&long_horn, "(0, 0)", 4.224246946937L, 3.573455025730L, TextAnchor::middle},
+        {&long_horn, "(0, 17327.7)", 8.026069199180L, 17318.916346705995L, TextAnchor::middle},
+        {&long_horn, "(1000000, 8675.3)", 999988.495421430528L, 8663.186650552841L, TextAnchor::middle},
+        {&long_horn, "(1000000, 8652.4)", 999988.495421430528L, 8663.138010702041L, TextAnchor::middle},
+        {&long_horn, "(.1, 17337.9)", 1.287905296823L, 17334.785107421875L, TextAnchor::start},
+        {&long_horn, "(1000000.1, 8685.4)", 999998.861035156250L, 8686.639109802246L, TextAnchor::end},
+    };
+    const TrueScaleDrawing worked_drawing = rectangular_true_scale(worked);
+    const TrueScaleDrawing long_drawing = rectangular_true_scale(long_horn);
+    for (const Label& label : labels) {
+        SCOPED_TRACE(label.text);
+        const TrueScaleDrawing& d = label.horn == &worked ? worked_drawing : long_drawing;
+        auto found = std::find_if(d.texts.begin(), d.texts.end(),
+                                  [&](const ScaleText& t) { return t.text == label.text; });
+        ASSERT_NE(found, d.texts.end());
+        EXPECT_EQ(found->anchor, label.anchor);
+        EXPECT_NEAR(found->at.x, label.x, 1e-9);
+        EXPECT_NEAR(found->at.y, label.y, 1e-9);
+    }
+}
+
+TEST(TrueScaleLayout, EndsPromptlyWhateverTheSize) {
+    // An H-plane sectoral horn of 41 dB at 10 GHz is 210 km long: its
+    // labels once took a billion 0.2 mm steps each. Every layout now takes
+    // milliseconds, whatever the size, undefined sizes included, and holds
+    // only finite lines and texts.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float length_mm, mouth_mm;  // slant lengths and broad mouth; the cone's radius
+    } cases[] = {
+        {"1 km", 1e6f, 17327.7f},
+        {"210 km", 2.10606e8f, 137638.7f},
+        {"1e30 m", 1e33f, 1e31f},
+        {"infinite", inf, inf},
+        {"undefined", nan, nan},
+    };
+    using Clock = std::chrono::steady_clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HornDesign horn = rectangular_horn(c.mouth_mm, 10.16f, 22.86f, 10.16f, c.length_mm, c.length_mm);
+        const Clock::time_point start = Clock::now();
+        const TrueScaleDrawing rectangular = rectangular_true_scale(horn);
+        const TrueScaleDrawing conical = conical_true_scale(cone(c.length_mm, 2.5f));
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+        for (const TrueScaleDrawing* d : {&rectangular, &conical}) {
+            EXPECT_TRUE(std::isfinite(d->page_width_mm) && std::isfinite(d->page_height_mm));
+            if (std::isfinite(c.length_mm)) {
+                EXPECT_GE(std::max(d->page_width_mm, d->page_height_mm), c.length_mm);
+            }
+            for (const ScaleLine& line : d->lines)
+                EXPECT_TRUE(std::isfinite(line.from.x + line.from.y + line.to.x + line.to.y));
+            for (const ScaleText& t : d->texts) EXPECT_TRUE(std::isfinite(t.at.x + t.at.y)) << t.text;
+        }
+    }
 }
 
 TEST(RectangularTrueScale, ScaleBarIsOneHundredMillimetres) {
