@@ -1,12 +1,17 @@
 #include "dialogue/program_end.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,9 +55,31 @@ void run_end_steps() {
     std::fflush(stdout);
 }
 
+// The temporary files being written, by number; a free slot has folder -1.
+struct UnfinishedFile {
+    int folder = -1;
+    std::string name;
+};
+std::timed_mutex unfinished_mutex;
+std::vector<UnfinishedFile>& unfinished_files() {
+    static std::vector<UnfinishedFile> files;
+    return files;
+}
+
+// Removes the temporary files still being written. A writer holds the lock
+// only to note or forget a name; should it be held past a moment, the files
+// are left (nothing else waits on them).
+void remove_unfinished_files() {
+    std::unique_lock<std::timed_mutex> lock(unfinished_mutex, std::chrono::milliseconds(10));
+    if (!lock.owns_lock()) return;
+    for (const UnfinishedFile& file : unfinished_files())
+        if (file.folder >= 0) unlinkat(file.folder, file.name.c_str(), 0);
+}
+
 // Ends the process by the signal with its default action, from the calling
-// thread.
+// thread, leaving no temporary file behind.
 [[noreturn]] void exit_by_signal(int signal_number) {
+    remove_unfinished_files();
     std::signal(signal_number, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
@@ -62,6 +89,23 @@ void run_end_steps() {
     std::_Exit(128 + signal_number);
 }
 }  // namespace
+
+int note_unfinished_file(int folder_fd, const char* temporary_name) {
+    std::lock_guard<std::timed_mutex> lock(unfinished_mutex);
+    std::vector<UnfinishedFile>& files = unfinished_files();
+    std::size_t slot = 0;
+    while (slot < files.size() && files[slot].folder >= 0) ++slot;
+    if (slot == files.size()) files.emplace_back();
+    files[slot] = {folder_fd, temporary_name};
+    return static_cast<int>(slot);
+}
+
+void forget_unfinished_file(int number) {
+    std::lock_guard<std::timed_mutex> lock(unfinished_mutex);
+    std::vector<UnfinishedFile>& files = unfinished_files();
+    assert(number >= 0 && static_cast<std::size_t>(number) < files.size());
+    files[static_cast<std::size_t>(number)] = {};
+}
 
 void at_program_end(std::function<void()> step) {
     std::lock_guard<std::mutex> lock(steps_mutex);

@@ -47,3 +47,11 @@ inline constexpr auto prompt_restore_time = std::chrono::milliseconds(30);
 [[noreturn]] void end_program_promptly_on_signal(int signal_number,
                                                  std::chrono::steady_clock::time_point arrival,
                                                  void (*restore)(std::chrono::steady_clock::time_point deadline));
+
+// A file being written under a temporary name in a folder (opened as
+// folder_fd): should the program be ended by a signal before the file takes
+// its real name, the temporary file is removed on the way out. Returns a
+// number for forget_unfinished_file, which the writer calls once the file
+// has its name or is removed.
+int note_unfinished_file(int folder_fd, const char* temporary_name);
+void forget_unfinished_file(int number);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "dialogue/program_end.h"
+
 namespace {
 
 std::string reason_of(int error) { return std::strerror(error != 0 ? error : EIO); }
@@ -42,6 +44,8 @@ std::string temporary_name_for(const std::filesystem::path& path) {
 void discard_temporary(OutputFile& out) {
     if (!out.temporary_name.empty()) unlinkat(out.folder, out.temporary_name.c_str(), 0);
     out.temporary_name.clear();
+    if (out.unfinished >= 0) forget_unfinished_file(out.unfinished);
+    out.unfinished = -1;
     if (out.folder >= 0) close(out.folder);
     out.folder = -1;
 }
@@ -76,6 +80,7 @@ OutputFile open_output_file(const std::filesystem::path& path) {
         discard_temporary(out);
         return out;
     }
+    out.unfinished = note_unfinished_file(out.folder, out.temporary_name.c_str());
     out.file = fdopen(fd, "wb");
     if (out.file == nullptr) {
         out.failure = reason_of(errno);

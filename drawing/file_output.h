@@ -20,6 +20,7 @@ struct OutputFile {
     int folder = -1;             // the folder, opened as a path, for creating and renaming in it
     std::FILE* file = nullptr;   // the temporary file, open for writing
     std::string failure;         // why the file could not be written; empty while all is well
+    int unfinished = -1;         // its number among the files that a signal's end removes
 };
 
 // Creates the temporary file for `path`, whose folder must exist.

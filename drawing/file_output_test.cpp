@@ -7,11 +7,14 @@
 #include "drawing/file_output.h"
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/program_end.h"
 #include "test_support/file_text.h"
 #include "test_support/program_run.h"
 #include "test_support/scratch_folder.h"
@@ -346,3 +350,24 @@ TEST(SavedFile, FullFileSystemKeepsTheEarlierFilesWholeAndNoTemporaryFile) {
 }
 
 }  // namespace
+
+// A signal that ends the program while a file is half written leaves the
+// folder as it was: the temporary file goes, the name is not made.
+TEST(SavedFile, SignalEndWhileWritingLeavesNoTemporaryFile) {
+    const ScratchFolder scratch("/tmp/vantorix-signal-end-");
+    const fs::path folder = fs::path(scratch.path) / "saved";
+    fs::create_directories(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OutputFile out = open_output_file(folder / "pyramidal-template.pdf");
+        write_output(out, "%PDF-1.5\n", 9);
+        std::fflush(out.file);
+        end_program_on_signal(SIGTERM);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(fs::is_empty(folder)) << fs::begin(fs::directory_iterator(folder))->path();
+}

@@ -373,7 +373,8 @@ std::string saved_drawings_report(const SaveRequest& request) {
         const SaveFailure& first = request.failures.front();
         report += "vantorix: could not write " + shown_path(first.path) + ": " + first.reason;
         if (request.failures.size() > 1)
-            report += " (and " + std::to_string(request.failures.size() - 1) + " more files)";
+            report += " (and " + std::to_string(request.failures.size() - 1) +
+                      (request.failures.size() == 2 ? " more file)" : " more files)");
         report += "\n";
     }
     if (!request.written.empty()) {

@@ -527,6 +527,19 @@ TEST(SavedDrawingsReport, ControlCharactersOfPathsAreEscaped) {
     }
 }
 
+TEST(SavedDrawingsReport, CountsTheFailuresAfterTheFirst) {
+    const struct {
+        std::size_t failures;
+        const char* ending;
+    } cases[] = {{1, ": full\n"}, {2, ": full (and 1 more file)\n"}, {3, ": full (and 2 more files)\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failures);
+        SaveRequest request;
+        for (std::size_t i = 0; i < c.failures; ++i) request.failures.push_back({"/tmp/a.pdf", "full"});
+        EXPECT_EQ(saved_drawings_report(request), std::string("vantorix: could not write /tmp/a.pdf") + c.ending);
+    }
+}
+
 TEST(SavedDrawingsReport, RunShowsC1ControlsOfTheFolderEscaped) {
     const fs::path base = fresh_dir("c1");
     const fs::path dir = base / "csi \xC2\x9B" "31m osc \xC2\x9D" "0;title\x07";
