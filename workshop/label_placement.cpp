@@ -19,8 +19,9 @@ struct Placement {
         PlacedLabel p;
         p.centre = centre;
         p.box = box_around(centre, r.width_mm, r.height_mm);
+        p.moved = centre.x_mm != r.preferred_centre.x_mm || centre.y_mm != r.preferred_centre.y_mm;
         const FlatPoint end = nearest_box_point(p.box, r.anchor);
-        p.has_leader = distance_mm(r.anchor, end) > page.leader_from_mm;
+        p.has_leader = p.moved && distance_mm(r.anchor, end) > page.leader_from_mm;
         p.leader = {r.anchor, end};
         return p;
     }
@@ -99,8 +100,6 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelRequest>& labels,
         } else {
             p = placement.at(label, labels[label].preferred_centre);
         }
-        const FlatPoint preferred = labels[label].preferred_centre;
-        p.moved = p.centre.x_mm != preferred.x_mm || p.centre.y_mm != preferred.y_mm;
         placement.placed_boxes.push_back(p.box);
         if (p.has_leader)
             placement.lines.push_back({p.leader.from, p.leader.to, static_cast<int>(label)});

@@ -23,9 +23,10 @@
 //     of the labels placed before it);
 //   - covers no other label's anchor;
 // and its own leader, when it needs one, enters no box placed before it.
-// A label needs a leader when its box lies more than leader_from_mm from
-// its anchor. A label that finds no free place keeps its preferred place
-// and says so.
+// A moved label needs a leader when its box lies more than leader_from_mm
+// from its anchor; one at its preferred place is where the layout meant
+// it to be and gets none. A label that finds no free place keeps its
+// preferred place and says so.
 //
 // Boxes are axis-parallel; the page runs from (0, 0) to its width and
 // height, y up or down alike.
