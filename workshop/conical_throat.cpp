@@ -1,0 +1,60 @@
+#include "workshop/conical_throat.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "workshop/rectangular_feed.h"  // light_speed_mm_ghz
+#include "workshop/sheet_allowance.h"
+
+namespace {
+
+constexpr long double pi = std::numbers::pi_v<long double>;
+
+// The four corners of a sector of the given radii and angle, symmetric
+// about the upward y axis.
+void place_corners(ConeSector& s) {
+    const long double half = s.angle_deg / 2 * pi / 180;
+    const long double c = std::sin(half), h = std::cos(half);
+    s.outer_right = {s.outer_radius_mm * c, s.outer_radius_mm * h};
+    s.outer_left = {-s.outer_radius_mm * c, s.outer_radius_mm * h};
+    s.inner_left = {-s.inner_radius_mm * c, s.inner_radius_mm * h};
+    s.inner_right = {s.inner_radius_mm * c, s.inner_radius_mm * h};
+}
+
+}  // namespace
+
+CircularThroat circular_throat(long double frequency_ghz) {
+    CircularThroat t;
+    t.diameter_mm = light_speed_mm_ghz * std::sqrt(te11_root * tm01_root) / (pi * frequency_ghz);
+    t.cutoff_te11_ghz = te11_root * light_speed_mm_ghz / (pi * t.diameter_mm);
+    t.cutoff_tm01_ghz = tm01_root * light_speed_mm_ghz / (pi * t.diameter_mm);
+    t.wavelength_mm = light_speed_mm_ghz / frequency_ghz;
+    const long double ratio = t.cutoff_te11_ghz / frequency_ghz;
+    t.guide_wavelength_mm = t.wavelength_mm / std::sqrt(1 - ratio * ratio);
+    t.probe_from_short_mm = t.guide_wavelength_mm / 4;
+    t.probe_length_mm = t.wavelength_mm / 4;
+    return t;
+}
+
+ConeSector truncated_cone_sector(long double mouth_diameter_mm, long double slant_length_mm,
+                                 long double throat_diameter_mm) {
+    ConeSector s;
+    s.outer_radius_mm = slant_length_mm;
+    s.inner_radius_mm = slant_length_mm * throat_diameter_mm / mouth_diameter_mm;
+    // The mouth's circumference pi D is the outer arc: angle = pi D / L rad.
+    s.angle_deg = 180 * mouth_diameter_mm / slant_length_mm;
+    const long double sin_half = mouth_diameter_mm / (2 * slant_length_mm);
+    s.half_angle_deg = std::asin(sin_half) * 180 / pi;
+    s.axial_length_mm = (s.outer_radius_mm - s.inner_radius_mm) * std::sqrt(1 - sin_half * sin_half);
+    place_corners(s);
+    return s;
+}
+
+ConeSector thick_cone_sector(const ConeSector& inside, long double thickness_mm) {
+    ConeSector s = inside;
+    const long double growth = rolled_radius_growth_mm(inside.half_angle_deg, thickness_mm);
+    s.inner_radius_mm += growth;
+    s.outer_radius_mm += growth;
+    place_corners(s);
+    return s;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The throat of a conical horn: the circular waveguide it grows from, and
+// the cone truncated there, so that its template is an annular sector.
+//
+// A circular guide of diameter d carries TE11 above f_c = x'11 c / (pi d)
+// and TM01, the next mode, above x01 c / (pi d), with x'11 = 1.8412 (first
+// zero of J1') and x01 = 2.4048 (first zero of J0) (Pozar, Microwave
+// Engineering, 4th ed., section 3.4, Tables 3.3 and 3.4; Balanis, Advanced
+// Engineering Electromagnetics, chapter 9). Only TE11 travels between the
+// two cut-offs, a window of 2.4048 / 1.8412 = 1.306 : 1.
+//
+// Rule: the throat's diameter puts the frequency at the geometric middle of
+// that window, f = sqrt(f_TE11 f_TM01), so
+//     d = c sqrt(x'11 x01) / (pi f),
+// and the frequency lies 1.1428 times above the TE11 cut-off and the TM01
+// cut-off 1.1428 times above the frequency: the same margin, 14.3 %, on
+// both sides. (A TE11 cut-off at f / 1.25 would leave TM01 only 4.5 %
+// above the frequency.)
+//
+// The probe feed of the circular guide follows the rectangular one
+// (rectangular_feed.h): a quarter of the TE11 guide wavelength
+// lambda_g = lambda / sqrt(1 - (f_c / f)^2) in front of the back short,
+// about a quarter free-space wavelength long.
+
+#include "workshop/plane_geometry.h"
+
+inline constexpr long double te11_root = 1.8412L;  // x'11
+inline constexpr long double tm01_root = 2.4048L;  // x01
+
+struct CircularThroat {
+    long double diameter_mm = 0;
+    long double cutoff_te11_ghz = 0;
+    long double cutoff_tm01_ghz = 0;
+    long double wavelength_mm = 0;         // free space
+    long double guide_wavelength_mm = 0;   // TE11
+    long double probe_from_short_mm = 0;   // lambda_g / 4
+    long double probe_length_mm = 0;       // lambda / 4, to trim
+};
+
+CircularThroat circular_throat(long double frequency_ghz);
+
+// The cone from its mouth (diameter D, slant length L from the apex to the
+// rim) cut off at the throat diameter d. Its development is the annular
+// sector between the slant radii L d / D and L, of the full cone's angle
+// 360 D / (2 L) degrees, laid with the apex at the origin and the sector
+// symmetric about the upward y axis:
+//
+//                 outer_left  ___---___  outer_right      radius L
+//                           \         /
+//                inner_left  \_-----_/  inner_right       radius L d / D
+//                              \   /
+//                               \ /  apex (not cut)
+struct ConeSector {
+    long double inner_radius_mm = 0;
+    long double outer_radius_mm = 0;
+    long double angle_deg = 0;         // of the sector
+    long double half_angle_deg = 0;    // of the cone: asin(D / 2L)
+    long double axial_length_mm = 0;   // throat to mouth along the axis
+    FlatPoint outer_right, outer_left, inner_left, inner_right;
+};
+
+ConeSector truncated_cone_sector(long double mouth_diameter_mm, long double slant_length_mm,
+                                 long double throat_diameter_mm);
+
+// The sector of a sheet of the given thickness whose inside surface is the
+// designed cone: both radii grow by rolled_radius_growth_mm
+// (sheet_allowance.h), the angle stays.
+ConeSector thick_cone_sector(const ConeSector& inside, long double thickness_mm);

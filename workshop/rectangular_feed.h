@@ -1,0 +1,85 @@
+#pragma once
+// Feeding a rectangular horn: a length of its waveguide, closed at one end
+// by a plate (the back short), with a coax probe through the middle of a
+// broad wall.
+//
+//   back short                                         to the horn
+//      |<- lambda_g/4 ->|<------ lambda_g/2 ------>|<- margin ->|
+//      |                o probe (on the broad wall's centre line)
+//
+// The TE10 mode (Pozar, Microwave Engineering, 4th ed., section 3.3):
+//   cut-off f_c = c / (2a); guide wavelength lambda_g = lambda / sqrt(1 - (lambda / 2a)^2).
+// The probe, an electric current along the narrow dimension at x = a/2
+// where the TE10 field is strongest, sits a quarter guide wavelength in
+// front of the short, whose image current then adds in phase towards the
+// horn (Pozar, section 4.7, excitation of waveguides by a probe). Its
+// length from the inside of the broad wall is about a quarter free-space
+// wavelength, a starting point to trim for the least reflection (a
+// quarter-wave monopole).
+//
+// The section runs half a guide wavelength on from the probe before its
+// margin, so that the probe's near field, carried by modes below their
+// cut-off, has died away before the horn: such a mode falls off as
+// exp(-alpha z) with alpha = sqrt(k_c^2 - k^2) (Pozar, section 3.3); the
+// decay of the lowest higher mode over that half wavelength is reported.
+// The margin is where the section meets the horn or its flange.
+
+#include <array>
+
+#include "workshop/plane_geometry.h"
+#include "workshop/sheet_allowance.h"
+
+// The speed of light in millimetres per nanosecond: c in mm GHz.
+inline constexpr long double light_speed_mm_ghz = 299.792458L;
+
+struct RectangularFeed {
+    long double wavelength_mm = 0;        // free-space lambda = c / f
+    long double cutoff_te10_ghz = 0;      // c / 2a
+    long double next_cutoff_ghz = 0;      // the lowest higher mode: TE20 (c / a) or TE01 (c / 2b)
+    bool single_mode = false;             // the frequency lies between the two
+    long double guide_wavelength_mm = 0;  // NaN at or below the TE10 cut-off
+    long double probe_from_short_mm = 0;  // lambda_g / 4
+    long double probe_length_mm = 0;      // lambda / 4, to trim
+};
+
+RectangularFeed rectangular_feed(long double frequency_ghz, long double a_mm, long double b_mm);
+
+inline constexpr long double section_margin_mm = 10;
+
+struct WaveguideSectionInput {
+    long double frequency_ghz = 0;
+    long double a_mm = 0, b_mm = 0;     // inside dimensions of the guide
+    long double margin_mm = section_margin_mm;
+    SheetMetal sheet;
+    long double tab_width_mm = 0;       // on the seam, 0: none
+    long double probe_hole_diameter_mm = 0;  // of the connector's dielectric
+};
+
+// The four walls of the section cut as one strip and folded into a tube,
+// in a frame with x along the guide from the back short (x = 0) to the
+// open end and y across the strip:
+//
+//   y ^  seam (+ tab)                       the walls from y = 0: broad (the
+//     |  narrow wall 2   b                  probe's), narrow, broad, narrow;
+//     |- - - - - - - - -                    three folds of 90 degrees between
+//     |  broad wall 2    a                  them, each widened by the fold's
+//     |- - - - - - - - -                    extra width; the last wall's free
+//     |  narrow wall 1   b                  edge covers the first wall's edge
+//     |- - - - - - - - -                    at y = 0 (the seam extension t)
+//     |  broad wall 1    a    o probe       and carries the tab.
+//     +--------------------------------> x
+struct WaveguideSection {
+    RectangularFeed feed;
+    long double length_mm = 0;             // lambda_g / 4 + lambda_g / 2 + margin
+    long double higher_mode_decay_db = 0;  // of the lowest higher mode over lambda_g / 2
+    FlatPolygon outline;                   // closed
+    std::array<FlatSegment, 3> folds{};
+    bool has_tab = false;
+    FlatSegment tab_fold;
+    std::array<long double, 4> wall_start_y_mm{};  // inside edge of each wall; widths a, b, a, b
+    FlatPoint probe_hole_centre;           // (lambda_g / 4, a / 2)
+    long double probe_hole_diameter_mm = 0;
+    FlatPolygon back_short;                // the end plate, (a + 2t) by (b + 2t), soldered over the end
+};
+
+WaveguideSection waveguide_section(const WaveguideSectionInput& input);

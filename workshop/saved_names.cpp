@@ -1,0 +1,68 @@
+#include "workshop/saved_names.h"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+namespace {
+
+// The shortest fixed-point decimal that reads back as the value.
+std::string shortest_fixed(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+// The decimal text divided by 1000: the point moved three places left,
+// trailing zeros of the fraction and a bare point dropped.
+std::string thousandths(std::string digits) {
+    std::string sign;
+    if (!digits.empty() && digits[0] == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789.") != std::string::npos)
+        return sign + digits;  // inf, nan
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) point = digits.size();
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point < digits.size() ? digits.substr(point + 1) : "";
+    if (whole.size() < 4) whole = std::string(4 - whole.size(), '0') + whole;
+    fraction = whole.substr(whole.size() - 3) + fraction;
+    whole.erase(whole.size() - 3);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    const std::string text = fraction.empty() ? whole : whole + "." + fraction;
+    return text == "0" ? text : sign + text;
+}
+
+}  // namespace
+
+std::string frequency_ghz_text(float frequency_mhz) { return thousandths(shortest_fixed(frequency_mhz)); }
+
+std::string gain_db_text(float gain_db) {
+    const std::string text = shortest_fixed(gain_db);
+    return text == "-0" ? "0" : text;
+}
+
+std::string design_stem(const std::string& kind, float frequency_mhz, float gain_db, int waveguide_number) {
+    std::string stem = kind + "-" + frequency_ghz_text(frequency_mhz) + "GHz-" + gain_db_text(gain_db) + "dB";
+    if (waveguide_number > 0) stem += "-WG" + std::to_string(waveguide_number);
+    return stem;
+}
+
+std::string unused_stem(const std::string& stem, const std::vector<std::string>& suffixes,
+                        const std::vector<std::string>& existing_names) {
+    const std::set<std::string> existing(existing_names.begin(), existing_names.end());
+    auto free = [&](const std::string& candidate) {
+        return std::none_of(suffixes.begin(), suffixes.end(),
+                            [&](const std::string& suffix) { return existing.count(candidate + suffix) > 0; });
+    };
+    if (free(stem)) return stem;
+    // Each taken number needs one existing name, so one of the first
+    // existing.size() + 1 numbers from 2 is free.
+    for (std::size_t n = 2;; ++n) {
+        const std::string candidate = stem + "-" + std::to_string(n);
+        if (free(candidate)) return candidate;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The names of saved files, made to carry the design:
+//     pyramidal-10.368GHz-20dB-WG16-template.pdf
+//     conical-10GHz-20dB-template.pdf           (no waveguide)
+// that is KIND-FREQUENCYGHz-GAINdB[-WGn], the stem, then the file's role
+// and extension ("-template.pdf", "-3d-view.png", ...).
+//
+// The numbers are the stored single-precision values written minimally:
+// the shortest decimal that reads back as the same float (std::to_chars),
+// the frequency from its MHz with the decimal point moved three places, so
+// the typed 10.368 gives 10.368, 2.45 gives 2.45, 47 gives 47; the gain
+// 20 gives 20, 2.5 gives 2.5. Two designs whose stored inputs differ thus
+// never share a stem.
+//
+// Not replacing a file: a run writes all its files under one stem. When any
+// of them already exists in the folder, the run's files go under the first
+// of STEM-2, STEM-3, ... under which none of them exists:
+//     pyramidal-10.368GHz-20dB-WG16-2-template.pdf
+// so no saved file is ever replaced, whether it came from the same design
+// (perhaps marked up by hand, or saved with other sheet or tab settings),
+// another one or something else; and the files of one run keep one stem.
+// The caller lists the files it wrote, so the new name is said, not silent.
+
+#include <string>
+#include <vector>
+
+// The frequency in GHz, minimally, from the stored MHz: "10.368", "2.45", "47".
+std::string frequency_ghz_text(float frequency_mhz);
+
+// The gain minimally: "20", "2.5", "-3".
+std::string gain_db_text(float gain_db);
+
+// KIND-FREQUENCYGHz-GAINdB-WGn; the waveguide part left out for a
+// waveguide number of 0 or less (the conical horn).
+std::string design_stem(const std::string& kind, float frequency_mhz, float gain_db, int waveguide_number);
+
+// The stem under which none of stem + suffix (for every suffix of the run,
+// such as "-template.pdf") is among the existing names: the stem itself, or
+// stem + "-2", "-3", ..., the first that is free.
+std::string unused_stem(const std::string& stem, const std::vector<std::string>& suffixes,
+                        const std::vector<std::string>& existing_names);

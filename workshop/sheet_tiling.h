@@ -1,0 +1,64 @@
+#pragma once
+// A true-scale drawing spread over sheets of printer paper. Each sheet
+// prints a frame of the paper less the printer margin on every side;
+// neighbouring frames overlap by the overlap, so that the sheets can be
+// laid edge on edge and taped. Sheet (row, column) shows the drawing from
+// (column * step_x, row * step_y), step = frame - overlap, in the drawing's
+// frame: x to the right and y down from the top-left corner of the extent
+// tiled (the page frame of PDF and SVG).
+//
+// Sheets on which no outline lies are left out: a sheet is kept when some
+// outline (a closed polygon in the same frame) covers more than nothing of
+// its frame. Without outlines every sheet is kept. Whatever else must
+// reach the paper (labels, the scale bar) is passed as outlines too, for
+// instance as the boxes of the texts.
+//
+// Of portrait and landscape the one that keeps fewer sheets is chosen;
+// portrait on a tie.
+
+#include <vector>
+
+#include "workshop/plane_geometry.h"
+
+struct PaperSize {
+    long double width_mm = 0, height_mm = 0;  // portrait
+};
+
+inline constexpr PaperSize a4_paper{210, 297};
+inline constexpr PaperSize letter_paper{215.9L, 279.4L};  // 8.5 by 11 in
+inline constexpr long double printer_margin_mm = 10;
+inline constexpr long double sheet_overlap_mm = 10;
+
+enum class PaperOrientation { portrait, landscape };
+
+struct PrintedSheet {
+    int number = 0;            // 1, 2, ... over the kept sheets, row by row
+    int row = 0, column = 0;   // in the full grid, from 0
+    FlatBox frame;             // the part of the drawing it shows, drawing frame
+};
+
+struct SheetTiling {
+    PaperOrientation orientation = PaperOrientation::portrait;
+    long double paper_width_mm = 0, paper_height_mm = 0;  // as laid
+    long double frame_width_mm = 0, frame_height_mm = 0;
+    long double step_x_mm = 0, step_y_mm = 0;
+    int columns = 0, rows = 0;             // the full grid over the extent
+    std::vector<PrintedSheet> sheets;      // the kept sheets
+};
+
+// A grid of more sheets than this (a degenerate drawing) is not looked
+// through: its list of kept sheets stays empty.
+inline constexpr long long max_listed_sheets = 100000;
+
+// The grid over an extent of width by height (mm) in the given orientation:
+// enough sheets that the last frame reaches the far edge, one when the
+// extent fits a frame; then the kept sheets.
+SheetTiling tile_in_orientation(long double width_mm, long double height_mm,
+                                const std::vector<FlatPolygon>& outlines, PaperSize paper,
+                                PaperOrientation orientation, long double margin_mm = printer_margin_mm,
+                                long double overlap_mm = sheet_overlap_mm);
+
+// The orientation that keeps fewer sheets, portrait on a tie.
+SheetTiling tile_drawing(long double width_mm, long double height_mm,
+                         const std::vector<FlatPolygon>& outlines, PaperSize paper,
+                         long double margin_mm = printer_margin_mm, long double overlap_mm = sheet_overlap_mm);
