@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "core/program_end.h"
 #include "dialogue/console.h"
-#include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
-#include "dialogue/format_mask.h"
 #include "dialogue/program_flow.h"
 #include "drawing/conical_drawings.h"
+#include "text/format_mask.h"
 
 float whole_beamwidth_deg(float factor, float wavelength, float diameter) {
     return store(std::floor(safe_div(Real(factor) * wavelength, diameter) + constant(0.5f)));

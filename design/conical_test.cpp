@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
+#include "text/number_text.h"
 #include "waveguide/builtin_data.h"
 
 namespace {

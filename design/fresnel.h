@@ -1,7 +1,7 @@
 #pragma once
 // The Fresnel integrals C(x) and S(x) by one 40-point Gauss-Legendre rule.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct FresnelPair {
     float c = 0;  // C(x) = integral 0..x of cos(pi/2 t^2) dt

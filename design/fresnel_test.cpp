@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 // 79 lambda / A (H-plane), in degrees. Lengths in metres.
 #include "design/pyramidal.h"
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
-#include "dialogue/format_mask.h"
 #include "dialogue/program_flow.h"
 #include "drawing/rectangular_drawings.h"
+#include "text/format_mask.h"
 #include "waveguide/waveguide_selection.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The optimum-gain pyramidal horn.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 struct DrawingSurface;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/program_run.h"

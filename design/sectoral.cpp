@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "design/fresnel.h"
 #include "dialogue/console.h"
-#include "dialogue/format_mask.h"
 #include "dialogue/program_flow.h"
 #include "drawing/rectangular_drawings.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
 #include "waveguide/waveguide_selection.h"
 
 namespace {

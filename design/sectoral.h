@@ -1,7 +1,7 @@
 #pragma once
 // The sectoral dialogue and the E-plane and H-plane sectoral horns.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 struct DrawingSurface;

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
+#include "core/program_end.h"
 #include "dialogue/console.h"
-#include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"
 

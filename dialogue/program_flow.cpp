@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/horn_design.h"
 #include "design/conical.h"
-#include "design/horn_design.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
 #include "dialogue/console.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The program's dialogue from the title screen to the dispatch to a design,
 // and the common ending of every run.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 struct DrawingSurface;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/program_run.h"

@@ -9,7 +9,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 namespace {
 

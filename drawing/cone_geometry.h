@@ -10,8 +10,8 @@
 // 180 degrees - a, and its arc is drawn in half-degree steps of t from
 // 90 - theta/2 while t does not pass 90 + theta/2.
 
-#include "design/arithmetic.h"
-#include "design/horn_design.h"
+#include "core/arithmetic.h"
+#include "core/horn_design.h"
 
 struct ConeTemplateGeometry {
     float cutting_radius = 0;       // L, m

@@ -1,10 +1,10 @@
 #include "drawing/conical_drawings.h"
 
-#include "design/arithmetic.h"
-#include "dialogue/format_mask.h"
+#include "core/arithmetic.h"
 #include "drawing/cone_geometry.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"
+#include "text/format_mask.h"
 
 namespace {
 

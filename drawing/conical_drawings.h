@@ -1,7 +1,7 @@
 #pragma once
 // The 3D sketch and the cutting template of a conical horn.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct DrawingSurface;
 

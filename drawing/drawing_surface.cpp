@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
-#include "dialogue/program_end.h"
+#include "core/arithmetic.h"
+#include "core/program_end.h"
 #include "drawing/surface_state.h"
 #include "drawing/surface_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "design/horn_design.h"  // WindowHandle
+#include "core/horn_design.h"  // WindowHandle
 
 // A 24-bit colour: red + 256 * green + 65536 * blue.
 using Color = std::int32_t;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.h"
 #include "drawing/surface_state.h"
+#include "text/number_text.h"
 
 namespace {
 

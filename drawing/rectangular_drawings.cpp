@@ -1,11 +1,11 @@
 #include "drawing/rectangular_drawings.h"
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
-#include "dialogue/format_mask.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"
 #include "drawing/template_geometry.h"
+#include "text/format_mask.h"
 
 namespace {
 

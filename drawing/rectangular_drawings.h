@@ -1,7 +1,7 @@
 #pragma once
 // The 3D sketch and the half-cutting template of a rectangular horn.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 struct DrawingSurface;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/horn_records.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "dialogue/program_end.h"
+#include "core/program_end.h"
 #include "drawing/dxf_template.h"
 #include "drawing/file_output.h"
 #include "drawing/surface_png.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 #include "drawing/true_scale_template.h"
 
 struct DrawingSurface;

@@ -19,16 +19,16 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "design/conical.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
 #include "dialogue/console.h"
+#include "drawing/cone_geometry.h"
 #include "drawing/conical_drawings.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
 #include "drawing/template_geometry.h"
-#include "drawing/cone_geometry.h"
 #include "test_support/file_text.h"
 #include "test_support/program_run.h"
 #include "test_support/text_lines.h"

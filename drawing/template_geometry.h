@@ -16,8 +16,8 @@
 
 #include <array>
 
-#include "design/arithmetic.h"
-#include "design/horn_design.h"
+#include "core/arithmetic.h"
+#include "core/horn_design.h"
 
 struct TemplatePoint {
     float x = 0;  // m

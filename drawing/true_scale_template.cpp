@@ -6,11 +6,11 @@
 #include <cmath>
 #include <mutex>
 
-#include "dialogue/console.h"  // plain_number_text
-#include "dialogue/format_mask.h"
 #include "drawing/cone_geometry.h"
 #include "drawing/surface_text.h"
 #include "drawing/template_geometry.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "drawing/cone_geometry.h"
 #include "drawing/rectangular_drawings.h"
 #include "drawing/template_geometry.h"

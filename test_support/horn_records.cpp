@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 
 HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_slant_mm, float h_slant_mm) {
     HornDesign design = make_horn_design();

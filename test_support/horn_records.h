@@ -1,7 +1,7 @@
 #pragma once
 // For tests: design records of known horns, filled in as the designs fill
 // them, for the drawings and their geometry.
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 // A rectangular horn given in millimetres (mouth A by B, waveguide a by b,
 // E- and H-plane slant lengths), held in metres as the designs hold it.

@@ -1,5 +1,5 @@
 // The built-in data list: 100 decimal texts, converted at each read by
-// parse_number (dialogue/console.h) and rounded to the precision of the
+// parse_number (text/number_text.h) and rounded to the precision of the
 // field that receives the value.
 //
 // Items 1 to 60: the twelve standard rectangular waveguides, one row of five

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
-#include "dialogue/format_mask.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
 #include "waveguide/waveguide_table.h"
 
 namespace {

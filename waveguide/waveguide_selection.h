@@ -2,7 +2,7 @@
 // Recommends the waveguide whose band holds the design frequency, asks the
 // user to accept it or to name another, and stores the choice.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "test_support/text_lines.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 
 struct WaveguideSpec {
     std::int16_t wg_number = 0;  // WG size number, 6 to 28

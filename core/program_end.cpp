@@ -1,4 +1,4 @@
-#include "dialogue/program_end.h"
+#include "core/program_end.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/console.h"
+#include "text/number_text.h"
 
 namespace {
 

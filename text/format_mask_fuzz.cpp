@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/console.h"
-#include "dialogue/format_mask.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/console.h"
+#include "text/number_text.h"
 
 namespace {
 

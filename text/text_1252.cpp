@@ -1,4 +1,4 @@
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "dialogue/format_mask.h"
+#include "text/format_mask.h"
 
 #include <gtest/gtest.h>
 

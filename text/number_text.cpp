@@ -1,5 +1,5 @@
-// The console's text helpers: the first field of a typed line, the number at
-// the start of a text, upper case, and the plain text form of a number.
+#include "text/number_text.h"
+
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogue/console.h"
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 
 HornDesign make_horn_design() {
     HornDesign design;
