@@ -48,3 +48,8 @@ inline Real safe_pow(Real base, Real exponent) {
 // Constants with a fraction are the single-precision values of their
 // decimals, widened: constant(0.0254f).
 inline constexpr Real constant(float value) { return value; }
+
+// The program's pi: 3.1415926 held in single precision, which is not the
+// float nearest to pi; every formula that uses pi uses this one.
+inline constexpr float pi = 3.1415926f;
+inline constexpr float half_pi = pi * 0.5f;  // exact: halving a float only lowers its exponent

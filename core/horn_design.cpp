@@ -2,13 +2,6 @@
 
 #include "core/arithmetic.h"
 
-HornDesign make_horn_design() {
-    HornDesign design;
-    design.pi = 3.1415926f;
-    design.half_pi = store(Real(design.pi) * constant(0.5f));
-    return design;
-}
-
 void apply_frequency_ghz(HornDesign& design, long double typed_ghz) {
     float ghz = store(typed_ghz);
     design.freq_mhz = store(Real(ghz) * 1000);

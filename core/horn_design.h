@@ -4,7 +4,6 @@
 // empty; all numbers are single precision and are only ever stored rounded
 // from an expression evaluated in long double (see arithmetic.h).
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,9 +27,7 @@ struct ViewLayout {
 using WindowHandle = int;
 
 struct HornDesign {
-    // Constants and inputs.
-    float pi = 0;                   // 3.1415926 held in single precision
-    float half_pi = 0;              // pi * 0.5
+    // Inputs.
     HornFamily horn_family = HornFamily::none;              // title menu
     SectoralChoice sectoral_choice = SectoralChoice::none;  // E/H question
     float freq_mhz = 0;             // design frequency, MHz (typed GHz * 1000)
@@ -43,11 +40,6 @@ struct HornDesign {
     std::int16_t wg_number = 0;     // WG size number
     float wg_a = 0;                 // inner broad dimension a, m
     float wg_b = 0;                 // inner narrow dimension b, m
-
-    // The 40-point Gauss-Legendre rule: positive nodes and their weights,
-    // indexed 1 to 20 (element 0 unused).
-    std::array<float, 21> gl_nodes{};
-    std::array<float, 21> gl_weights{};
 
     // The rectangular horn (pyramidal and sectoral), lengths in m, angles in degrees.
     float aperture_a = 0;           // mouth broad dimension A (H-plane)
@@ -76,10 +68,6 @@ struct HornDesign {
     WindowHandle view_window = 0;   // the 3D view
     WindowHandle template_window = 0;  // the cutting template
 };
-
-// A new record: every number 0 and every text empty, with pi (3.1415926 in
-// single precision, not the float nearest to pi) and half_pi set.
-HornDesign make_horn_design();
 
 // Stores an accepted frequency typed in GHz: freq_mhz = ghz * 1000 (the
 // typed value first rounded to single precision), wavelength = 299.79 / freq_mhz.

@@ -20,7 +20,7 @@ float whole_beamwidth_deg(float factor, float wavelength, float diameter) {
 void compute_optimum_conical(HornDesign& design) {
     const Real lambda = design.wavelength;
     const float product = store(lambda * safe_pow(10, (constant(2.82f) + design.gain_db) * constant(0.05f)));
-    design.aperture_diameter = store(safe_div(product, design.pi));
+    design.aperture_diameter = store(safe_div(product, pi));
     const Real d = design.aperture_diameter;
     design.cone_slant_length = store(safe_div(d * d, 3 * lambda));
     design.beam_e_deg = whole_beamwidth_deg(60, design.wavelength, design.aperture_diameter);

@@ -16,7 +16,7 @@
 namespace {
 
 HornDesign conical_input(long double ghz, long double db) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     apply_frequency_ghz(design, ghz);
     apply_gain_db(design, db);
     apply_optimum_gain_terms(design);
@@ -56,7 +56,7 @@ TEST(ConicalDesign, DiameterIsRoundedBeforeTheDivisionByPi) {
     HornDesign design = conical_input(10, 20);
     compute_optimum_conical(design);
     float product = store(Real(design.wavelength) * std::pow(10.0L, (Real(2.82f) + 20) * Real(0.05f)));
-    EXPECT_EQ(design.aperture_diameter, store(Real(product) / Real(design.pi)));
+    EXPECT_EQ(design.aperture_diameter, store(Real(product) / Real(pi)));
 }
 
 TEST(ConicalDesign, SegmentAngleDependsOnTheGainAlone) {
@@ -65,7 +65,7 @@ TEST(ConicalDesign, SegmentAngleDependsOnTheGainAlone) {
     for (float gain : {10.0f, 16.67f, 20.0f, 27.5f}) {
         HornDesign at_ten = conical_input(10, gain);
         compute_optimum_conical(at_ten);
-        Real expected = 540 * Real(at_ten.pi) / std::pow(10.0L, (Real(gain) + Real(2.82f)) / 20);
+        Real expected = 540 * Real(pi) / std::pow(10.0L, (Real(gain) + Real(2.82f)) / 20);
         for (long double ghz : {1.2L, 3.0L, 10.0L, 47.0L, 135.0L}) {
             SCOPED_TRACE(std::to_string(gain) + " dB at " + std::to_string(static_cast<double>(ghz)) + " GHz");
             HornDesign design = conical_input(ghz, gain);

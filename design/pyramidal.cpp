@@ -16,7 +16,7 @@
 #include "dialogue/program_flow.h"
 #include "drawing/rectangular_drawings.h"
 #include "text/format_mask.h"
-#include "waveguide/waveguide_selection.h"
+#include "dialogue/waveguide_choice.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ namespace {
 // A design record as the dialogue leaves it before the pyramidal design,
 // with the waveguide given by its inch dimensions as the selection stores it.
 HornDesign pyramidal_input(long double ghz, long double db, float broad_in = 0.9f, float narrow_in = 0.4f) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     apply_frequency_ghz(design, ghz);
     apply_gain_db(design, db);
     apply_optimum_gain_terms(design);
@@ -230,7 +230,7 @@ size_t find_line(const std::vector<std::string>& lines, const std::string& line,
 // The whole design at a typed frequency and gain, the recommended guide
 // accepted with Enter and the run ended with ESC, drawn off-screen.
 struct DesignRun {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     Console console;
     DrawingSurface surface;
     bool finished = false;

@@ -10,7 +10,7 @@
 #include "drawing/rectangular_drawings.h"
 #include "text/format_mask.h"
 #include "text/number_text.h"
-#include "waveguide/waveguide_selection.h"
+#include "dialogue/waveguide_choice.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ float flare_slant_length(float rho, float mouth, float throat) {
 // The calculated gain, dB, as printed: 10 log10 of the stored directivity.
 Real directivity_db(const HornDesign& design) { return 10 * safe_log10(design.directivity); }
 
-Real degrees_per_radian(const HornDesign& design) { return safe_div(180, design.pi); }
+Real degrees_per_radian() { return safe_div(180, pi); }
 
 // 300 / freq_mhz: the wavelength that the beamwidth estimates use.
 Real beamwidth_wavelength(const HornDesign& design) { return safe_div(300, design.freq_mhz); }
@@ -118,14 +118,13 @@ void compute_e_sectoral(HornDesign& design) {
     design.e_flare_slant = flare_slant_length(design.rho_e, big_b, b);
     design.h_flare_slant = design.axial_length;
 
-    load_gauss_legendre(design);
-    const FresnelPair f = fresnel_integrals(design, e_sectoral_fresnel_limit(design));
+    const FresnelPair f = fresnel_integrals(e_sectoral_fresnel_limit(design));
     const Real squares = Real(f.c) * f.c + Real(f.s) * f.s;
     design.directivity =
-        store(safe_div(Real(big_a) * 64 * design.rho_e * squares, lambda * design.pi * big_b));
+        store(safe_div(Real(big_a) * 64 * design.rho_e * squares, lambda * pi * big_b));
     design.gain_calc_db = store(directivity_db(design));
 
-    design.beam_e_deg = store(degrees_per_radian(design) * arc_angle(store(safe_div(lambda, big_b))));
+    design.beam_e_deg = store(degrees_per_radian() * arc_angle(store(safe_div(lambda, big_b))));
     design.beam_h_deg = store(safe_div(70 * beamwidth_wavelength(design), big_a));
 
     // Each beamwidth stands after the letter of its own plane.
@@ -157,17 +156,16 @@ void compute_h_sectoral(HornDesign& design) {
     design.h_flare_slant = flare_slant_length(design.rho_h, big_a, a);
     design.e_flare_slant = design.axial_length;
 
-    load_gauss_legendre(design);
     const HSectoralFresnelLimits limits = h_sectoral_fresnel_limits(design);
-    const FresnelPair upper = fresnel_integrals(design, limits.u);
-    const FresnelPair lower = fresnel_integrals(design, limits.v);
+    const FresnelPair upper = fresnel_integrals(limits.u);
+    const FresnelPair lower = fresnel_integrals(limits.v);
     const Real dc = Real(upper.c) - lower.c;
     const Real ds = Real(upper.s) - lower.s;
-    const float numerator = store(4 * Real(design.pi) * big_b * design.rho_h * (dc * dc + ds * ds));
+    const float numerator = store(4 * Real(pi) * big_b * design.rho_h * (dc * dc + ds * ds));
     design.directivity = store(safe_div(numerator, Real(big_a) * lambda));
     design.gain_calc_db = store(directivity_db(design));
 
-    design.beam_h_deg = store(degrees_per_radian(design) * arc_angle(store(safe_div(lambda, big_a))));
+    design.beam_h_deg = store(degrees_per_radian() * arc_angle(store(safe_div(lambda, big_a))));
     design.beam_e_deg = store(safe_div(51 * beamwidth_wavelength(design), big_b));
 
     // Each beamwidth stands after the letter of its own plane.

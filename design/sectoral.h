@@ -29,8 +29,8 @@ struct HSectoralFresnelLimits {
 HSectoralFresnelLimits h_sectoral_fresnel_limits(const HornDesign& design);
 
 // The E-plane horn's numbers from wavelength, gain_db, freq_mhz, wg_number,
-// wg_a and wg_b: the mouth, the lengths, the Gauss-Legendre table, the
-// directivity and gain, the beamwidths and the summary line.
+// wg_a and wg_b: the mouth, the lengths, the directivity and gain, the
+// beamwidths and the summary line.
 void compute_e_sectoral(HornDesign& design);
 
 // The same for the H-plane horn.

@@ -29,7 +29,7 @@ constexpr Guide wg28{28, 0.08f, 0.04f};
 
 // A record as the dialogue leaves it: frequency, gain and an accepted guide.
 HornDesign sectoral_input(long double ghz, long double db, Guide guide) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     apply_frequency_ghz(design, ghz);
     apply_gain_db(design, db);
     design.wg_number = static_cast<std::int16_t>(guide.number);
@@ -156,8 +156,8 @@ TEST(HSectoralDesign, FresnelValuesAreTheSameForEveryDesign) {
         HSectoralFresnelLimits limits = h_sectoral_fresnel_limits(design);
         EXPECT_NEAR(limits.u, 1.633, 5e-5);
         EXPECT_NEAR(limits.v, -0.8165, 5e-5);
-        FresnelPair upper = fresnel_integrals(design, limits.u);
-        FresnelPair lower = fresnel_integrals(design, limits.v);
+        FresnelPair upper = fresnel_integrals(limits.u);
+        FresnelPair lower = fresnel_integrals(limits.v);
         EXPECT_NEAR(upper.c, 0.346646, 5e-7);
         EXPECT_NEAR(upper.s, 0.611832, 5e-7);
         EXPECT_NEAR(lower.c, -0.731390, 5e-7);

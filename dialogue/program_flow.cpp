@@ -102,7 +102,7 @@ int run_dialogue(Console& console, DrawingSurface& surface) {
 
 int run_dialogue_on(HornDesign& design, Console& console, DrawingSurface& surface) {
     // 1. Start-up: the record with its constants, a blank screen.
-    design = make_horn_design();
+    design = HornDesign{};
     clear_screen(console);
 
     // 2-3. Title screen and the family, chosen once for the whole run.

@@ -210,8 +210,6 @@ TEST(ProgramFlow, TenGigahertzInTheRecord) {
     EXPECT_EQ(run.design.freq_mhz, 10000.0f);
     // 299.79 / 10000 metres, within one single-precision step (1.9e-9).
     EXPECT_NEAR(run.design.wavelength, 0.029979, 2e-9);
-    EXPECT_EQ(run.design.pi, 3.1415926f);
-    EXPECT_EQ(run.design.half_pi, 3.1415926f * 0.5f);
     // The optimum-gain terms, derived after the P/C answer: 10^(20 * 0.1f)
     // is 100 within single precision, and (100 / 15.7497)^2 = 40.314.
     EXPECT_NEAR(run.design.gain_ratio, 100.0, 1e-4);

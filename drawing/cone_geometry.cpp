@@ -9,7 +9,7 @@ ConeTemplateGeometry cone_template_geometry(const HornDesign& design) {
     g.cutting_radius = design.cone_slant_length;
     g.segment_angle_deg = design.segment_angle_deg;
     g.cutout_angle_deg = store(360 - theta);
-    g.end_angle = store(Real(design.pi) / 180 * (90 - theta / 2));
+    g.end_angle = store(Real(pi) / 180 * (90 - theta / 2));
     g.end_angle_deg = store(90 - theta / 2);
     const Real a = g.end_angle;
     g.half_chord_world = store(250 * std::cos(a));
@@ -80,7 +80,7 @@ ConeArc cone_arc(const HornDesign& design) {
     return arc;
 }
 
-ConeWorldPoint cone_arc_point(const HornDesign& design, float t_deg) {
-    const Real t = Real(design.pi) / 180 * t_deg;
+ConeWorldPoint cone_arc_point(float t_deg) {
+    const Real t = Real(pi) / 180 * t_deg;
     return {250 + 250 * std::cos(t), 250 + 250 * std::sin(t)};
 }

@@ -66,4 +66,4 @@ struct ConeWorldPoint {
     Real x = 0;
     Real y = 0;
 };
-ConeWorldPoint cone_arc_point(const HornDesign& design, float t_deg);
+ConeWorldPoint cone_arc_point(float t_deg);

@@ -10,7 +10,7 @@
 namespace {
 
 HornDesign sector(float radius_m, float angle_deg) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     design.cone_slant_length = radius_m;
     design.segment_angle_deg = angle_deg;
     return design;

@@ -101,11 +101,11 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
     const ConeArc arc = cone_arc(design);
     float t = arc.first_deg;
     for (int k = 0; k < arc.drawn_points; ++k, t = next_arc_step(t)) {
-        const ConeWorldPoint point = cone_arc_point(design, t);
+        const ConeWorldPoint point = cone_arc_point(t);
         line_to(surface, float(point.x), float(point.y), -1);
     }
     if (arc.loop_ends && arc.loop_points > arc.drawn_points) {
-        const ConeWorldPoint last = cone_arc_point(design, arc.last_deg);
+        const ConeWorldPoint last = cone_arc_point(arc.last_deg);
         move_to(surface, float(last.x), float(last.y));
     }
     line_to(surface, 250, 250, -1);

@@ -127,7 +127,7 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     set_color(console, 3);
     print_line(console, "   Half - Cutting Coordinates");
     print_line(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN,
-                                    {180 * Real(g.side_rotation) / design.pi}));
+                                    {180 * Real(g.side_rotation) / pi}));
     print_line(console, "     0.0 ,   0,0");
     for (int corner = 1; corner <= 5; ++corner) {
         print_line(console, format_mask("   ###.# , ###.#",

@@ -55,7 +55,7 @@ enum class Design { pyramidal, e_sectoral, h_sectoral, conical };
 // One design computed and drawn as its run draws it, with --save's request
 // on the surface.
 struct SavedRun {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     DrawingSurface surface;
     std::shared_ptr<SaveRequest> request = std::make_shared<SaveRequest>();
     std::string kind;
@@ -325,7 +325,7 @@ TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
 }
 
 TEST(SavedDrawingsKind, FromTheFamilyAndTheChoice) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     design.horn_family = HornFamily::optimum_gain;
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "pyramidal");
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::conical), "conical");
@@ -351,7 +351,7 @@ TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
 }
 
 TEST(SavedDrawingsRequest, NothingIsWrittenWithoutOne) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     DrawingSurface surface;
     save_run_drawings(design, surface, SavedTemplate::conical);  // no request: does nothing
     SUCCEED();

@@ -25,7 +25,7 @@ HalfTemplateGeometry half_template_geometry(const HornDesign& design) {
     g.broad_face_half_angle = store(std::atan(safe_div((A - a) / 2, e_slant)));
     g.narrow_face_half_angle = store(std::atan(safe_div((B - b) / 2, h_slant)));
     g.side_rotation = store(Real(g.broad_face_half_angle) + g.narrow_face_half_angle);
-    g.side_rotation_deg = store(180 * Real(g.side_rotation) / design.pi);
+    g.side_rotation_deg = store(180 * Real(g.side_rotation) / pi);
 
     // 2. The corners: the broad face on the y axis, the narrow face turned by
     //    side_rotation about the joint P1 P2.

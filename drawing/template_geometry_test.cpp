@@ -108,7 +108,7 @@ TEST(HalfTemplateGeometry, NarrowMouthStillMeasuresFromOrigin) {
 TEST(HalfTemplateGeometry, DegenerateHornGivesNoScale) {
     // Everything zero: the half angles are undefined and the extent is 0,
     // so the scale is the infinity of 500 / 0; nothing stops.
-    const HalfTemplateGeometry g = half_template_geometry(make_horn_design());
+    const HalfTemplateGeometry g = half_template_geometry(HornDesign{});
     EXPECT_TRUE(std::isnan(g.side_rotation));
     EXPECT_EQ(g.sheet_width, 0);
     EXPECT_TRUE(std::isinf(g.template_scale));

@@ -290,8 +290,8 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
     std::vector<ScalePoint> arc_points;
     float t = arc.first_deg;
     for (int k = 0; k < arc.drawn_points; ++k, t = next_arc_step(t))
-        arc_points.push_back(metal(cone_arc_point(design, t)));
-    const ScalePoint end = metal(cone_arc_point(design, arc.loop_ends ? arc.end_deg : arc.last_deg));
+        arc_points.push_back(metal(cone_arc_point(t)));
+    const ScalePoint end = metal(cone_arc_point(arc.loop_ends ? arc.end_deg : arc.last_deg));
     ScalePoint previous = apex;
     for (const ScalePoint& point : arc_points) {
         add_line(d, previous, point, ScaleLineKind::outline);

@@ -20,7 +20,7 @@ HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float 
 }
 
 HornDesign cone(float L_mm, float theta_deg) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     design.cone_slant_length = store(Real(L_mm) / 1000);
     design.segment_angle_deg = theta_deg;
     design.summary_line = "Optimum Gain Conical";

@@ -5,7 +5,7 @@
 #include "core/arithmetic.h"
 
 HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_slant_mm, float h_slant_mm) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     design.aperture_a = store(Real(A_mm) / 1000);
     design.aperture_b = store(Real(B_mm) / 1000);
     design.wg_a = store(Real(a_mm) / 1000);
@@ -16,10 +16,10 @@ HornDesign rectangular_horn(float A_mm, float B_mm, float a_mm, float b_mm, floa
 }
 
 HornDesign conical_horn(float gain_db) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     const float wavelength = store(constant(299.79f) / 10000);
     const float product = store(wavelength * std::pow(10.0L, (constant(2.82f) + gain_db) * constant(0.05f)));
-    design.aperture_diameter = store(product / Real(design.pi));
+    design.aperture_diameter = store(product / Real(pi));
     const Real D = design.aperture_diameter;
     design.cone_slant_length = store(D * D / (3 * Real(wavelength)));
     design.segment_angle_deg = store(D * 360 / 2 / design.cone_slant_length);

@@ -1,4 +1,4 @@
-#include "waveguide/waveguide_selection.h"
+#include "dialogue/waveguide_choice.h"
 
 #include <cmath>
 #include <optional>
@@ -11,23 +11,6 @@
 
 namespace {
 
-// A row covers the frequency when its band holds freq_mhz, both edges
-// included. The limits times 1000 are exact in long double (a float times
-// 1000 needs at most 34 bits), so the edges are decided by the
-// single-precision limits themselves: 1.12f * 1000 lies just above 1120.
-bool row_covers(const WaveguideSpec& row, float freq_mhz) {
-    return Real(row.f_low_ghz) * 1000 <= Real(freq_mhz) && Real(row.f_high_ghz) * 1000 >= Real(freq_mhz);
-}
-
-// The first row in table order whose band holds the frequency.
-std::optional<WaveguideSpec> find_row_for_frequency(float freq_mhz) {
-    for (int i = 1; i <= waveguide_row_count; ++i) {
-        WaveguideSpec row = read_waveguide_row(i);
-        if (row_covers(row, freq_mhz)) return row;
-    }
-    return std::nullopt;
-}
-
 // A typed answer as a WG number: rounded to the nearest integer, a half to
 // the even neighbour. NaN, infinities and values outside the 16-bit range
 // are no WG number at all.
@@ -38,15 +21,7 @@ std::optional<std::int16_t> wg_number_from_answer(Real answer) {
     return static_cast<std::int16_t>(rounded);
 }
 
-std::optional<WaveguideSpec> find_row_for_number(std::int16_t wg_number) {
-    for (int i = 1; i <= waveguide_row_count; ++i) {
-        WaveguideSpec row = read_waveguide_row(i);
-        if (row.wg_number == wg_number) return row;
-    }
-    return std::nullopt;
-}
-
-void print_recommendation(Console& console, const WaveguideSpec& row) {
+void print_recommendation(Console& console, const WaveguideRow& row) {
     end_line(console);
     print_line(console, format_mask("          Recommended waveguide WG##", {Real(row.wg_number)}));
     print_text(console, "          Frequency range ");
@@ -61,13 +36,13 @@ void print_recommendation(Console& console, const WaveguideSpec& row) {
 
 // Asks for a WG number until one of the table is named. The chosen guide is
 // not checked against the frequency.
-WaveguideSpec ask_for_waveguide(Console& console) {
+WaveguideRow ask_for_waveguide(Console& console) {
     for (;;) {
         end_line(console);
         print_text(console, "          Which waveguide size is to be used  ");
         std::optional<std::int16_t> wg_number = wg_number_from_answer(read_number(console));
         if (wg_number) {
-            if (std::optional<WaveguideSpec> row = find_row_for_number(*wg_number)) return *row;
+            if (std::optional<WaveguideRow> row = find_waveguide_by_number(*wg_number)) return *row;
         }
         end_line(console);
         print_line(console, "Waveguide data not available");
@@ -78,7 +53,7 @@ WaveguideSpec ask_for_waveguide(Console& console) {
 
 bool select_waveguide(HornDesign& design, Console& console) {
     // 1. The recommended row: the first whose band holds the frequency.
-    std::optional<WaveguideSpec> recommended = find_row_for_frequency(design.freq_mhz);
+    std::optional<WaveguideRow> recommended = find_waveguide_for_frequency(design.freq_mhz);
     if (!recommended) {
         // 2. No guide covers it: the dialogue goes back to the frequency prompt.
         end_line(console);
@@ -93,7 +68,7 @@ bool select_waveguide(HornDesign& design, Console& console) {
     print_recommendation(console, *recommended);
     await_key(console);
     end_line(console);
-    WaveguideSpec chosen = *recommended;
+    WaveguideRow chosen = *recommended;
     if (upper_case(read_key(console)) == "N") chosen = ask_for_waveguide(console);  // 5. and 6.
 
     // 7. Accept the row.

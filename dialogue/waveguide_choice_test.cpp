@@ -1,4 +1,4 @@
-#include "waveguide/waveguide_selection.h"
+#include "dialogue/waveguide_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 // One run of the dialogue at a typed frequency with the given keys.
 struct Selection {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     Console console;
     bool accepted = false;
     std::vector<std::string> lines;
