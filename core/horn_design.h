@@ -10,22 +10,6 @@
 enum class HornFamily { none = 0, optimum_gain = 1, sectoral = 2 };
 enum class SectoralChoice { none = 0, e_plane = 1, h_plane = 2 };
 
-// Placement of the rectangular 3D sketch, in world units of a 120 by 120
-// world with y upward.
-struct ViewLayout {
-    float view_mouth_left = 0;     // x of the mouth rectangle's left edge
-    float view_mouth_right = 0;    // x of the mouth rectangle's right edge
-    float view_mouth_bottom = 0;   // y of the mouth rectangle's bottom edge
-    float view_mouth_top = 0;      // y of the mouth rectangle's top edge
-    float view_throat_left = 0;    // x of the throat's left edge
-    float view_throat_right = 0;   // x of the throat's right edge
-    float view_throat_top = 0;     // y of the throat's top edge
-    float view_throat_bottom = 0;  // y of the throat's bottom edge
-};
-
-// A drawing window's handle; 0 is no window.
-using WindowHandle = int;
-
 struct HornDesign {
     // Inputs.
     HornFamily horn_family = HornFamily::none;              // title menu
@@ -60,13 +44,6 @@ struct HornDesign {
     float segment_angle_deg = 0;    // angle of the flat sector, degrees
 
     std::string summary_line;       // one-line summary, Windows-1252 text
-
-    // Drawing inputs and the two windows.
-    ViewLayout view_layout;
-    float edge_broad_face = 0;      // slanted side edge of a broad-wall face, m
-    float edge_narrow_face = 0;     // slanted side edge of a narrow-wall face, m
-    WindowHandle view_window = 0;   // the 3D view
-    WindowHandle template_window = 0;  // the cutting template
 };
 
 // Stores an accepted frequency typed in GHz: freq_mhz = ghz * 1000 (the

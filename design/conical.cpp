@@ -6,6 +6,7 @@
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
 #include "drawing/conical_drawings.h"
+#include "drawing/saved_drawings.h"
 #include "text/format_mask.h"
 
 float whole_beamwidth_deg(float factor, float wavelength, float diameter) {
@@ -58,7 +59,8 @@ void design_optimum_conical(HornDesign& design, Console& console, DrawingSurface
     set_color(console, 7);
     print_line(console, "------------------------------------");
 
-    draw_conical_3d_view(design, surface);
-    draw_conical_template(design, surface);
+    const WindowHandle view = draw_conical_3d_view(design, surface);
+    const WindowHandle cutting = draw_conical_template(design, surface);
+    save_run_drawings(design, surface, SavedTemplate::conical, {view, cutting});
     end_of_run(console);
 }

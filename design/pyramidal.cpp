@@ -14,9 +14,10 @@
 #include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
-#include "drawing/rectangular_drawings.h"
-#include "text/format_mask.h"
 #include "dialogue/waveguide_choice.h"
+#include "drawing/rectangular_drawings.h"
+#include "drawing/saved_drawings.h"
+#include "text/format_mask.h"
 
 namespace {
 
@@ -138,11 +139,6 @@ void compute_optimum_pyramidal(HornDesign& design) {
         "   H ~ ###.#" DEGREE_SIGN,
         {Real(design.freq_mhz) / 1000, Real(design.wg_number), Real(design.gain_calc_db), Real(design.beam_e_deg),
          Real(design.beam_h_deg)});
-
-    // 5. The pyramidal layout of the 3D sketch and the slanted corner edges
-    // of the broad and the narrow faces; the edges agree when both flares
-    // reach the waveguide at the same axial length.
-    prepare_rectangular_drawing(design, RectangularKind::pyramidal);
 }
 
 void print_pyramidal_report(const HornDesign& design, Console& console) {
@@ -170,8 +166,9 @@ bool design_optimum_pyramidal(HornDesign& design, Console& console, DrawingSurfa
     compute_optimum_pyramidal(design);
     print_pyramidal_report(design, console);
     // The template also lists its corners on the console.
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
+    const WindowHandle view = draw_rectangular_3d_view(design, RectangularKind::pyramidal, surface);
+    const WindowHandle cutting = draw_half_cutting_template(design, surface, console);
+    save_run_drawings(design, surface, SavedTemplate::half_cutting, {view, cutting});
     print_line(console, "------------------------------------");
     end_of_run(console);
     return true;

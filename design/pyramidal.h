@@ -15,8 +15,8 @@ float pyramidal_residual(const HornDesign& design, float rho_e);
 float solve_rho_e(const HornDesign& design);
 
 // From wavelength, gain_term, freq_mhz and the chosen waveguide: rho_e, the
-// mouth, the lengths, the gain, the beamwidths, the summary line, the
-// pyramidal ViewLayout and the two corner edge lengths, in that order.
+// mouth, the lengths, the gain, the beamwidths and the summary line, in that
+// order.
 void compute_optimum_pyramidal(HornDesign& design);
 
 // The report of the computed horn: mouth, lengths, gain and beamwidths, in

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/arithmetic.h"
+#include "design/template_geometry.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/program_run.h"
@@ -168,8 +169,8 @@ TEST(ComputeOptimumPyramidal, TenGigahertzTwentyDecibels) {
         {"gain_calc_db", design.gain_calc_db, 19.9981, 0.0001},
         {"beam_e_deg", design.beam_e_deg, 15.539, 0.001},
         {"beam_h_deg", design.beam_h_deg, 17.652, 0.001},
-        {"edge_broad_face", design.edge_broad_face, 0.172582, 0.000001},
-        {"edge_narrow_face", design.edge_narrow_face, 0.172582, 0.000001},
+        {"broad face edge", corner_edges(design).broad_face_m, 0.172582, 0.000001},
+        {"narrow face edge", corner_edges(design).narrow_face_m, 0.172582, 0.000001},
     };
     for (const Value& v : values) {
         SCOPED_TRACE(v.name);
@@ -177,15 +178,6 @@ TEST(ComputeOptimumPyramidal, TenGigahertzTwentyDecibels) {
     }
     EXPECT_EQ(design.summary_line,
               "Optimum Gain Pyramidal  10.00 GHz  WG16  Gain 20.0 dB    Beamwidths  E ~  15.5\xB0   H ~  17.7\xB0");
-    const ViewLayout& layout = design.view_layout;
-    EXPECT_EQ(layout.view_mouth_left, 30);
-    EXPECT_EQ(layout.view_mouth_right, 70);
-    EXPECT_EQ(layout.view_mouth_bottom, 30);
-    EXPECT_EQ(layout.view_mouth_top, 60);
-    EXPECT_EQ(layout.view_throat_left, 95);
-    EXPECT_EQ(layout.view_throat_right, 100);
-    EXPECT_EQ(layout.view_throat_top, 100);
-    EXPECT_EQ(layout.view_throat_bottom, 97);
 }
 
 TEST(ComputeOptimumPyramidal, FlaresMeetTheWaveguideAtOneLength) {
@@ -200,7 +192,7 @@ TEST(ComputeOptimumPyramidal, FlaresMeetTheWaveguideAtOneLength) {
         SCOPED_TRACE(double(c.db));
         HornDesign design = pyramidal_input(10, c.db);
         compute_optimum_pyramidal(design);
-        EXPECT_NEAR(design.edge_broad_face, design.edge_narrow_face, c.tolerance);
+        EXPECT_NEAR(corner_edges(design).broad_face_m, corner_edges(design).narrow_face_m, c.tolerance);
     }
 }
 
@@ -210,7 +202,7 @@ TEST(ComputeOptimumPyramidal, MendedThirtyFiveDecibels) {
     EXPECT_NEAR(design.aperture_a, 0.7385194, 0.0000005);
     EXPECT_NEAR(design.aperture_b, 0.5985160, 0.0000005);
     EXPECT_NEAR(design.axial_length, 5.8657475, 0.000001);
-    EXPECT_NEAR(design.edge_broad_face, 5.884010, 0.000001);
+    EXPECT_NEAR(corner_edges(design).broad_face_m, 5.884010, 0.000001);
     EXPECT_NEAR(design.gain_calc_db, 34.9981, 0.0001);
 }
 

@@ -7,10 +7,11 @@
 #include "design/fresnel.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
+#include "dialogue/waveguide_choice.h"
 #include "drawing/rectangular_drawings.h"
+#include "drawing/saved_drawings.h"
 #include "text/format_mask.h"
 #include "text/number_text.h"
-#include "dialogue/waveguide_choice.h"
 
 namespace {
 
@@ -201,9 +202,9 @@ void design_e_sectoral(HornDesign& design, Console& console, DrawingSurface& sur
     print_line(console,
                format_mask("          Beamwidth ~ #.###" DEGREE_SIGN, {Real(design.beam_e_deg)}));
 
-    prepare_rectangular_drawing(design, RectangularKind::e_sectoral);
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
+    const WindowHandle view = draw_rectangular_3d_view(design, RectangularKind::e_sectoral, surface);
+    const WindowHandle cutting = draw_half_cutting_template(design, surface, console);
+    save_run_drawings(design, surface, SavedTemplate::half_cutting, {view, cutting});
 
     print_line(console, closing_rule);
     print_line(console, "Any key to continue");
@@ -234,9 +235,9 @@ void design_h_sectoral(HornDesign& design, Console& console, DrawingSurface& sur
     print_line(console,
                format_mask("          Calculated gain               ##.# dB", {directivity_db(design)}));
 
-    prepare_rectangular_drawing(design, RectangularKind::h_sectoral);
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
+    const WindowHandle view = draw_rectangular_3d_view(design, RectangularKind::h_sectoral, surface);
+    const WindowHandle cutting = draw_half_cutting_template(design, surface, console);
+    save_run_drawings(design, surface, SavedTemplate::half_cutting, {view, cutting});
 
     print_line(console, closing_rule);
     end_of_run(console);

@@ -1,9 +1,8 @@
 #include "drawing/conical_drawings.h"
 
 #include "core/arithmetic.h"
-#include "drawing/cone_geometry.h"
+#include "design/cone_geometry.h"
 #include "drawing/drawing_surface.h"
-#include "drawing/saved_drawings.h"
 #include "text/format_mask.h"
 
 namespace {
@@ -17,10 +16,10 @@ void draw_text_at(DrawingSurface& surface, Real x, Real y, std::string_view text
 
 }  // namespace
 
-void draw_conical_3d_view(HornDesign& design, DrawingSurface& surface) {
+WindowHandle draw_conical_3d_view(const HornDesign& design, DrawingSurface& surface) {
     // 1-2. Window and a 120 by 120 world with y up.
-    design.view_window = open_window(surface, "3D View   (not to scale)", 100, 100, 500, 500);
-    select_window(surface, design.view_window);
+    const WindowHandle window = open_window(surface, "3D View   (not to scale)", 100, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, 0, 120, 120, 0);
 
     // 3-4. Heading and the mouth seen obliquely, in the initial black.
@@ -43,17 +42,17 @@ void draw_conical_3d_view(HornDesign& design, DrawingSurface& surface) {
     // 10-11. The design's summary in dark teal along the bottom.
     set_foreground(surface, rgb(0, 80, 80));
     draw_text_at(surface, 5, 5, design.summary_line);
+    return window;
 }
 
-void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
+WindowHandle draw_conical_template(const HornDesign& design, DrawingSurface& surface) {
     const ConeTemplateGeometry g = cone_template_geometry(design);
     const Real theta = design.segment_angle_deg;
     const Real L = design.cone_slant_length;
 
     // 1-2. Window; the apex at (250, 250), the cutting radius 250 units.
-    design.template_window =
-        open_window(surface, "Conical Horn Cutting Template", 620, 100, 500, 500);
-    select_window(surface, design.template_window);
+    const WindowHandle window = open_window(surface, "Conical Horn Cutting Template", 620, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, -20, 540, 520, -20);
 
     // 3. Title, black on the opaque default background.
@@ -109,7 +108,5 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
         move_to(surface, float(last.x), float(last.y));
     }
     line_to(surface, 250, 250, -1);
-
-    // The run's drawings are complete: files, when --save asked for them.
-    save_run_drawings(design, surface, SavedTemplate::conical);
+    return window;
 }

@@ -1,16 +1,16 @@
 #include "drawing/rectangular_drawings.h"
 
 #include "core/arithmetic.h"
+#include "design/template_geometry.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
-#include "drawing/saved_drawings.h"
-#include "drawing/template_geometry.h"
 #include "text/format_mask.h"
 
 namespace {
 
 // The fixed sketch placements, world units of a 120 by 120 world, y up:
-// mouth left, right, bottom, top, throat left, right, top, bottom.
+// mouth left, right, bottom, top, throat left, right, top, bottom. The E-plane
+// horn's mouth is tall and narrow, the H-plane horn's wide and low.
 constexpr ViewLayout pyramidal_layout{30, 70, 30, 60, 95, 100, 100, 97};
 constexpr ViewLayout e_sectoral_layout{30, 40, 30, 60, 100, 106, 100, 97};
 constexpr ViewLayout h_sectoral_layout{30, 70, 30, 40, 90, 100, 100, 96};
@@ -22,26 +22,19 @@ void draw_label(DrawingSurface& surface, Real x, Real y, std::string_view mask, 
     end_text_line(surface);
 }
 
-// The corner edge of a face: the trapezoid with parallel sides inner and
-// outer and the given height, m.
-float slanted_edge(Real outer, Real inner, Real height) {
-    return store(safe_sqrt(safe_pow((outer - inner) / 2, 2) + safe_pow(height, 2)));
-}
-
 }  // namespace
 
-void prepare_rectangular_drawing(HornDesign& design, RectangularKind kind) {
+const ViewLayout& rectangular_view_layout(RectangularKind kind) {
     switch (kind) {
-        case RectangularKind::pyramidal: design.view_layout = pyramidal_layout; break;
-        case RectangularKind::e_sectoral: design.view_layout = e_sectoral_layout; break;
-        case RectangularKind::h_sectoral: design.view_layout = h_sectoral_layout; break;
+        case RectangularKind::e_sectoral: return e_sectoral_layout;
+        case RectangularKind::h_sectoral: return h_sectoral_layout;
+        case RectangularKind::pyramidal: break;
     }
-    design.edge_broad_face = slanted_edge(design.aperture_a, design.wg_a, design.e_flare_slant);
-    design.edge_narrow_face = slanted_edge(design.aperture_b, design.wg_b, design.h_flare_slant);
+    return pyramidal_layout;
 }
 
-void draw_rectangular_3d_view(HornDesign& design, DrawingSurface& surface) {
-    const ViewLayout& v = design.view_layout;
+WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind kind, DrawingSurface& surface) {
+    const ViewLayout& v = rectangular_view_layout(kind);
     const float ML = v.view_mouth_left, MR = v.view_mouth_right;
     const float MB = v.view_mouth_bottom, MT = v.view_mouth_top;
     const float TL = v.view_throat_left, TR = v.view_throat_right;
@@ -51,8 +44,8 @@ void draw_rectangular_3d_view(HornDesign& design, DrawingSurface& surface) {
     auto offset = [](float p, Real d) { return store(p + d); };
 
     // 1-2. Window and a 120 by 120 world with y up.
-    design.view_window = open_window(surface, "3D View   (not to scale)", 30, 100, 500, 500);
-    select_window(surface, design.view_window);
+    const WindowHandle window = open_window(surface, "3D View   (not to scale)", 30, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, 0, 120, 120, 0);
 
     // 3. Heading, in the initial black.
@@ -100,19 +93,20 @@ void draw_rectangular_3d_view(HornDesign& design, DrawingSurface& surface) {
 
     // 8. The corner edge in magenta.
     set_foreground(surface, color_magenta);
-    draw_label(surface, half(TR, MR), MT, "Edge ####.#", 1000 * Real(design.edge_broad_face));
+    draw_label(surface, half(TR, MR), MT, "Edge ####.#", 1000 * Real(corner_edges(design).broad_face_m));
 
     // 9. The design's summary in dark teal along the bottom.
     set_foreground(surface, rgb(0, 80, 80));
     move_to(surface, 5, 5);
     draw_text(surface, design.summary_line);
     end_text_line(surface);
+    return window;
 }
 
-void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Console& console) {
+WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface& surface, Console& console) {
     // 1-2. Window and a 750 by 750 world from -100 to 650, y up.
-    design.template_window = open_window(surface, "Half - Cutting Template", 550, 100, 500, 500);
-    select_window(surface, design.template_window);
+    const WindowHandle window = open_window(surface, "Half - Cutting Template", 550, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, -100, 650, 650, -100);
 
     // 3. Heading, black on the opaque default background.
@@ -186,7 +180,7 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     set_foreground(surface, color_blue);
     set_text_background(surface, -2);
     draw_label(surface, k * p[3].x / 2, k * p[3].y / 2, "####.#",
-               1000 * Real(design.edge_broad_face));
+               1000 * Real(corner_edges(design).broad_face_m));
     draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a));
     draw_label(surface, k * p[4].x / 2, (k * p[1].y + k * p[4].y) / 2, "####.#",
                1000 * Real(design.aperture_b));
@@ -207,7 +201,5 @@ void draw_half_cutting_template(HornDesign& design, DrawingSurface& surface, Con
     line_to(surface, kx(4), ky(4), -1);
     line_to(surface, kx(5), ky(5), -1);
     line_to(surface, kx(2), ky(2), -1);
-
-    // The run's drawings are complete: files, when --save asked for them.
-    save_run_drawings(design, surface, SavedTemplate::half_cutting);
+    return window;
 }

@@ -246,7 +246,8 @@ const char* saved_kind_name(const HornDesign& design, SavedTemplate shape) {
     return "pyramidal";
 }
 
-void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape) {
+void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
+                       const DrawnWindows& windows) {
     const std::shared_ptr<SaveRequest> request = surface.state->save_request;
     if (!request) return;
     const std::string kind = saved_kind_name(design, shape);
@@ -272,8 +273,8 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
         std::string failure = folder_failure;
         if (failure.empty()) {
             switch (i) {
-                case 0: failure = write_window_png(surface, design.view_window, files[i]); break;
-                case 1: failure = write_window_png(surface, design.template_window, files[i]); break;
+                case 0: failure = write_window_png(surface, windows.view, files[i]); break;
+                case 1: failure = write_window_png(surface, windows.cutting_template, files[i]); break;
                 case 2: failure = write_template_pdf(drawing, files[i]); break;
                 case 3: failure = write_template_svg(drawing, files[i]); break;
                 case 4: failure = write_template_dxf(drawing, files[i]); break;

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "core/horn_design.h"
+#include "drawing/drawing_surface.h"
 #include "drawing/true_scale_template.h"
-
-struct DrawingSurface;
 
 struct SaveFailure {
     std::filesystem::path path;
@@ -43,9 +42,15 @@ enum class SavedTemplate { half_cutting, conical };
 // sectoral family the E-plane or H-plane horn's as chosen.
 const char* saved_kind_name(const HornDesign& design, SavedTemplate shape);
 
-// Writes the run's files when a save was requested: called by the drawings
-// once the template window is drawn. Reads view_window and template_window.
-void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape);
+// The two windows of the run's drawings.
+struct DrawnWindows {
+    WindowHandle view = 0;              // the 3D view
+    WindowHandle cutting_template = 0;  // the cutting template
+};
+
+// Writes the run's files when a save was requested, once both windows are drawn.
+void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
+                       const DrawnWindows& windows);
 
 // The lines for standard error after the run: one naming the first file
 // that could not be written and why, one listing the files written; none

@@ -20,15 +20,15 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
+#include "design/cone_geometry.h"
 #include "design/conical.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
+#include "design/template_geometry.h"
 #include "dialogue/console.h"
-#include "drawing/cone_geometry.h"
 #include "drawing/conical_drawings.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
-#include "drawing/template_geometry.h"
 #include "test_support/file_text.h"
 #include "test_support/program_run.h"
 #include "test_support/text_lines.h"
@@ -59,6 +59,7 @@ struct SavedRun {
     DrawingSurface surface;
     std::shared_ptr<SaveRequest> request = std::make_shared<SaveRequest>();
     std::string kind;
+    DrawnWindows windows;
 };
 
 void use_wg16(HornDesign& design) {
@@ -91,8 +92,6 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
             use_wg16(d);
             if (which == Design::e_sectoral) compute_e_sectoral(d);
             else compute_h_sectoral(d);
-            prepare_rectangular_drawing(d, which == Design::e_sectoral ? RectangularKind::e_sectoral
-                                                                       : RectangularKind::h_sectoral);
             break;
         case Design::conical:
             d.horn_family = HornFamily::optimum_gain;
@@ -103,13 +102,17 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
             break;
     }
     if (which == Design::conical) {
-        draw_conical_3d_view(d, run.surface);
-        draw_conical_template(d, run.surface);
+        run.windows = {draw_conical_3d_view(d, run.surface), draw_conical_template(d, run.surface)};
         run.kind = "conical";
+        save_run_drawings(d, run.surface, SavedTemplate::conical, run.windows);
     } else {
-        draw_rectangular_3d_view(d, run.surface);
-        draw_half_cutting_template(d, run.surface, console);
+        const RectangularKind kind = which == Design::pyramidal    ? RectangularKind::pyramidal
+                                     : which == Design::e_sectoral ? RectangularKind::e_sectoral
+                                                                   : RectangularKind::h_sectoral;
+        run.windows = {draw_rectangular_3d_view(d, kind, run.surface),
+                       draw_half_cutting_template(d, run.surface, console)};
         run.kind = which == Design::pyramidal ? "pyramidal" : which == Design::e_sectoral ? "e-sectoral" : "h-sectoral";
+        save_run_drawings(d, run.surface, SavedTemplate::half_cutting, run.windows);
     }
 }
 
@@ -253,8 +256,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
 
     // The PNGs are the window pictures, pixel for pixel.
-    const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.design.view_window},
-                                                             {"-template.png", run.design.template_window}};
+    const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.windows.view},
+                                                             {"-template.png", run.windows.cutting_template}};
     for (auto [suffix, window] : pictures) {
         SCOPED_TRACE(suffix);
         cairo_surface_t* png = cairo_image_surface_create_from_png((stem + suffix).c_str());
@@ -302,7 +305,7 @@ TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
         << report;
     EXPECT_TRUE(report.ends_with(" (and 5 more files)\n")) << report;
     // The windows were drawn all the same.
-    EXPECT_NE(run.design.template_window, 0);
+    EXPECT_NE(run.windows.cutting_template, 0);
     fs::remove_all(base);
 }
 
@@ -353,7 +356,7 @@ TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
 TEST(SavedDrawingsRequest, NothingIsWrittenWithoutOne) {
     HornDesign design;
     DrawingSurface surface;
-    save_run_drawings(design, surface, SavedTemplate::conical);  // no request: does nothing
+    save_run_drawings(design, surface, SavedTemplate::conical, {});  // no request: does nothing
     SUCCEED();
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "drawing/cone_geometry.h"
+#include "design/cone_geometry.h"
+#include "design/template_geometry.h"
 #include "drawing/surface_text.h"
-#include "drawing/template_geometry.h"
 #include "text/format_mask.h"
 #include "text/number_text.h"
 
@@ -255,7 +255,7 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     auto middle = [&](int i, int j) { return ScalePoint{(p[i].x + p[j].x) / 2, (p[i].y + p[j].y) / 2}; };
     auto length = [](float m) { return trimmed(format_mask("####.#", {1000 * Real(m)})); };
     const std::pair<ScalePoint, std::string> edges[] = {
-        {middle(0, 3), length(design.edge_broad_face)},
+        {middle(0, 3), length(corner_edges(design).broad_face_m)},
         {middle(0, 1), length(design.aperture_a)},
         {middle(1, 4), length(design.aperture_b)},
     };

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
-#include "drawing/cone_geometry.h"
+#include "design/cone_geometry.h"
+#include "design/template_geometry.h"
 #include "drawing/rectangular_drawings.h"
-#include "drawing/template_geometry.h"
 #include "test_support/horn_records.h"
 
 namespace {
@@ -55,7 +55,6 @@ TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
 
 TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
     HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    prepare_rectangular_drawing(design, RectangularKind::pyramidal);  // the corner edge
     const TrueScaleDrawing d = rectangular_true_scale(design);
     std::vector<std::string> texts;
     for (const ScaleText& t : d.texts) texts.push_back(t.text);

@@ -1,4 +1,4 @@
-#include "drawing/template_geometry.h"
+#include "design/template_geometry.h"
 
 #include <cmath>
 
@@ -12,7 +12,18 @@ float largest_from_zero(std::initializer_list<float> values) {
     return largest;
 }
 
+// The slanted side of a trapezoid with parallel sides outer and inner and
+// the given height.
+float slanted_edge(Real outer, Real inner, Real height) {
+    return store(safe_sqrt(safe_pow((outer - inner) / 2, 2) + safe_pow(height, 2)));
+}
+
 }  // namespace
+
+CornerEdges corner_edges(const HornDesign& design) {
+    return {slanted_edge(design.aperture_a, design.wg_a, design.e_flare_slant),
+            slanted_edge(design.aperture_b, design.wg_b, design.h_flare_slant)};
+}
 
 HalfTemplateGeometry half_template_geometry(const HornDesign& design) {
     const Real A = design.aperture_a, B = design.aperture_b;

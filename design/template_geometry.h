@@ -40,6 +40,19 @@ struct HalfTemplateGeometry {
 // accepted; a degenerate horn gives what the arithmetic rules give.
 HalfTemplateGeometry half_template_geometry(const HornDesign& design);
 
+// The slanted side edges of the horn's faces, along which they are joined:
+// each face is a trapezoid whose parallel sides are the mouth's and the
+// waveguide's dimension and whose height is the face's slant length.
+struct CornerEdges {
+    float broad_face_m = 0;   // a broad-wall face: A and a, height e_flare_slant
+    float narrow_face_m = 0;  // a narrow-wall face: B and b, height h_flare_slant
+};
+
+// The edges of the record's rectangular horn; they agree when both flares
+// reach the waveguide at the same axial length (the optimum-gain pyramidal
+// horn). Any values are accepted.
+CornerEdges corner_edges(const HornDesign& design);
+
 // The label of a coordinate leader: the coordinate (m) in millimetres rounded
 // to the nearest tenth, a value exactly halfway going to the even tenth. The
 // rounding is decided on the coordinate's exact value (1000 * x and 10000 * x

@@ -1,4 +1,4 @@
-#include "drawing/template_geometry.h"
+#include "design/template_geometry.h"
 
 #include <cmath>
 #include <limits>
@@ -139,4 +139,14 @@ TEST(LeaderLabel, RoundsExactTiesToEvenTenth) {
     }
     EXPECT_TRUE(std::isinf(leader_label_mm(std::numeric_limits<float>::infinity())));
     EXPECT_TRUE(std::isnan(leader_label_mm(std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST(CornerEdges, SlantedSidesOfTheTrapezoids) {
+    // The worked example: sqrt(38.57^2 + 150^2) and sqrt(34.92^2 + 140^2).
+    const CornerEdges edges = corner_edges(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
+    EXPECT_NEAR(edges.broad_face_m * 1000, 154.88f, 0.01f);
+    EXPECT_NEAR(edges.narrow_face_m * 1000, 144.29f, 0.01f);
+    // A sectoral horn's unflared face is a rectangle: its edge is its height.
+    const HornDesign e_horn = rectangular_horn(22.86f, 243.5f, 22.86f, 10.16f, 947.9f, 940.7f);
+    EXPECT_EQ(corner_edges(e_horn).broad_face_m, e_horn.e_flare_slant);
 }

@@ -1,4 +1,4 @@
-#include "drawing/cone_geometry.h"
+#include "design/cone_geometry.h"
 
 #include <cmath>
 #include <limits>
