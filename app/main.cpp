@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
     Console console = open_standard_console();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
-    if (request) request_saved_drawings(surface, request);
-    int status = run_dialogue(console, surface);
+    int status = run_dialogue(console, {&surface, request.get()});
     end_program(status);
 }

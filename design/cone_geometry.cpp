@@ -3,10 +3,10 @@
 #include <cmath>
 
 ConeTemplateGeometry cone_template_geometry(const HornDesign& design) {
-    const Real L = design.cone_slant_length;
+    const Real L = design.cone_slant_length_m;
     const Real theta = design.segment_angle_deg;
     ConeTemplateGeometry g;
-    g.cutting_radius = design.cone_slant_length;
+    g.cutting_radius = design.cone_slant_length_m;
     g.segment_angle_deg = design.segment_angle_deg;
     g.cutout_angle_deg = store(360 - theta);
     g.end_angle = store(Real(pi) / 180 * (90 - theta / 2));
@@ -22,20 +22,20 @@ ConeTemplateGeometry cone_template_geometry(const HornDesign& design) {
 }
 
 Real cone_chord_label_mm(const HornDesign& design, const ConeTemplateGeometry& geometry) {
-    return 2000 * Real(design.cone_slant_length) * std::cos(Real(geometry.end_angle));
+    return 2000 * Real(design.cone_slant_length_m) * std::cos(Real(geometry.end_angle));
 }
 
 Real cone_sheet_width_label_mm(const HornDesign& design, const ConeTemplateGeometry& geometry) {
     // Beyond a half circle the sector reaches the cutting radius on both
     // sides of the apex: the sheet is as wide as the full circle.
-    if (design.segment_angle_deg > 180) return 2000 * Real(design.cone_slant_length) + 5;
+    if (design.segment_angle_deg > 180) return 2000 * Real(design.cone_slant_length_m) + 5;
     return cone_chord_label_mm(design, geometry) + 5;
 }
 
 Real cone_sheet_height_label_mm(const HornDesign& design, const ConeTemplateGeometry& geometry) {
     // Up to a half circle the sector spans from the apex to the top of the
     // arc; beyond it, its ends lie L |sin a| below the apex as well.
-    const Real L = design.cone_slant_length;
+    const Real L = design.cone_slant_length_m;
     float height_mm = store(1000 * L);
     if (design.segment_angle_deg > 180)
         height_mm = store(1000 * L * (std::fabs(std::sin(Real(geometry.end_angle))) + 1));

@@ -11,7 +11,7 @@ namespace {
 
 HornDesign sector(float radius_m, float angle_deg) {
     HornDesign design;
-    design.cone_slant_length = radius_m;
+    design.cone_slant_length_m = radius_m;
     design.segment_angle_deg = angle_deg;
     return design;
 }

@@ -21,15 +21,15 @@ float slanted_edge(Real outer, Real inner, Real height) {
 }  // namespace
 
 CornerEdges corner_edges(const HornDesign& design) {
-    return {slanted_edge(design.aperture_a, design.wg_a, design.e_flare_slant),
-            slanted_edge(design.aperture_b, design.wg_b, design.h_flare_slant)};
+    return {slanted_edge(design.aperture_a_m, design.guide.wg_a_m, design.e_flare_slant_m),
+            slanted_edge(design.aperture_b_m, design.guide.wg_b_m, design.h_flare_slant_m)};
 }
 
 HalfTemplateGeometry half_template_geometry(const HornDesign& design) {
-    const Real A = design.aperture_a, B = design.aperture_b;
-    const Real a = design.wg_a, b = design.wg_b;
-    const Real e_slant = design.e_flare_slant;
-    const Real h_slant = design.h_flare_slant;
+    const Real A = design.aperture_a_m, B = design.aperture_b_m;
+    const Real a = design.guide.wg_a_m, b = design.guide.wg_b_m;
+    const Real e_slant = design.e_flare_slant_m;
+    const Real h_slant = design.h_flare_slant_m;
     HalfTemplateGeometry g;
 
     // 1. The two half angles of the trapezoids and the turn between them.

@@ -88,8 +88,8 @@ TEST(HalfTemplateGeometry, SectoralFacesAreRectangles) {
     EXPECT_EQ(h.narrow_face_half_angle, 0);
     EXPECT_EQ(h.side_rotation, h.broad_face_half_angle);
     const auto& p = h.corners;
-    EXPECT_NEAR(std::hypot(p[4].x - p[1].x, p[4].y - p[1].y), h_horn.wg_b, 1e-7);
-    EXPECT_NEAR(std::hypot(p[5].x - p[2].x, p[5].y - p[2].y), h_horn.wg_b, 1e-7);
+    EXPECT_NEAR(std::hypot(p[4].x - p[1].x, p[4].y - p[1].y), h_horn.guide.wg_b_m, 1e-7);
+    EXPECT_NEAR(std::hypot(p[5].x - p[2].x, p[5].y - p[2].y), h_horn.guide.wg_b_m, 1e-7);
     EXPECT_NEAR(p[4].x - p[1].x, p[5].x - p[2].x, 1e-7);
     EXPECT_NEAR(p[4].y - p[1].y, p[5].y - p[2].y, 1e-7);
 }
@@ -148,5 +148,5 @@ TEST(CornerEdges, SlantedSidesOfTheTrapezoids) {
     EXPECT_NEAR(edges.narrow_face_m * 1000, 144.29f, 0.01f);
     // A sectoral horn's unflared face is a rectangle: its edge is its height.
     const HornDesign e_horn = rectangular_horn(22.86f, 243.5f, 22.86f, 10.16f, 947.9f, 940.7f);
-    EXPECT_EQ(corner_edges(e_horn).broad_face_m, e_horn.e_flare_slant);
+    EXPECT_EQ(corner_edges(e_horn).broad_face_m, e_horn.e_flare_slant_m);
 }

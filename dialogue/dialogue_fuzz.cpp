@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console = open_scripted_console(std::move(keys));
     DrawingSurface surface;  // never started: the windows are pictures only
     HornDesign design;
-    if (run_dialogue_on(design, console, surface) != 0) std::abort();
+    if (run_dialogue_on(design, console, {&surface, nullptr}) != 0) std::abort();
     return 0;
 }

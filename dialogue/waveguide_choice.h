@@ -1,11 +1,13 @@
 #pragma once
-// Recommends the waveguide whose band holds the design frequency, asks the
-// user to accept it or to name another, and stores the choice.
+// Recommends the waveguide whose band holds the design frequency and lets
+// the user accept it or name another.
+
+#include <optional>
 
 #include "core/horn_design.h"
 
 struct Console;
 
-// True with wg_number, wg_a and wg_b set; false (and nothing changed) when
-// no waveguide covers freq_mhz, after the message.
-bool select_waveguide(HornDesign& design, Console& console);
+// The chosen waveguide in metres; none when no waveguide covers freq_mhz,
+// after the message.
+std::optional<FeedWaveguide> choose_waveguide(Console& console, float freq_mhz);

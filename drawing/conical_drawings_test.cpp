@@ -94,7 +94,7 @@ TEST(ConicalTemplate, TenGigahertzTwentyDecibels) {
 // turn and the closing edge starts where the loop ends.
 TEST(ConicalTemplate, HalfCircleAndPastAFullTurn) {
     HornDesign half = conical_horn_20_db();
-    half.cone_slant_length = 0.1f;
+    half.cone_slant_length_m = 0.1f;
     half.segment_angle_deg = 180;
     const std::vector<std::string> half_calls = template_calls(half);
     EXPECT_EQ(calls_starting(half_calls, {"move_to(0, 250)"}).size(), 1u);

@@ -2,7 +2,6 @@
 
 #include "core/arithmetic.h"
 #include "design/template_geometry.h"
-#include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "text/format_mask.h"
 
@@ -43,17 +42,17 @@ WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind 
     auto half = [](float p, float q) { return store((Real(p) + q) / 2); };
     auto offset = [](float p, Real d) { return store(p + d); };
 
-    // 1-2. Window and a 120 by 120 world with y up.
+    // 1. Window and a 120 by 120 world with y up.
     const WindowHandle window = open_window(surface, "3D View   (not to scale)", 30, 100, 500, 500);
     select_window(surface, window);
     set_world(surface, 0, 120, 120, 0);
 
-    // 3. Heading, in the initial black.
+    // 2. Heading, in the initial black.
     move_to(surface, 20, 110);
     draw_text(surface, "Dimensions  mm");
     end_text_line(surface);
 
-    // 4. The visible outline: the mouth, then the upper left, upper right
+    // 3. The visible outline: the mouth, then the upper left, upper right
     //    and lower right flare edges with the throat's top and right edges.
     move_to(surface, ML, MB);
     line_to(surface, ML, MT, -1);
@@ -69,7 +68,7 @@ WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind 
     line_to(surface, TR, TB, -1);
     line_to(surface, TR, TT, -1);
 
-    // 5. Red dash-dot centre lines of the top and right faces.
+    // 4. Red dash-dot centre lines of the top and right faces.
     set_foreground(surface, color_red);
     set_text_background(surface, -1);
     set_line_style(surface, 3);
@@ -78,24 +77,24 @@ WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind 
     move_to(surface, MR, half(MT, MB));
     line_to(surface, TR, half(TB, TT), -1);
 
-    // 6. Mouth and waveguide dimensions in blue.
+    // 5. Mouth and waveguide dimensions in blue.
     set_foreground(surface, color_blue);
-    draw_label(surface, half(MR, ML), offset(MB, -3), "####.#", 1000 * Real(design.aperture_a));
-    draw_label(surface, offset(ML, -10), half(MT, MB), "####.#", 1000 * Real(design.aperture_b));
-    draw_label(surface, TL, offset(TT, 5), "###.#", 1000 * Real(design.wg_a));
-    draw_label(surface, offset(TR, 1), TT, "###.#", 1000 * Real(design.wg_b));
+    draw_label(surface, half(MR, ML), offset(MB, -3), "####.#", 1000 * Real(design.aperture_a_m));
+    draw_label(surface, offset(ML, -10), half(MT, MB), "####.#", 1000 * Real(design.aperture_b_m));
+    draw_label(surface, TL, offset(TT, 5), "###.#", 1000 * Real(design.guide.wg_a_m));
+    draw_label(surface, offset(TR, 1), TT, "###.#", 1000 * Real(design.guide.wg_b_m));
 
-    // 7. Flare slant lengths in red, above the top face and on the right face.
+    // 6. Flare slant lengths in red, above the top face and on the right face.
     set_foreground(surface, color_red);
     draw_label(surface, half(TR, ML), offset(half(TT, MT), 5), "####.#",
-               1000 * Real(design.e_flare_slant));
-    draw_label(surface, half(TR, MR), half(TB, MT), "####.#", 1000 * Real(design.h_flare_slant));
+               1000 * Real(design.e_flare_slant_m));
+    draw_label(surface, half(TR, MR), half(TB, MT), "####.#", 1000 * Real(design.h_flare_slant_m));
 
-    // 8. The corner edge in magenta.
+    // 7. The corner edge in magenta.
     set_foreground(surface, color_magenta);
     draw_label(surface, half(TR, MR), MT, "Edge ####.#", 1000 * Real(corner_edges(design).broad_face_m));
 
-    // 9. The design's summary in dark teal along the bottom.
+    // 8. The design's summary in dark teal along the bottom.
     set_foreground(surface, rgb(0, 80, 80));
     move_to(surface, 5, 5);
     draw_text(surface, design.summary_line);
@@ -103,33 +102,21 @@ WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind 
     return window;
 }
 
-WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface& surface, Console& console) {
-    // 1-2. Window and a 750 by 750 world from -100 to 650, y up.
+WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface& surface) {
+    // 1. Window and a 750 by 750 world from -100 to 650, y up.
     const WindowHandle window = open_window(surface, "Half - Cutting Template", 550, 100, 500, 500);
     select_window(surface, window);
     set_world(surface, -100, 650, 650, -100);
 
-    // 3. Heading, black on the opaque default background.
+    // 2. Heading, black on the opaque default background.
     move_to(surface, 60, 590);
     draw_text(surface, "HALF CUTTING TEMPLATE  (X , Y) Coordinates,  mm");
 
-    // 4. Angles and corners.
+    // 3. Angles and corners.
     const HalfTemplateGeometry g = half_template_geometry(design);
     const auto& p = g.corners;
 
-    // 5. The corner coordinates on the console, in cyan.
-    set_color(console, 3);
-    print_line(console, "   Half - Cutting Coordinates");
-    print_line(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN,
-                                    {180 * Real(g.side_rotation) / pi}));
-    print_line(console, "     0.0 ,   0,0");
-    for (int corner = 1; corner <= 5; ++corner) {
-        print_line(console, format_mask("   ###.# , ###.#",
-                                        {1000 * Real(p[corner].x), 1000 * Real(p[corner].y)}));
-    }
-    set_color(console, 7);
-
-    // 6-7. Extent, scale and the minimum sheet with 5 mm to spare.
+    // 4. Extent, scale and the minimum sheet with 5 mm to spare.
     const Real k = g.template_scale;
     auto kx = [&](int corner) { return float(k * p[corner].x); };
     auto ky = [&](int corner) { return float(k * p[corner].y); };
@@ -138,7 +125,7 @@ WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface
                                    {sheet_width_label_mm(g), sheet_height_label_mm(g)}));
     end_text_line(surface);
 
-    // 8. Dotted grey leaders from the corners to the margins, each with its
+    // 5. Dotted grey leaders from the corners to the margins, each with its
     //    coordinate in black: y coordinates to the left and right, x
     //    coordinates staggered down to the bottom.
     const Color grey = rgb(140, 140, 140);
@@ -175,20 +162,20 @@ WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface
         end_text_line(surface);
     }
 
-    // 9. Edge lengths in blue: the side edge P0 P3, the mouth edges P0 P1
+    // 6. Edge lengths in blue: the side edge P0 P3, the mouth edges P0 P1
     //    and P1 P4, and the waveguide's two inner dimensions.
     set_foreground(surface, color_blue);
     set_text_background(surface, -2);
     draw_label(surface, k * p[3].x / 2, k * p[3].y / 2, "####.#",
                1000 * Real(corner_edges(design).broad_face_m));
-    draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a));
+    draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a_m));
     draw_label(surface, k * p[4].x / 2, (k * p[1].y + k * p[4].y) / 2, "####.#",
-               1000 * Real(design.aperture_b));
-    draw_label(surface, 550, 10, "A = ####.#", 1000 * Real(design.wg_a));
-    draw_label(surface, 550, 30, "B = ####.#", 1000 * Real(design.wg_b));
+               1000 * Real(design.aperture_b_m));
+    draw_label(surface, 550, 10, "A = ####.#", 1000 * Real(design.guide.wg_a_m));
+    draw_label(surface, 550, 30, "B = ####.#", 1000 * Real(design.guide.wg_b_m));
 
-    // 10. The outline in thick black: the broad face, then the narrow face
-    //     ending on the joint.
+    // 7. The outline in thick black: the broad face, then the narrow face
+    //    ending on the joint.
     set_line_style(surface, 0);
     set_line_width(surface, 2);
     set_foreground(surface, color_black);

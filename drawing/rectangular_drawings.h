@@ -4,8 +4,6 @@
 #include "core/horn_design.h"
 #include "drawing/drawing_surface.h"  // WindowHandle
 
-struct Console;
-
 enum class RectangularKind { pyramidal, e_sectoral, h_sectoral };
 
 // Placement of the rectangular 3D sketch, in world units of a 120 by 120
@@ -28,6 +26,5 @@ const ViewLayout& rectangular_view_layout(RectangularKind kind);
 // returns the window.
 WindowHandle draw_rectangular_3d_view(const HornDesign& design, RectangularKind kind, DrawingSurface& surface);
 
-// Opens the half-cutting template and draws it, and prints its coordinate
-// listing on the console; returns the window.
-WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface& surface, Console& console);
+// Opens the half-cutting template and draws it; returns the window.
+WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface& surface);

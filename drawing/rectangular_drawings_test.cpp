@@ -6,16 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
-#include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/horn_records.h"
 #include "test_support/surface_checks.h"
 
 namespace {
 
-// The worked example of the half template: A 100, B 80, WG16, slant
-// lengths 150 and 140 mm.
-HornDesign worked_example() { return rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140); }
+// A horn of A 100, B 80 mm on WG16, slant lengths 150 and 140 mm.
+HornDesign horn_100_by_80() { return rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140); }
 
 // The E-plane sectoral horn at 10 GHz and 17 dB on WG16, as its report shows it.
 HornDesign e_sectoral_17_db() {
@@ -98,7 +96,7 @@ TEST(RectangularView, DrawsSketchLabelsAndSummaryInOrder) {
 // The picture itself: black outline, red dash-dot centre lines, blue labels
 // and the dark teal summary at the bottom left.
 TEST(RectangularView, TellingPixels) {
-    HornDesign design = worked_example();
+    HornDesign design = horn_100_by_80();
     design.summary_line = "Optimum Gain Pyramidal  10.00 GHz  WG16  Gain 20.0 dB";
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
@@ -115,26 +113,15 @@ TEST(RectangularView, TellingPixels) {
     EXPECT_GT(count_pixels(surface, w, 190, 380, 260, 400, color_blue), 5) << "A below the mouth";
 }
 
-// The worked example: the console listing, the sheet size, the leader
-// labels and the blue edge lengths.
-TEST(HalfCuttingTemplate, WorkedExampleListingAndLabels) {
-    HornDesign design = worked_example();
-    Console console = open_scripted_console("");
+// The 100 by 80 mm horn: the sheet size, the leader labels and the blue
+// edge lengths.
+TEST(HalfCuttingTemplate, HundredByEightyHornLabels) {
+    HornDesign design = horn_100_by_80();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     record_surface_calls(surface, true);
-    const WindowHandle window = draw_half_cutting_template(design, surface, console);
+    const WindowHandle window = draw_half_cutting_template(design, surface);
 
-    EXPECT_EQ(console_transcript(console),
-              "   Half - Cutting Coordinates\n"
-              "   2nd side rotation   28.4\u00b0\n"
-              "     0.0 ,   0,0\n"
-              "     0.0 , 100.0\n"
-              "   150.0 ,  61.4\n"
-              "   150.0 ,  38.6\n"
-              "    38.1 , 170.4\n"
-              "   154.8 ,  70.4\n"
-              "\n");
     const std::vector<std::string> calls = recorded_surface_calls(surface);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0], R"(open_window("Half - Cutting Template", 550, 100, 500, 500))");
@@ -165,27 +152,14 @@ TEST(HalfCuttingTemplate, WorkedExampleListingAndLabels) {
 }
 
 TEST(HalfCuttingTemplate, TellingPixels) {
-    HornDesign design = worked_example();
-    Console console = open_scripted_console("");
+    HornDesign design = horn_100_by_80();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
-    const WindowHandle w = draw_half_cutting_template(design, surface, console);
+    const WindowHandle w = draw_half_cutting_template(design, surface);
     // World (x, y) is pixel ((x + 100) * 2/3, (650 - y) * 2/3): the mouth
     // edge P0 P1 runs up the column of x = 0 from row 433 to about 237,
     // two pixels wide.
     EXPECT_GT(count_pixels(surface, w, 65, 340, 69, 360, color_black), 30);
     // Blue labels: A = and B = at the right bottom corner.
     EXPECT_GT(count_pixels(surface, w, 430, 405, 499, 445, color_blue), 10);
-}
-
-// An E-plane horn of 1000 mm or more widens its "###.#" fields; the rows
-// shift but nothing is lost.
-TEST(HalfCuttingTemplate, WideCoordinatesWidenTheirFields) {
-    HornDesign design = rectangular_horn(22.86f, 400, 22.86f, 10.16f, 1234.5f, 1230);
-    Console console = open_scripted_console("");
-    DrawingSurface surface;
-    start_drawing_surface(surface, DisplayMode::offscreen);
-    draw_half_cutting_template(design, surface, console);
-    const std::string transcript = console_transcript(console);
-    EXPECT_NE(transcript.find("\n   1234.5 ,  22.9\n"), std::string::npos) << transcript;
 }

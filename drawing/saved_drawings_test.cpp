@@ -25,11 +25,11 @@
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
 #include "design/template_geometry.h"
-#include "dialogue/console.h"
 #include "drawing/conical_drawings.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
 #include "test_support/file_text.h"
+#include "test_support/horn_records.h"
 #include "test_support/program_run.h"
 #include "test_support/text_lines.h"
 
@@ -52,67 +52,63 @@ fs::path fresh_dir(const std::string& name) {
 
 enum class Design { pyramidal, e_sectoral, h_sectoral, conical };
 
-// One design computed and drawn as its run draws it, with --save's request
-// on the surface.
+const char* design_name(Design design) {
+    switch (design) {
+        case Design::pyramidal: return "pyramidal";
+        case Design::e_sectoral: return "e_sectoral";
+        case Design::h_sectoral: return "h_sectoral";
+        case Design::conical: break;
+    }
+    return "conical";
+}
+
+void PrintTo(Design design, std::ostream* out) { *out << design_name(design); }
+
+// One design computed and drawn as its run draws it, then saved as --save's
+// request asks.
 struct SavedRun {
     HornDesign design;
     DrawingSurface surface;
-    std::shared_ptr<SaveRequest> request = std::make_shared<SaveRequest>();
+    SaveRequest request;
     std::string kind;
     DrawnWindows windows;
 };
 
-void use_wg16(HornDesign& design) {
-    design.wg_number = 16;
-    design.wg_a = store(Real(0.9f) * constant(0.0254f));
-    design.wg_b = store(Real(0.4f) * constant(0.0254f));
-}
-
 void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4) {
-    run.request->directory = dir;
-    run.request->paper = paper;
-    request_saved_drawings(run.surface, run.request);
-    Console console = open_scripted_console("");
+    run.request.directory = dir;
+    run.request.paper = paper;
     HornDesign& d = run.design;
+    d.input = horn_input(10, which == Design::e_sectoral ? 17 : which == Design::h_sectoral ? 12 : 20);
+    d.guide = wg16();
+    d.horn_family = which == Design::pyramidal || which == Design::conical ? HornFamily::optimum_gain
+                                                                           : HornFamily::sectoral;
     switch (which) {
         case Design::pyramidal:
-            d.horn_family = HornFamily::optimum_gain;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, 20);
-            apply_optimum_gain_terms(d);
-            use_wg16(d);
-            compute_optimum_pyramidal(d);
+            fill_record(d, design_pyramidal_horn(d.input, d.guide));
             break;
         case Design::e_sectoral:
+            d.sectoral_choice = SectoralChoice::e_plane;
+            fill_record(d, design_e_sectoral_horn(d.input, d.guide));
+            break;
         case Design::h_sectoral:
-            d.horn_family = HornFamily::sectoral;
-            d.sectoral_choice = which == Design::e_sectoral ? SectoralChoice::e_plane : SectoralChoice::h_plane;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, which == Design::e_sectoral ? 17 : 12);
-            use_wg16(d);
-            if (which == Design::e_sectoral) compute_e_sectoral(d);
-            else compute_h_sectoral(d);
+            d.sectoral_choice = SectoralChoice::h_plane;
+            fill_record(d, design_h_sectoral_horn(d.input, d.guide));
             break;
         case Design::conical:
-            d.horn_family = HornFamily::optimum_gain;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, 20);
-            apply_optimum_gain_terms(d);
-            compute_optimum_conical(d);
+            fill_record(d, design_conical_horn(d.input));
             break;
     }
     if (which == Design::conical) {
         run.windows = {draw_conical_3d_view(d, run.surface), draw_conical_template(d, run.surface)};
         run.kind = "conical";
-        save_run_drawings(d, run.surface, SavedTemplate::conical, run.windows);
+        save_run_drawings(d, run.surface, SavedTemplate::conical, run.windows, run.request);
     } else {
         const RectangularKind kind = which == Design::pyramidal    ? RectangularKind::pyramidal
                                      : which == Design::e_sectoral ? RectangularKind::e_sectoral
                                                                    : RectangularKind::h_sectoral;
-        run.windows = {draw_rectangular_3d_view(d, kind, run.surface),
-                       draw_half_cutting_template(d, run.surface, console)};
+        run.windows = {draw_rectangular_3d_view(d, kind, run.surface), draw_half_cutting_template(d, run.surface)};
         run.kind = which == Design::pyramidal ? "pyramidal" : which == Design::e_sectoral ? "e-sectoral" : "h-sectoral";
-        save_run_drawings(d, run.surface, SavedTemplate::half_cutting, run.windows);
+        save_run_drawings(d, run.surface, SavedTemplate::half_cutting, run.windows, run.request);
     }
 }
 
@@ -129,7 +125,7 @@ ExpectedTemplate expected_template(const SavedRun& run) {
     double left = 0, top = 0;
     if (run.kind == "conical") {
         const ConeTemplateGeometry g = cone_template_geometry(run.design);
-        const double L = 1000.0 * run.design.cone_slant_length;
+        const double L = 1000.0 * run.design.cone_slant_length_m;
         e.extent_width_mm = 1000.0 * g.sheet_width;
         e.extent_height_mm = 1000.0 * g.sheet_height;
         const double half = 500.0 * g.chord, height = g.chord_height_world * L / 250;
@@ -193,8 +189,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     const std::string stem = (dir / run.kind).string();
 
     // All six written, the folder made with its parents, nothing failed.
-    EXPECT_TRUE(run.request->failures.empty()) << run.request->failures.front().reason;
-    ASSERT_EQ(run.request->written.size(), 6u);
+    EXPECT_TRUE(run.request.failures.empty()) << run.request.failures.front().reason;
+    ASSERT_EQ(run.request.written.size(), 6u);
     for (const char* suffix : {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
                                "-template.dxf", "-template-tiled.pdf"})
         EXPECT_TRUE(fs::is_regular_file(stem + suffix)) << suffix;
@@ -279,7 +275,7 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     }
 
     // The report after the run lists the six files on one line.
-    const std::string report = saved_drawings_report(*run.request);
+    const std::string report = saved_drawings_report(run.request);
     EXPECT_TRUE(report.starts_with("vantorix: wrote " + stem + "-3d-view.png, ")) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
     fs::remove_all(dir.parent_path().parent_path());
@@ -287,7 +283,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
 
 INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
                          ::testing::Values(Design::pyramidal, Design::e_sectoral, Design::h_sectoral,
-                                           Design::conical));
+                                           Design::conical),
+                         [](const ::testing::TestParamInfo<Design>& info) { return design_name(info.param); });
 
 TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     // A folder below a plain file cannot be made, whoever runs the test.
@@ -297,9 +294,9 @@ TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     const fs::path dir = base / "file" / "sub";
     SavedRun run;
     make_run(run, Design::pyramidal, dir);
-    EXPECT_TRUE(run.request->written.empty());
-    ASSERT_EQ(run.request->failures.size(), 6u);
-    const std::string report = saved_drawings_report(*run.request);
+    EXPECT_TRUE(run.request.written.empty());
+    ASSERT_EQ(run.request.failures.size(), 6u);
+    const std::string report = saved_drawings_report(run.request);
     EXPECT_TRUE(report.starts_with("vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
                                    ": cannot make the folder " + dir.string() + ": "))
         << report;
@@ -315,11 +312,11 @@ TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
     fs::create_directories(dir / "conical-template.dxf");
     SavedRun run;
     make_run(run, Design::conical, dir);
-    ASSERT_EQ(run.request->failures.size(), 1u);
-    EXPECT_EQ(run.request->failures[0].path, dir / "conical-template.dxf");
-    EXPECT_EQ(run.request->failures[0].reason, "Is a directory");
-    EXPECT_EQ(run.request->written.size(), 5u);
-    const auto report = lines_of(saved_drawings_report(*run.request));
+    ASSERT_EQ(run.request.failures.size(), 1u);
+    EXPECT_EQ(run.request.failures[0].path, dir / "conical-template.dxf");
+    EXPECT_EQ(run.request.failures[0].reason, "Is a directory");
+    EXPECT_EQ(run.request.written.size(), 5u);
+    const auto report = lines_of(saved_drawings_report(run.request));
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-template.dxf").string() +
                              ": Is a directory");
@@ -351,13 +348,6 @@ TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
               std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     fs::remove_all(dir);
-}
-
-TEST(SavedDrawingsRequest, NothingIsWrittenWithoutOne) {
-    HornDesign design;
-    DrawingSurface surface;
-    save_run_drawings(design, surface, SavedTemplate::conical, {});  // no request: does nothing
-    SUCCEED();
 }
 
 }  // namespace

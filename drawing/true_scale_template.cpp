@@ -256,8 +256,8 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     auto length = [](float m) { return trimmed(format_mask("####.#", {1000 * Real(m)})); };
     const std::pair<ScalePoint, std::string> edges[] = {
         {middle(0, 3), length(corner_edges(design).broad_face_m)},
-        {middle(0, 1), length(design.aperture_a)},
-        {middle(1, 4), length(design.aperture_b)},
+        {middle(0, 1), length(design.aperture_a_m)},
+        {middle(1, 4), length(design.aperture_b_m)},
     };
     for (const auto& [at, text] : edges)
         if (finite(at)) d.texts.push_back(hanging_label(at, text, color_blue));
@@ -267,8 +267,8 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     MarginLine sheet{{text_at({}, format_mask("Minimum sheet size ####  x  ####",
                                               {sheet_width_label_mm(g), sheet_height_label_mm(g)}),
                               color_black),
-                      text_at({}, format_mask("A = ####.#", {1000 * Real(design.wg_a)}), color_blue),
-                      text_at({}, format_mask("B = ####.#", {1000 * Real(design.wg_b)}), color_blue)}};
+                      text_at({}, format_mask("A = ####.#", {1000 * Real(design.guide.wg_a_m)}), color_blue),
+                      text_at({}, format_mask("B = ####.#", {1000 * Real(design.guide.wg_b_m)}), color_blue)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_colour)}};
     add_margins(d, {heading, sheet, summary});
     return d;
@@ -277,7 +277,7 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
 TrueScaleDrawing conical_true_scale(const HornDesign& design) {
     const ConeTemplateGeometry g = cone_template_geometry(design);
     const ConeArc arc = cone_arc(design);
-    const Real L = 1000 * Real(design.cone_slant_length);
+    const Real L = 1000 * Real(design.cone_slant_length_m);
     TrueScaleDrawing d;
     // A world point of the window (apex at 250, 250; L drawn as 250 units)
     // in millimetres from the apex.

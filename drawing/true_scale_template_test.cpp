@@ -21,7 +21,7 @@ HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float 
 
 HornDesign cone(float L_mm, float theta_deg) {
     HornDesign design;
-    design.cone_slant_length = store(Real(L_mm) / 1000);
+    design.cone_slant_length_m = store(Real(L_mm) / 1000);
     design.segment_angle_deg = theta_deg;
     design.summary_line = "Optimum Gain Conical";
     return design;
@@ -95,7 +95,7 @@ TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
 
 TEST(RectangularTrueScale, UndefinedValuesDrawNoLineButAPage) {
     HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    design.e_flare_slant = NAN;
+    design.e_flare_slant_m = NAN;
     const TrueScaleDrawing d = rectangular_true_scale(design);
     for (const ScaleLine& line : d.lines) {
         EXPECT_TRUE(std::isfinite(line.from.x) && std::isfinite(line.to.y));
@@ -113,7 +113,7 @@ TEST(ConicalTrueScale, SectorCornersExtentAndClosedArc) {
         const HornDesign design = cone(c.L_mm, c.theta_deg);
         const ConeTemplateGeometry g = cone_template_geometry(design);
         const TrueScaleDrawing d = conical_true_scale(design);
-        const Real L = 1000 * Real(design.cone_slant_length);
+        const Real L = 1000 * Real(design.cone_slant_length_m);
         EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width), 1e-4);
         EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height), 1e-4);
         // The arc points come from the window's long double figures, the

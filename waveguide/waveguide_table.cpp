@@ -23,3 +23,7 @@ std::optional<WaveguideRow> find_waveguide_by_number(std::int16_t wg_number) {
         if (row.wg_number == wg_number) return row;
     return std::nullopt;
 }
+
+FeedWaveguide feed_waveguide(const WaveguideRow& row) {
+    return {row.wg_number, store(inches_to_metres(row.broad_in)), store(inches_to_metres(row.narrow_in))};
+}

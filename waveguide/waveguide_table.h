@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/arithmetic.h"
+#include "core/horn_design.h"
 
 struct WaveguideRow {
     std::int16_t wg_number = 0;  // WG size number
@@ -51,3 +52,6 @@ std::optional<WaveguideRow> find_waveguide_by_number(std::int16_t wg_number);
 // mask unrounded.
 inline Real inches_to_metres(float inches) { return Real(inches) * constant(0.0254f); }
 inline Real inches_to_mm(float inches) { return Real(inches) * constant(25.4f); }
+
+// The row as the designs take it: its number and its inner dimensions in metres.
+FeedWaveguide feed_waveguide(const WaveguideRow& row);
