@@ -12,7 +12,6 @@
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"
 #include "test_support/golden_lines.h"
-#include "test_support/program_run.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/text_lines.h"
 
@@ -207,8 +206,6 @@ TEST(ProgramFlow, NoWaveguideKeepsTheSectoralFamily) {
 }
 
 // The four horns at 10 GHz, each a whole run in this process.
-void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.name; }
-
 class FourHorns : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(FourHorns, TranscriptAndDrawings) {
@@ -291,29 +288,4 @@ TEST(EndOfRunDeathTest, InputEndIsANormalEndOnlyInTheFinalWait) {
             run_dialogue_on(design, console, {&offscreen_surface(), nullptr});
         },
         testing::ExitedWithCode(1), "");
-}
-
-TEST(ProgramFlowBinary, TitleScreenThenInputEnds) {
-    ProgramRun run = run_program("x\x1b" "9");
-    EXPECT_EQ(run.status, 1);  // the input ended before the final wait
-    std::vector<std::string> title = title_screen_lines(' ');
-    title.pop_back();
-    title.back() = "         Sectoral horns   O/S";  // trailing blanks dropped
-    expect_prefix(run.lines, title);
-    EXPECT_EQ(run.lines.size(), title.size());
-}
-
-TEST(ProgramFlowBinary, ConicalRunEndsWithStatusZero) {
-    ProgramRun run = run_program("o0\r10,5\r20\r" + finish_conical);
-    EXPECT_EQ(run.status, 0);
-    expect_prefix(run.lines,
-                  concatenated({title_screen_lines('O'), {frequency_prompt + "0", frequency_prompt + "10,5", gain_prompt + "20"}, optimum_menu_lines('C')}));
-}
-
-TEST(ProgramFlowBinary, NoWaveguideAsksAgain) {
-    ProgramRun run = run_program("o200\r20\rp" "10\r20\r" + finish_pyramidal);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(count_lines(run.lines, "Wave guide data not available for"), 1);
-    EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 2);
-    EXPECT_EQ(count_lines(run.lines, "  [esc] to end"), 1);
 }

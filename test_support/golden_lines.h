@@ -3,6 +3,7 @@
 // the four horns at 10 GHz, line by line as a transcript shows them (UTF-8,
 // the degree sign as U+00B0, trailing blanks removed). A test that expects
 // them takes them from here, so that each text is written down once.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct GoldenRun {
     std::vector<std::string> lines;  // the transcript up to "  [esc] to end"
 };
 std::vector<GoldenRun> golden_runs();
+
+// GoogleTest shows a run by its name.
+inline void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.name; }
 
 // The run's keys as piped input: the answers, Enter as CR, then ESC.
 std::string piped_keys(const GoldenRun& run);

@@ -7,22 +7,19 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "test_support/pty_program.h"
+#include "test_support/wait_until.h"
 #include "test_support/x_server.h"
 
 namespace {
 
 // Waits up to 30 s for the window to be listed on the server.
 bool wait_for_window(const std::string& display, const std::string& caption) {
-    for (int i = 0; i < 300; ++i) {
-        if (find_listed(top_level_windows(display), caption) != nullptr) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return wait_until([&] { return find_listed(top_level_windows(display), caption) != nullptr; },
+                      std::chrono::seconds(30), std::chrono::milliseconds(100));
 }
 
 void expect_ends_on_esc_with_the_terminal_restored(PtyProgram& program) {
@@ -34,7 +31,6 @@ void expect_ends_on_esc_with_the_terminal_restored(PtyProgram& program) {
                               << testing::PrintToString(program.output.substr(program.output.size() - std::min<std::size_t>(program.output.size(), 400)));
     ASSERT_TRUE(at_the_end) << "the program hangs";
     ASSERT_TRUE(program.type("x"));  // another key first: only ESC ends the run
-    program.read_some(100);
     ASSERT_TRUE(program.type("\x1b"));
     int status = program.wait_end();
     ASSERT_NE(status, -1) << "the program hangs";

@@ -57,10 +57,10 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
     EXPECT_EQ(rows[7], "         Sectoral horns   O/S");
 
     // Keys that the menu does not offer do nothing; an arrow leaks nothing.
-    // ESC followed at once by a letter is Alt with it, so the lone ESC is
-    // given time to stand alone.
-    press_keys(terminal.tmux, {"x", "Up", "F5", "Escape"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // ESC followed at once by a letter would be Alt with it; followed by
+    // Enter, a control key, it is the ESC key (and Enter another key), in
+    // whatever time the next key comes.
+    press_keys(terminal.tmux, {"x", "Up", "F5", "Escape", "Enter"});
     press_keys(terminal.tmux, {"o"});
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "Frequency (GHz)"));
     rows = lines_of(capture_screen(terminal.tmux));
