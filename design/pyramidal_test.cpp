@@ -80,7 +80,7 @@ TEST(PyramidalResidual, ChangesSignOnceAcrossTheOptimum) {
     EXPECT_GT(pyramidal_residual(equation, 5.0f), 0);
 }
 
-TEST(SolveRhoE, ConvergedDesignsOfTheTable) {
+TEST(SolveRhoE, RootsOfHornsFromFiveToThirtyDecibels) {
     struct Case {
         long double ghz, db;
         float rho_e;     // the root, m

@@ -22,11 +22,11 @@ struct TemplateCase {
 
 }  // namespace
 
-// The worked example, the 10 GHz 20 dB pyramidal horn on WG16 and the two
+// The 100 by 80 mm horn, the 10 GHz 20 dB pyramidal horn on WG16 and the two
 // sectoral horns of the designs' reports: rotation, corners and extent.
 TEST(HalfTemplateGeometry, CornersRotationAndExtent) {
     const TemplateCase cases[] = {
-        {"worked example", rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140), 28.43f,
+        {"100 by 80 mm", rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140), 28.43f,
          {{0, 0}, {0, 100}, {150, 61.43f}, {150, 38.57f}, {38.08f, 170.35f}, {154.84f, 70.37f}},
          154.84f, 170.35f, 0.05f},
         // Rotation about 34.6 degrees, sheet about 174 by 225 mm; P4 the
@@ -67,7 +67,7 @@ TEST(HalfTemplateGeometry, CornersRotationAndExtent) {
     }
 }
 
-TEST(HalfTemplateGeometry, WorkedExampleScaleAndSheetLabels) {
+TEST(HalfTemplateGeometry, HundredByEightyHornScaleAndSheetLabels) {
     const HalfTemplateGeometry g = half_template_geometry(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
     EXPECT_NEAR(g.template_scale, 2935, 1);  // P4, the highest corner, at y = 500
     EXPECT_FLOAT_EQ(g.template_scale * g.corners[4].y, 500);
@@ -142,7 +142,7 @@ TEST(LeaderLabel, RoundsExactTiesToEvenTenth) {
 }
 
 TEST(CornerEdges, SlantedSidesOfTheTrapezoids) {
-    // The worked example: sqrt(38.57^2 + 150^2) and sqrt(34.92^2 + 140^2).
+    // The 100 by 80 mm horn: sqrt(38.57^2 + 150^2) and sqrt(34.92^2 + 140^2).
     const CornerEdges edges = corner_edges(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
     EXPECT_NEAR(edges.broad_face_m * 1000, 154.88f, 0.01f);
     EXPECT_NEAR(edges.narrow_face_m * 1000, 144.29f, 0.01f);

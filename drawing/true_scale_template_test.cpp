@@ -27,7 +27,7 @@ HornDesign cone(float L_mm, float theta_deg) {
     return design;
 }
 
-TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
+TEST(RectangularTrueScale, CornersAndPageOfTheHundredByEightyHorn) {
     // A 100, B 80, WG16, slants 150 and 140 mm: the window's sheet is
     // 160 x 175 with its 5 mm, so the extent is 154.8 x 170.4 mm.
     const HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);

@@ -233,6 +233,17 @@ std::string format_mask_values(std::string_view mask, std::span<const long doubl
     return result;
 }
 
+std::size_t mask_field_count(std::string_view mask) {
+    std::size_t count = 0;
+    for (std::size_t position = 0; position < mask.size();) {
+        const std::size_t length = field_at(mask, position).length;
+        count += length > 0;
+        position += length > 0 ? length : 1;
+    }
+    return count;
+}
+
 std::string format_mask(std::string_view mask, std::initializer_list<long double> values) {
+    assert(values.size() == mask_field_count(mask));
     return format_mask_values(mask, std::span<const long double>(values.begin(), values.size()));
 }

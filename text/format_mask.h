@@ -16,8 +16,11 @@
 // more values than fields the mask starts again for the extra values; with
 // fewer, the text ends before the first field left without a value. A mask
 // without fields is returned as it is.
+std::string format_mask_values(std::string_view mask, std::span<const long double> values);
+
+// The same for the program's own masks, which have exactly one value for
+// each field (asserted).
 std::string format_mask(std::string_view mask, std::initializer_list<long double> values);
 
-// The same for values held in an array (for callers whose count of values
-// is not fixed in the source, such as the fuzz target).
-std::string format_mask_values(std::string_view mask, std::span<const long double> values);
+// The number of numeric fields of the mask.
+std::size_t mask_field_count(std::string_view mask);

@@ -190,6 +190,27 @@ TEST(FormatMask, InitializerListMatchesArray) {
     EXPECT_EQ(format_mask("WG##", {16}), "WG16");
 }
 
+TEST(MaskFieldCount, CountsTheFieldsAsTheyAreScanned) {
+    struct Case {
+        const char* mask;
+        std::size_t fields;
+    };
+    const Case cases[] = {
+        {"#.#.#", 2}, {"##..", 1}, {"x.y ##", 1}, {"..##", 1}, {"#,###", 2}, {"", 0}, {"no fields", 0},
+        {"Metal segment angle  ###.#" DEGREE_SIGN " (cutout ###.#" DEGREE_SIGN ") ", 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mask_field_count(c.mask), c.fields) << c.mask;
+}
+
+#ifndef NDEBUG
+// The program's masks have one value per field; a call with another count
+// is a programming mistake.
+TEST(FormatMaskDeathTest, ProgramMaskWithTooManyValues) {
+    EXPECT_DEATH(format_mask("WG##", {16, 6}), "");
+    EXPECT_DEATH(format_mask("no fields", {1}), "");
+}
+#endif
+
 // Any bytes as a mask and any values: no crash, and every literal character
 // survives in order.
 TEST(FormatMask, AnswersForArbitraryInput) {

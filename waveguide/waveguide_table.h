@@ -4,9 +4,9 @@
 //
 // Adding a waveguide: insert its row where its band falls, so that the
 // bands stay in ascending order and contiguous (each upper limit is the
-// next row's lower limit). Write each value as its published decimal with
-// an f suffix: the single-precision value the selection's edges are decided
-// on. Nothing else counts the rows.
+// next row's lower limit; checked when compiling). Write each value as its
+// published decimal with an f suffix: the single-precision value the
+// selection's edges are decided on. Nothing else counts the rows.
 
 #include <array>
 #include <cstdint>
@@ -38,6 +38,19 @@ inline constexpr std::array<WaveguideRow, 12> waveguide_rows{{
     {26, 0.122f, 0.061f, 60.0f, 90.0f},
     {28, 0.08f, 0.04f, 90.0f, 140.0f},
 }};
+
+// Ascending bands without gaps and ascending WG numbers, as the lookups
+// and the recommendation rely on them.
+constexpr bool bands_ascend_without_gaps(const std::array<WaveguideRow, waveguide_rows.size()>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!(rows[i].f_low_ghz < rows[i].f_high_ghz)) return false;
+        if (i + 1 < rows.size() &&
+            (rows[i].f_high_ghz != rows[i + 1].f_low_ghz || rows[i].wg_number >= rows[i + 1].wg_number))
+            return false;
+    }
+    return true;
+}
+static_assert(bands_ascend_without_gaps(waveguide_rows));
 
 // The first row, in table order, whose band holds the frequency (MHz), both
 // edges included; none for a frequency outside every band.

@@ -37,17 +37,6 @@ TEST(WaveguideRows, EachValueIsWhatItsPublishedTextReadsAs) {
     }
 }
 
-TEST(WaveguideRows, BandsAscendWithoutGaps) {
-    for (std::size_t i = 0; i + 1 < waveguide_rows.size(); ++i) {
-        SCOPED_TRACE(i);
-        const WaveguideRow& row = waveguide_rows[i];
-        const WaveguideRow& next = waveguide_rows[i + 1];
-        EXPECT_LT(row.f_low_ghz, row.f_high_ghz);
-        EXPECT_EQ(row.f_high_ghz, next.f_low_ghz);  // "18.0" and "18" read as the same number
-        EXPECT_LT(row.wg_number, next.wg_number);
-    }
-}
-
 TEST(FindWaveguideForFrequency, EdgesGoToTheFirstBandThatHoldsThem) {
     // Neighbouring bands share their edges; which one wins depends on the
     // single-precision limits and frequency: 1.7f * 1000 is above 1700f,
