@@ -6,7 +6,7 @@ ConeTemplateGeometry cone_template_geometry(const HornDesign& design) {
     const Real L = design.cone_slant_length_m;
     const Real theta = design.segment_angle_deg;
     ConeTemplateGeometry g;
-    g.cutting_radius = design.cone_slant_length_m;
+    g.cutting_radius_m = design.cone_slant_length_m;
     g.segment_angle_deg = design.segment_angle_deg;
     g.cutout_angle_deg = store(360 - theta);
     g.end_angle = store(Real(pi) / 180 * (90 - theta / 2));
@@ -14,10 +14,10 @@ ConeTemplateGeometry cone_template_geometry(const HornDesign& design) {
     const Real a = g.end_angle;
     g.half_chord_world = store(250 * std::cos(a));
     g.chord_height_world = store(250 * std::sin(a));
-    g.chord = store(2 * L * std::cos(a));
+    g.chord_m = store(2 * L * std::cos(a));
     const bool beyond_half_circle = design.segment_angle_deg > 180;
-    g.sheet_width = store(beyond_half_circle ? 2 * L : 2 * L * std::cos(a));
-    g.sheet_height = store(beyond_half_circle ? L * (std::fabs(std::sin(a)) + 1) : L);
+    g.sheet_width_m = store(beyond_half_circle ? 2 * L : 2 * L * std::cos(a));
+    g.sheet_height_m = store(beyond_half_circle ? L * (std::fabs(std::sin(a)) + 1) : L);
     return g;
 }
 

@@ -14,19 +14,19 @@
 #include "core/horn_design.h"
 
 struct ConeTemplateGeometry {
-    float cutting_radius = 0;       // L, m
+    float cutting_radius_m = 0;     // L
     float segment_angle_deg = 0;    // theta
     float cutout_angle_deg = 0;     // 360 - theta
     float end_angle = 0;            // a, rad: the sector's right-hand end, (pi/180)(90 - theta/2)
     float end_angle_deg = 0;        // 90 - theta/2
     float half_chord_world = 0;     // cx = 250 cos a, world units
     float chord_height_world = 0;   // sy = 250 sin a, world units above the apex
-    float chord = 0;                // 2 L cos a, m (negative past a full turn)
-    float sheet_width = 0;          // m, without the 5 mm allowance
-    float sheet_height = 0;         // m, without the 5 mm allowance
+    float chord_m = 0;              // 2 L cos a (negative past a full turn)
+    float sheet_width_m = 0;        // without the 5 mm allowance
+    float sheet_height_m = 0;       // without the 5 mm allowance
 };
 
-// The sector of the record's conical horn, from cone_slant_length,
+// The sector of the record's conical horn, from cone_slant_length_m,
 // segment_angle_deg and pi. Any values are accepted.
 ConeTemplateGeometry cone_template_geometry(const HornDesign& design);
 

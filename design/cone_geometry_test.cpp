@@ -25,10 +25,10 @@ TEST(ConeTemplateGeometry, TenGigahertzTwentyDecibels) {
     const ConeTemplateGeometry g = cone_template_geometry(design);
     EXPECT_NEAR(g.segment_angle_deg, 122.6f, 0.05f);
     EXPECT_NEAR(g.cutout_angle_deg, 237.4f, 0.05f);
-    EXPECT_NEAR(g.cutting_radius * 1000, 193.8f, 0.05f);
+    EXPECT_NEAR(g.cutting_radius_m * 1000, 193.8f, 0.05f);
     EXPECT_NEAR(g.end_angle_deg, 28.69f, 0.01f);
     EXPECT_NEAR(cone_chord_label_mm(design, g), 340.04, 0.01);
-    EXPECT_NEAR(g.chord * 1000, 340.04f, 0.01f);
+    EXPECT_NEAR(g.chord_m * 1000, 340.04f, 0.01f);
     EXPECT_NEAR(cone_sheet_width_label_mm(design, g), 345.04, 0.01);
     EXPECT_NEAR(cone_sheet_height_label_mm(design, g), 198.82, 0.01);
     // The chord's ends lie on the circle of 250 units.
@@ -55,7 +55,7 @@ TEST(ConeTemplateGeometry, SheetAroundHalfCircle) {
         EXPECT_NEAR(cone_sheet_width_label_mm(c.design, g), c.width_mm, 0.01);
         EXPECT_NEAR(cone_sheet_height_label_mm(c.design, g), c.height_mm, 0.01);
         EXPECT_NEAR(g.chord_height_world, c.chord_height, 0.1f);
-        EXPECT_NEAR(g.sheet_width * 1000 + 5, c.width_mm, 0.01f);
+        EXPECT_NEAR(g.sheet_width_m * 1000 + 5, c.width_mm, 0.01f);
     }
     // At exactly 180 degrees the chord is the horizontal diameter through the apex.
     const HornDesign half = sector(0.1f, 180);
@@ -64,8 +64,8 @@ TEST(ConeTemplateGeometry, SheetAroundHalfCircle) {
     EXPECT_EQ(g.half_chord_world, 250);
     EXPECT_NEAR(cone_chord_label_mm(half, g), 200, 1e-4);
     // Past a full turn the chord comes out negative and is kept so.
-    EXPECT_LT(cone_template_geometry(conical_horn(10)).chord, 0);
-    EXPECT_LT(cone_template_geometry(conical_horn(5)).chord, 0);
+    EXPECT_LT(cone_template_geometry(conical_horn(10)).chord_m, 0);
+    EXPECT_LT(cone_template_geometry(conical_horn(5)).chord_m, 0);
 }
 
 TEST(ConeArc, HalfDegreeStepsUpToTheEnd) {

@@ -53,9 +53,9 @@ HalfTemplateGeometry half_template_geometry(const HornDesign& design) {
     //    into 500 world units. P1 never reaches beyond P4 while the rotation
     //    is below 90 degrees, and its x is 0.
     const auto& p = g.corners;
-    g.sheet_width = largest_from_zero({p[2].x, p[3].x, p[4].x, p[5].x});
-    g.sheet_height = largest_from_zero({p[2].y, p[3].y, p[4].y, p[5].y});
-    const Real larger = g.sheet_width > g.sheet_height ? g.sheet_width : g.sheet_height;
+    g.sheet_width_m = largest_from_zero({p[2].x_m, p[3].x_m, p[4].x_m, p[5].x_m});
+    g.sheet_height_m = largest_from_zero({p[2].y_m, p[3].y_m, p[4].y_m, p[5].y_m});
+    const Real larger = g.sheet_width_m > g.sheet_height_m ? g.sheet_width_m : g.sheet_height_m;
     g.template_scale = store(safe_div(500, larger));
     return g;
 }
@@ -70,9 +70,9 @@ Real leader_label_mm(float coordinate_m) {
 }
 
 Real sheet_width_label_mm(const HalfTemplateGeometry& geometry) {
-    return 1000 * Real(geometry.sheet_width) + 5;
+    return 1000 * Real(geometry.sheet_width_m) + 5;
 }
 
 Real sheet_height_label_mm(const HalfTemplateGeometry& geometry) {
-    return 1000 * Real(geometry.sheet_height) + 5;
+    return 1000 * Real(geometry.sheet_height_m) + 5;
 }

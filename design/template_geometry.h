@@ -20,8 +20,8 @@
 #include "core/horn_design.h"
 
 struct TemplatePoint {
-    float x = 0;  // m
-    float y = 0;  // m
+    float x_m = 0;
+    float y_m = 0;
 };
 
 struct HalfTemplateGeometry {
@@ -30,14 +30,15 @@ struct HalfTemplateGeometry {
     float side_rotation = 0;           // rad: the narrow face's mouth edge against the broad face's
     float side_rotation_deg = 0;       // the same in degrees (180 * side_rotation / pi)
     std::array<TemplatePoint, 6> corners{};  // P0 (the origin) to P5, m
-    float sheet_width = 0;             // m: largest of 0 and the x of P2 to P5
-    float sheet_height = 0;            // m: largest of 0 and the y of P2 to P5
+    float sheet_width_m = 0;           // largest of 0 and the x of P2 to P5
+    float sheet_height_m = 0;          // largest of 0 and the y of P2 to P5
     float template_scale = 0;          // world units per metre: 500 / the larger extent
 };
 
-// The half template of the record's rectangular horn, from aperture_a,
-// aperture_b, wg_a, wg_b, e_flare_slant, h_flare_slant and pi. Any values are
-// accepted; a degenerate horn gives what the arithmetic rules give.
+// The half template of the record's rectangular horn, from its mouth
+// (aperture_a_m, aperture_b_m), its guide (wg_a_m, wg_b_m) and its slant
+// lengths (e_flare_slant_m, h_flare_slant_m). Any values are accepted; a
+// degenerate horn gives what the arithmetic rules give.
 HalfTemplateGeometry half_template_geometry(const HornDesign& design);
 
 // The slanted side edges of the horn's faces, along which they are joined:

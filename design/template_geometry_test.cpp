@@ -57,20 +57,20 @@ TEST(HalfTemplateGeometry, CornersRotationAndExtent) {
         EXPECT_FLOAT_EQ(g.side_rotation, g.broad_face_half_angle + g.narrow_face_half_angle);
         for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);
-            EXPECT_NEAR(mm(g.corners[k].x), c.corners_mm[k][0], c.tolerance_mm);
-            EXPECT_NEAR(mm(g.corners[k].y), c.corners_mm[k][1], c.tolerance_mm);
+            EXPECT_NEAR(mm(g.corners[k].x_m), c.corners_mm[k][0], c.tolerance_mm);
+            EXPECT_NEAR(mm(g.corners[k].y_m), c.corners_mm[k][1], c.tolerance_mm);
         }
-        EXPECT_NEAR(mm(g.sheet_width), c.sheet_width_mm, c.tolerance_mm);
-        EXPECT_NEAR(mm(g.sheet_height), c.sheet_height_mm, c.tolerance_mm);
+        EXPECT_NEAR(mm(g.sheet_width_m), c.sheet_width_mm, c.tolerance_mm);
+        EXPECT_NEAR(mm(g.sheet_height_m), c.sheet_height_mm, c.tolerance_mm);
         // Both axes share one scale, and the larger extent spans 500 units.
-        EXPECT_FLOAT_EQ(g.template_scale * std::max(g.sheet_width, g.sheet_height), 500);
+        EXPECT_FLOAT_EQ(g.template_scale * std::max(g.sheet_width_m, g.sheet_height_m), 500);
     }
 }
 
 TEST(HalfTemplateGeometry, HundredByEightyHornScaleAndSheetLabels) {
     const HalfTemplateGeometry g = half_template_geometry(rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140));
     EXPECT_NEAR(g.template_scale, 2935, 1);  // P4, the highest corner, at y = 500
-    EXPECT_FLOAT_EQ(g.template_scale * g.corners[4].y, 500);
+    EXPECT_FLOAT_EQ(g.template_scale * g.corners[4].y_m, 500);
     EXPECT_NEAR(sheet_width_label_mm(g), 159.84, 0.01);  // shown as 160
     EXPECT_NEAR(sheet_height_label_mm(g), 175.35, 0.01);  // shown as 175
 }
@@ -79,8 +79,8 @@ TEST(HalfTemplateGeometry, SectoralFacesAreRectangles) {
     // E-plane: no broad-face flare, P3 on the x axis.
     const HalfTemplateGeometry e = half_template_geometry(rectangular_horn(22.86f, 243.5f, 22.86f, 10.16f, 947.9f, 940.7f));
     EXPECT_EQ(e.broad_face_half_angle, 0);
-    EXPECT_EQ(e.corners[3].y, 0);
-    EXPECT_EQ(e.corners[2].y, e.corners[1].y);
+    EXPECT_EQ(e.corners[3].y_m, 0);
+    EXPECT_EQ(e.corners[2].y_m, e.corners[1].y_m);
     EXPECT_EQ(e.side_rotation, e.narrow_face_half_angle);
     // H-plane: no narrow-face flare, P1 P4 and P2 P5 both b long and parallel.
     const HornDesign h_horn = rectangular_horn(173.3f, 10.16f, 22.86f, 10.16f, 279.9f, 289.8f);
@@ -88,10 +88,10 @@ TEST(HalfTemplateGeometry, SectoralFacesAreRectangles) {
     EXPECT_EQ(h.narrow_face_half_angle, 0);
     EXPECT_EQ(h.side_rotation, h.broad_face_half_angle);
     const auto& p = h.corners;
-    EXPECT_NEAR(std::hypot(p[4].x - p[1].x, p[4].y - p[1].y), h_horn.guide.wg_b_m, 1e-7);
-    EXPECT_NEAR(std::hypot(p[5].x - p[2].x, p[5].y - p[2].y), h_horn.guide.wg_b_m, 1e-7);
-    EXPECT_NEAR(p[4].x - p[1].x, p[5].x - p[2].x, 1e-7);
-    EXPECT_NEAR(p[4].y - p[1].y, p[5].y - p[2].y, 1e-7);
+    EXPECT_NEAR(std::hypot(p[4].x_m - p[1].x_m, p[4].y_m - p[1].y_m), h_horn.guide.wg_b_m, 1e-7);
+    EXPECT_NEAR(std::hypot(p[5].x_m - p[2].x_m, p[5].y_m - p[2].y_m), h_horn.guide.wg_b_m, 1e-7);
+    EXPECT_NEAR(p[4].x_m - p[1].x_m, p[5].x_m - p[2].x_m, 1e-7);
+    EXPECT_NEAR(p[4].y_m - p[1].y_m, p[5].y_m - p[2].y_m, 1e-7);
 }
 
 TEST(HalfTemplateGeometry, NarrowMouthStillMeasuresFromOrigin) {
@@ -99,9 +99,9 @@ TEST(HalfTemplateGeometry, NarrowMouthStillMeasuresFromOrigin) {
     // corners fall below y = 0 and the sheet still starts at the origin.
     const HalfTemplateGeometry g = half_template_geometry(rectangular_horn(15.9f, 20, 22.86f, 10.16f, 30, -1.2f));
     EXPECT_LT(g.broad_face_half_angle, 0);
-    EXPECT_LT(g.corners[3].y, 0);
-    EXPECT_GE(g.sheet_width, 0);
-    EXPECT_GE(g.sheet_height, 0);
+    EXPECT_LT(g.corners[3].y_m, 0);
+    EXPECT_GE(g.sheet_width_m, 0);
+    EXPECT_GE(g.sheet_height_m, 0);
     EXPECT_TRUE(std::isfinite(g.template_scale));
 }
 
@@ -110,7 +110,7 @@ TEST(HalfTemplateGeometry, DegenerateHornGivesNoScale) {
     // so the scale is the infinity of 500 / 0; nothing stops.
     const HalfTemplateGeometry g = half_template_geometry(HornDesign{});
     EXPECT_TRUE(std::isnan(g.side_rotation));
-    EXPECT_EQ(g.sheet_width, 0);
+    EXPECT_EQ(g.sheet_width_m, 0);
     EXPECT_TRUE(std::isinf(g.template_scale));
 }
 

@@ -122,7 +122,7 @@ void print_corner_listing(Console& console, const HalfTemplateGeometry& geometry
     print_line(console, format_mask("   2nd side rotation  ###.#" DEGREE_SIGN, {180 * Real(geometry.side_rotation) / pi}));
     print_line(console, "     0.0 ,   0,0");
     for (int corner = 1; corner <= 5; ++corner)
-        print_line(console, format_mask("   ###.# , ###.#", {1000 * Real(p[corner].x), 1000 * Real(p[corner].y)}));
+        print_line(console, format_mask("   ###.# , ###.#", {1000 * Real(p[corner].x_m), 1000 * Real(p[corner].y_m)}));
     set_color(console, color_text);
 }
 

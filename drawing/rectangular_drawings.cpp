@@ -118,8 +118,8 @@ WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface
 
     // 4. Extent, scale and the minimum sheet with 5 mm to spare.
     const Real k = g.template_scale;
-    auto kx = [&](int corner) { return float(k * p[corner].x); };
-    auto ky = [&](int corner) { return float(k * p[corner].y); };
+    auto kx = [&](int corner) { return float(k * p[corner].x_m); };
+    auto ky = [&](int corner) { return float(k * p[corner].y_m); };
     move_to(surface, 60, 560);
     draw_text(surface, format_mask("Minimum sheet size ####  x  ####",
                                    {sheet_width_label_mm(g), sheet_height_label_mm(g)}));
@@ -138,15 +138,15 @@ WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface
     };
     const Leader leaders[] = {
         {0, 0, -80, 0, true, 0},
-        {kx(1), ky(1), 580, ky(1), false, p[1].y},
-        {kx(2), ky(2), 520, ky(2), false, p[2].y},
-        {kx(3), ky(3), 520, ky(3), false, p[3].y},
-        {kx(4), ky(4), 580, ky(4), false, p[4].y},
-        {kx(5), ky(5), 580, ky(5), false, p[5].y},
+        {kx(1), ky(1), 580, ky(1), false, p[1].y_m},
+        {kx(2), ky(2), 520, ky(2), false, p[2].y_m},
+        {kx(3), ky(3), 520, ky(3), false, p[3].y_m},
+        {kx(4), ky(4), 580, ky(4), false, p[4].y_m},
+        {kx(5), ky(5), 580, ky(5), false, p[5].y_m},
         {0, 0, 0, -40, true, 0},
-        {kx(3), ky(3), kx(3), -50, false, p[3].x},
-        {kx(4), ky(4), kx(4), -30, false, p[4].x},
-        {kx(5), ky(5), kx(5), -10, false, p[5].x},
+        {kx(3), ky(3), kx(3), -50, false, p[3].x_m},
+        {kx(4), ky(4), kx(4), -30, false, p[4].x_m},
+        {kx(5), ky(5), kx(5), -10, false, p[5].x_m},
     };
     for (const Leader& leader : leaders) {
         set_foreground(surface, grey);
@@ -166,10 +166,10 @@ WindowHandle draw_half_cutting_template(const HornDesign& design, DrawingSurface
     //    and P1 P4, and the waveguide's two inner dimensions.
     set_foreground(surface, color_blue);
     set_text_background(surface, -2);
-    draw_label(surface, k * p[3].x / 2, k * p[3].y / 2, "####.#",
+    draw_label(surface, k * p[3].x_m / 2, k * p[3].y_m / 2, "####.#",
                1000 * Real(corner_edges(design).broad_face_m));
-    draw_label(surface, 0, k * p[1].y / 2, "####.#", 1000 * Real(design.aperture_a_m));
-    draw_label(surface, k * p[4].x / 2, (k * p[1].y + k * p[4].y) / 2, "####.#",
+    draw_label(surface, 0, k * p[1].y_m / 2, "####.#", 1000 * Real(design.aperture_a_m));
+    draw_label(surface, k * p[4].x_m / 2, (k * p[1].y_m + k * p[4].y_m) / 2, "####.#",
                1000 * Real(design.aperture_b_m));
     draw_label(surface, 550, 10, "A = ####.#", 1000 * Real(design.guide.wg_a_m));
     draw_label(surface, 550, 30, "B = ####.#", 1000 * Real(design.guide.wg_b_m));

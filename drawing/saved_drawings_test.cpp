@@ -126,17 +126,17 @@ ExpectedTemplate expected_template(const SavedRun& run) {
     if (run.kind == "conical") {
         const ConeTemplateGeometry g = cone_template_geometry(run.design);
         const double L = 1000.0 * run.design.cone_slant_length_m;
-        e.extent_width_mm = 1000.0 * g.sheet_width;
-        e.extent_height_mm = 1000.0 * g.sheet_height;
-        const double half = 500.0 * g.chord, height = g.chord_height_world * L / 250;
+        e.extent_width_mm = 1000.0 * g.sheet_width_m;
+        e.extent_height_mm = 1000.0 * g.sheet_height_m;
+        const double half = 500.0 * g.chord_m, height = g.chord_height_world * L / 250;
         e.metal = {{0, 0}, {half, height}, {-half, height}};
         left = -e.extent_width_mm / 2;
         top = L;
     } else {
         const HalfTemplateGeometry g = half_template_geometry(run.design);
-        e.extent_width_mm = 1000.0 * g.sheet_width;
-        e.extent_height_mm = 1000.0 * g.sheet_height;
-        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x, 1000.0 * c.y});
+        e.extent_width_mm = 1000.0 * g.sheet_width_m;
+        e.extent_height_mm = 1000.0 * g.sheet_height_m;
+        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x_m, 1000.0 * c.y_m});
         top = e.extent_height_mm;
     }
     for (auto [x, y] : e.metal) e.page.push_back({15 + x - left, 15 + top - y});

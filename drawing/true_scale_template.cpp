@@ -232,13 +232,13 @@ ScaleText heading_text(std::string text) {
 TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     const HalfTemplateGeometry g = half_template_geometry(design);
     TrueScaleDrawing d;
-    for (const TemplatePoint& c : g.corners) d.corners.push_back({1000 * Real(c.x), 1000 * Real(c.y)});
+    for (const TemplatePoint& c : g.corners) d.corners.push_back({1000 * Real(c.x_m), 1000 * Real(c.y_m)});
     const auto& p = d.corners;
 
     // 1. The outline: the broad face, then the narrow face ending on the joint.
     const int path[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}};
     for (const auto& edge : path) add_line(d, p[edge[0]], p[edge[1]], ScaleLineKind::outline);
-    set_extent(d, 0, 0, 1000 * Real(g.sheet_width), 1000 * Real(g.sheet_height));
+    set_extent(d, 0, 0, 1000 * Real(g.sheet_width_m), 1000 * Real(g.sheet_height_m));
 
     // 2. Each corner's coordinates, as the leaders label them, inside the
     //    broad face (P0 to P3) or the narrow face (P4, P5).
@@ -246,8 +246,8 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     const std::size_t place_in_face[6] = {0, 1, 2, 3, 1, 2};
     for (int i = 0; i < 6; ++i) {
         if (!finite(p[i])) continue;
-        const std::string text = "(" + leader_number(g.corners[i].x) + ", " +
-                                 leader_number(g.corners[i].y) + ")";
+        const std::string text = "(" + leader_number(g.corners[i].x_m) + ", " +
+                                 leader_number(g.corners[i].y_m) + ")";
         d.texts.push_back(corner_label_in_face(i < 4 ? broad : narrow, place_in_face[i], text));
     }
 
@@ -305,11 +305,11 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
 
     // 2. The extent: the minimum sheet less its 5 mm, centred on the apex
     //    with the top of the arc at its top.
-    const Real width = 1000 * Real(g.sheet_width), height = 1000 * Real(g.sheet_height);
+    const Real width = 1000 * Real(g.sheet_width_m), height = 1000 * Real(g.sheet_height_m);
     set_extent(d, -width / 2, L - height, width, height);
 
     // 3. The chord between the sector's ends, dash-dot grey.
-    const Real half_chord = 500 * Real(g.chord);
+    const Real half_chord = 500 * Real(g.chord_m);
     const Real chord_y = Real(g.chord_height_world) * L / 250;
     add_line(d, {-half_chord, chord_y}, {half_chord, chord_y}, ScaleLineKind::guide);
 

@@ -36,11 +36,11 @@ TEST(RectangularTrueScale, CornersAndPageOfTheHundredByEightyHorn) {
     ASSERT_EQ(d.corners.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x));
-        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y));
+        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x_m));
+        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y_m));
     }
-    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width));
-    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height));
+    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width_m));
+    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height_m));
     EXPECT_EQ(d.page_width_mm, d.extent_width_mm + 30);
     EXPECT_EQ(d.page_height_mm, d.extent_height_mm + 30);
     // P0 sits 15 mm from the left edge and 15 mm above the bottom edge.
@@ -114,16 +114,16 @@ TEST(ConicalTrueScale, SectorCornersExtentAndClosedArc) {
         const ConeTemplateGeometry g = cone_template_geometry(design);
         const TrueScaleDrawing d = conical_true_scale(design);
         const Real L = 1000 * Real(design.cone_slant_length_m);
-        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width), 1e-4);
-        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height), 1e-4);
+        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width_m), 1e-4);
+        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height_m), 1e-4);
         // The arc points come from the window's long double figures, the
         // sheet and chord from stored floats: they agree to micrometres.
         // The ends of the sector lie on the chord, L from the apex, and the
         // sector's angle between them is theta.
         ASSERT_EQ(d.corners.size(), 3u);
         const ScalePoint right = d.corners[1], left = d.corners[2];
-        EXPECT_NEAR(right.x, 500 * Real(g.chord), 1e-4);
-        EXPECT_NEAR(left.x, -500 * Real(g.chord), 1e-4);
+        EXPECT_NEAR(right.x, 500 * Real(g.chord_m), 1e-4);
+        EXPECT_NEAR(left.x, -500 * Real(g.chord_m), 1e-4);
         EXPECT_NEAR(right.y, Real(g.chord_height_world) * L / 250, 1e-4);
         EXPECT_NEAR(left.y, right.y, 1e-4);
         EXPECT_NEAR(std::hypot(left.x, left.y), L, 1e-6);
