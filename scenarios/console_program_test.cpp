@@ -8,12 +8,12 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "test_support/file_text.h"
+#include "test_support/golden_lines.h"
 #include "test_support/program_run.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/text_lines.h"
@@ -46,15 +46,11 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
                    terminal.path("after"));
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "O/S"));
     std::vector<std::string> rows = lines_of(capture_screen(terminal.tmux));
-    ASSERT_GE(rows.size(), 8u);
-    EXPECT_EQ(rows[0], "");
-    EXPECT_EQ(rows[1], "             VANTORIX");
-    EXPECT_EQ(rows[2], "             ---------------------------");
-    EXPECT_EQ(rows[3], "");
-    EXPECT_EQ(rows[4], "  OPTIONS ARE:");
-    EXPECT_EQ(rows[5], "");
-    EXPECT_EQ(rows[6], "         Optimum gain horns");
-    EXPECT_EQ(rows[7], "         Sectoral horns   O/S");
+    std::vector<std::string> title = title_screen_lines(' ');
+    title.pop_back();
+    title.back() = "         Sectoral horns   O/S";  // no echo yet, and the trailing blanks trimmed
+    ASSERT_GE(rows.size(), title.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(title.size())), title);
 
     // Keys that the menu does not offer do nothing; an arrow leaks nothing.
     // ESC followed at once by a letter would be Alt with it; followed by
@@ -109,9 +105,8 @@ TEST(ConsoleProgram, PipedRunWritesPlainLines) {
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(piped.out.find('\x1b'), std::string::npos) << "no escape sequence";
     std::vector<std::string> lines = lines_of(piped.out);
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(lines[1], "             VANTORIX");
-    EXPECT_EQ(lines[7], "         Sectoral horns   O/S   O");
+    EXPECT_EQ(find_block(lines, title_screen_lines('O')), 0u);
+    ASSERT_GE(lines.size(), 11u);
     EXPECT_EQ(lines[9], "         Frequency (GHz)     10");
     EXPECT_EQ(lines[10], "         Required gain (dB)  20");
     EXPECT_NE(piped.out.find("\xc2\xb0"), std::string::npos) << "the degree sign in UTF-8";
