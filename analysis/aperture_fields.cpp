@@ -1,7 +1,7 @@
 #include "analysis/aperture_fields.h"
 
 #include "analysis/bessel_j01.h"
-#include "analysis/gauss_legendre.h"
+#include "analysis/composite_gauss_legendre.h"
 
 #include <cassert>
 #include <cmath>

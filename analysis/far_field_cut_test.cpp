@@ -3,7 +3,7 @@
 #include "analysis/aperture_fields.h"
 #include "analysis/beam_figures.h"
 #include "analysis/fresnel_cs.h"
-#include "analysis/gauss_legendre.h"
+#include "analysis/composite_gauss_legendre.h"
 #include "analysis/physical_constants.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "analysis/fresnel_cs.h"
 
-#include "analysis/gauss_legendre.h"
+#include "analysis/composite_gauss_legendre.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "analysis/wall_loss.h"
 
 #include "analysis/aperture_fields.h"
-#include "analysis/gauss_legendre.h"
+#include "analysis/composite_gauss_legendre.h"
 #include "analysis/physical_constants.h"
 
 #include <cassert>

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "core/program_end.h"
 #include "dialogue/console.h"
-#include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
 #include "dialogue/terminal.h"
 #include "drawing/drawing_surface.h"
@@ -139,7 +139,6 @@ int main(int argc, char** argv) {
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();
-    if (request) request_saved_drawings(surface, request);
-    int status = run_dialogue(console, surface);
+    int status = run_dialogue(console, {&surface, request.get()});
     end_program(status);
 }

@@ -2,22 +2,8 @@
 
 #include <cmath>
 
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
-#include "waveguide/builtin_data.h"
-
-namespace {
-
-float read_data_number(int item) { return store(parse_number(read_data_item(item))); }
-
-}  // namespace
-
-void load_gauss_legendre(HornDesign& design) {
-    for (int i = 1; i <= 20; ++i) {
-        design.gl_nodes[i] = read_data_number(59 + 2 * i);
-        design.gl_weights[i] = read_data_number(60 + 2 * i);
-    }
-}
+#include "core/arithmetic.h"
+#include "design/gauss_legendre.h"
 
 // The 40-point Gauss-Legendre rule mapped onto [0, x]: t = h + h xi,
 // dt = h dxi, with h = x / 2. The two points of each symmetric pair +-xi are
@@ -27,14 +13,13 @@ void load_gauss_legendre(HornDesign& design) {
 // range of the sectoral designs. Every intermediate that is kept (h, the
 // abscissae, the cosines and sines, the running sums) is single precision;
 // the phases are evaluated in long double.
-FresnelPair fresnel_integrals(const HornDesign& design, float x) {
-    const Real half_pi = design.half_pi;
+FresnelPair fresnel_integrals(float x) {
     const float h = store(Real(x) / 2);
     float c = 0;
     float s = 0;
-    for (int i = 1; i <= 20; ++i) {
-        const Real xi = design.gl_nodes[i];
-        const Real w = design.gl_weights[i];
+    for (const GaussLegendrePoint& point : gauss_legendre_40) {
+        const Real xi = point.node;
+        const Real w = point.weight;
         const float t_plus = store(xi * h + h);
         const float t_minus = store(Real(h) - Real(h) * xi);
         const Real phase_plus = Real(t_plus) * half_pi * t_plus;

@@ -11,12 +11,8 @@
 // 79 lambda / A (H-plane), in degrees. Lengths in metres.
 #include "design/pyramidal.h"
 
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
-#include "dialogue/format_mask.h"
-#include "dialogue/program_flow.h"
-#include "drawing/rectangular_drawings.h"
-#include "waveguide/waveguide_selection.h"
+#include "core/arithmetic.h"
+#include "text/format_mask.h"
 
 namespace {
 
@@ -36,16 +32,21 @@ struct PassEnd {
 // ending at the first residual whose product with the reference is below
 // zero. A residual that is not a sign change (an exact zero included)
 // becomes the reference.
-PassEnd scan_pass(const HornDesign& design, float start, float step, int first_k, int last_k,
+PassEnd scan_pass(const PyramidalEquation& equation, float start, float step, int first_k, int last_k,
                   float& reference) {
     float rho_e = start;
     for (int k = first_k; k <= last_k; ++k) {
         rho_e = store(Real(k) * step + start);
-        float residual = pyramidal_residual(design, rho_e);
+        float residual = pyramidal_residual(equation, rho_e);
         if (Real(residual) * reference < 0) return {rho_e, true};
         reference = residual;
     }
     return {rho_e, false};
+}
+
+// The required gain as a power ratio, 10^(gain_db * 0.1).
+float required_gain_ratio(const HornInput& input) {
+    return store(safe_pow(10, Real(input.gain_db) * constant(0.1f)));
 }
 
 }  // namespace
@@ -55,12 +56,12 @@ PassEnd scan_pass(const HornDesign& design, float start, float step, int first_k
 // l the wavelength, T the gain term, a and b the waveguide (m): the E-plane
 // flare's term minus the H-plane flare's, whose slant radius is l^2 T / rho_e.
 // Zero where both flares reach the waveguide at the same axial length.
-float pyramidal_residual(const HornDesign& design, float rho_e) {
-    const Real lambda = design.wavelength;
-    const Real term = design.gain_term;
-    const Real a = design.wg_a;
-    const Real b = design.wg_b;
-    const Real rho = rho_e;
+float pyramidal_residual(const PyramidalEquation& equation, float rho_e_m) {
+    const Real lambda = equation.wavelength_m;
+    const Real term = equation.gain_term;
+    const Real a = equation.wg_a_m;
+    const Real b = equation.wg_b_m;
+    const Real rho = rho_e_m;
     const Real e_ratio = safe_div(rho * 2, lambda);
     const Real e_side = safe_pow(safe_sqrt(e_ratio) - safe_div(b, lambda), 2) * (e_ratio - 1);
     const Real h_side = safe_pow(safe_sqrt(safe_div(term * 3 * lambda, rho)) - safe_div(a, lambda), 2) *
@@ -83,15 +84,15 @@ float pyramidal_residual(const HornDesign& design, float rho_e) {
 // creep on to 5.444444 m, where the search ends. At most 1 000 301 residual
 // evaluations (about 30 ms), and 351 whenever the root lies below 5 m, whose
 // result is the same as without the extended scan.
-float solve_rho_e(const HornDesign& design) {
-    const float first_residual = pyramidal_residual(design, 0.001f);
+float solve_rho_e(const PyramidalEquation& equation) {
+    const float first_residual = pyramidal_residual(equation, 0.001f);
     float reference = first_residual;
     float step = 0.1f;
     float start = 0;
-    PassEnd end = scan_pass(design, start, step, 1, first_pass_plain_steps, reference);
+    PassEnd end = scan_pass(equation, start, step, 1, first_pass_plain_steps, reference);
     if (!end.sign_change) {
         PassEnd extended =
-            scan_pass(design, start, step, first_pass_plain_steps + 1, first_pass_extended_steps, reference);
+            scan_pass(equation, start, step, first_pass_plain_steps + 1, first_pass_extended_steps, reference);
         if (extended.sign_change) end = extended;
     }
     float rho_e = end.rho_e;
@@ -100,79 +101,60 @@ float solve_rho_e(const HornDesign& design) {
         step = store(Real(step) * constant(0.1f));
         start = rho_e;
         reference = first_residual;
-        rho_e = scan_pass(design, start, step, 1, first_pass_plain_steps, reference).rho_e;
+        rho_e = scan_pass(equation, start, step, 1, first_pass_plain_steps, reference).rho_e;
     }
     return rho_e;
 }
 
-void compute_optimum_pyramidal(HornDesign& design) {
-    const Real lambda = design.wavelength;
-    const Real a = design.wg_a;
-    const Real b = design.wg_b;
+PyramidalEquation pyramidal_equation(const HornInput& input, const FeedWaveguide& guide) {
+    const float gain_term = store(safe_pow(safe_div(required_gain_ratio(input), constant(15.7497f)), 2));
+    return {input.wavelength_m, gain_term, guide.wg_a_m, guide.wg_b_m};
+}
+
+PyramidalHorn design_pyramidal_horn(const HornInput& input, const FeedWaveguide& guide) {
+    const PyramidalEquation equation = pyramidal_equation(input, guide);
+    const Real lambda = input.wavelength_m;
+    const Real a = guide.wg_a_m;
+    const Real b = guide.wg_b_m;
+    PyramidalHorn horn;
+    horn.gain_ratio = required_gain_ratio(input);
+    horn.gain_term = equation.gain_term;
 
     // 1. The E-plane slant radius, then the H-plane one and the mouth.
-    design.rho_e = solve_rho_e(design);
-    design.rho_h = store(safe_div(lambda * design.gain_term * lambda, design.rho_e));
-    design.aperture_a = store(safe_sqrt(Real(design.rho_h) * 3 * lambda));
-    design.aperture_b = store(safe_sqrt(Real(design.rho_e) * 2 * lambda));
-    const Real mouth_a = design.aperture_a;
-    const Real mouth_b = design.aperture_b;
+    horn.rho_e_m = solve_rho_e(equation);
+    horn.rho_h_m = store(safe_div(lambda * horn.gain_term * lambda, horn.rho_e_m));
+    horn.aperture_a_m = store(safe_sqrt(Real(horn.rho_h_m) * 3 * lambda));
+    horn.aperture_b_m = store(safe_sqrt(Real(horn.rho_e_m) * 2 * lambda));
+    const Real mouth_a = horn.aperture_a_m;
+    const Real mouth_b = horn.aperture_b_m;
 
     // 2. The lengths: t is the H-plane flare's apex-to-mouth distance along
     // the axis; the waveguide end lies a / A of the way from the apex. t is
     // part of the one expression and is not rounded on its own.
-    const Real t = safe_sqrt(safe_pow(design.rho_h, 2) - constant(0.25f) * safe_pow(mouth_a, 2));
-    design.axial_length = store(t - safe_div(a * t, mouth_a));
-    design.e_flare_slant = store(Real(design.rho_e) - safe_div(b * design.rho_e, mouth_b));
-    design.h_flare_slant = store(Real(design.rho_h) - safe_div(a * design.rho_h, mouth_a));
+    const Real t = safe_sqrt(safe_pow(horn.rho_h_m, 2) - constant(0.25f) * safe_pow(mouth_a, 2));
+    horn.axial_length_m = store(t - safe_div(a * t, mouth_a));
+    horn.e_flare_slant_m = store(Real(horn.rho_e_m) - safe_div(b * horn.rho_e_m, mouth_b));
+    horn.h_flare_slant_m = store(Real(horn.rho_h_m) - safe_div(a * horn.rho_h_m, mouth_a));
 
     // 3. Gain and beamwidths.
-    design.gain_calc_db =
+    horn.gain_calc_db =
         store(safe_div(10 * safe_ln(safe_div(mouth_b * mouth_a, lambda * lambda)), safe_ln(10)) + constant(8.08f));
-    design.beam_e_deg = store(safe_div(lambda * 54, mouth_b));
-    design.beam_h_deg = store(safe_div(lambda * 79, mouth_a));
+    horn.beam_e_deg = store(safe_div(lambda * 54, mouth_b));
+    horn.beam_h_deg = store(safe_div(lambda * 79, mouth_a));
 
-    // 4. Summary, written into the 3D view, never on the console.
-    design.summary_line = format_mask(
+    // 4. The summary line.
+    horn.summary_line = format_mask(
         "Optimum Gain Pyramidal ###.## GHz  WG##  Gain ##.# dB    Beamwidths  E ~ ###.#" DEGREE_SIGN
         "   H ~ ###.#" DEGREE_SIGN,
-        {Real(design.freq_mhz) / 1000, Real(design.wg_number), Real(design.gain_calc_db), Real(design.beam_e_deg),
-         Real(design.beam_h_deg)});
-
-    // 5. The pyramidal layout of the 3D sketch and the slanted corner edges
-    // of the broad and the narrow faces; the edges agree when both flares
-    // reach the waveguide at the same axial length.
-    prepare_rectangular_drawing(design, RectangularKind::pyramidal);
+        {Real(input.freq_mhz) / 1000, Real(guide.wg_number), Real(horn.gain_calc_db), Real(horn.beam_e_deg),
+         Real(horn.beam_h_deg)});
+    return horn;
 }
 
-void print_pyramidal_report(const HornDesign& design, Console& console) {
-    set_color(console, 7);
-    end_line(console);
-    print_line(console, "Horn mouth dimensions ");
-    end_line(console);
-    print_line(console, format_mask("           A = ###.# mm", {Real(design.aperture_a) * 1000}));
-    print_line(console, format_mask("           B = ###.# mm", {Real(design.aperture_b) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("Axial length = ####.# mm", {Real(design.axial_length) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("E-Plane flare slant length = ####.# mm", {Real(design.e_flare_slant) * 1000}));
-    print_line(console, format_mask("H-Plane flare slant length = ####.# mm", {Real(design.h_flare_slant) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("Calculated optimum gain ##.## dB", {Real(design.gain_calc_db)}));
-    print_line(console, "Approximate 3 dB beamwidths");
-    print_line(console, format_mask("  E-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_e_deg)}));
-    print_line(console, format_mask("  H-PLANE = ###.#" DEGREE_SIGN, {Real(design.beam_h_deg)}));
-    end_line(console);
-}
-
-bool design_optimum_pyramidal(HornDesign& design, Console& console, DrawingSurface& surface) {
-    if (!select_waveguide(design, console)) return false;
-    compute_optimum_pyramidal(design);
-    print_pyramidal_report(design, console);
-    // The template also lists its corners on the console.
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
-    print_line(console, "------------------------------------");
-    end_of_run(console);
-    return true;
+void fill_record(HornDesign& record, const PyramidalHorn& horn) {
+    record.aperture_a_m = horn.aperture_a_m;
+    record.aperture_b_m = horn.aperture_b_m;
+    record.e_flare_slant_m = horn.e_flare_slant_m;
+    record.h_flare_slant_m = horn.h_flare_slant_m;
+    record.summary_line = horn.summary_line;
 }

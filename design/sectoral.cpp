@@ -1,25 +1,17 @@
 #include "design/sectoral.h"
 
 #include <cmath>
-#include <string>
 
-#include "design/arithmetic.h"
 #include "design/fresnel.h"
-#include "dialogue/console.h"
-#include "dialogue/format_mask.h"
-#include "dialogue/program_flow.h"
-#include "drawing/rectangular_drawings.h"
-#include "waveguide/waveguide_selection.h"
+#include "text/format_mask.h"
 
 namespace {
 
-const char closing_rule[] = "------------------------------------";
-
 // Mouth dimension from the required gain: lambda^2 * 10^((G - 9.08) * 0.1)
 // divided by the waveguide dimension that the flare leaves unchanged.
-float flared_mouth(const HornDesign& design, float unflared) {
-    Real lambda = design.wavelength;
-    Real area = lambda * lambda * safe_pow(10, (Real(design.gain_db) - constant(9.08f)) * constant(0.1f));
+float flared_mouth(const HornInput& input, float unflared) {
+    Real lambda = input.wavelength_m;
+    Real area = lambda * lambda * safe_pow(10, (Real(input.gain_db) - constant(9.08f)) * constant(0.1f));
     return store(safe_div(area, unflared));
 }
 
@@ -36,13 +28,10 @@ float flare_slant_length(float rho, float mouth, float throat) {
     return store(Real(rho) - safe_div(Real(throat) * rho, mouth));
 }
 
-// The calculated gain, dB, as printed: 10 log10 of the stored directivity.
-Real directivity_db(const HornDesign& design) { return 10 * safe_log10(design.directivity); }
-
-Real degrees_per_radian(const HornDesign& design) { return safe_div(180, design.pi); }
+Real degrees_per_radian() { return safe_div(180, pi); }
 
 // 300 / freq_mhz: the wavelength that the beamwidth estimates use.
-Real beamwidth_wavelength(const HornDesign& design) { return safe_div(300, design.freq_mhz); }
+Real beamwidth_wavelength(const HornInput& input) { return safe_div(300, input.freq_mhz); }
 
 }  // namespace
 
@@ -53,47 +42,18 @@ float arc_angle(float x) {
     return store((1 - sign) * constant(1.5708f) + std::atan(quotient));
 }
 
-float e_sectoral_fresnel_limit(const HornDesign& design) {
-    Real root = safe_sqrt(Real(design.wavelength) * 2 * design.rho_e);
-    return store(safe_div(design.aperture_b, root));
+Real sectoral_gain_db(const SectoralHorn& horn) { return 10 * safe_log10(horn.directivity); }
+
+float e_sectoral_fresnel_limit(float wavelength_m, const SectoralHorn& horn) {
+    Real root = safe_sqrt(Real(wavelength_m) * 2 * horn.rho_e_m);
+    return store(safe_div(horn.aperture_b_m, root));
 }
 
 // t and k are kept in single precision like every named value of the design.
-HSectoralFresnelLimits h_sectoral_fresnel_limits(const HornDesign& design) {
-    const float t = store(safe_div(safe_sqrt(Real(design.rho_h) * design.wavelength), design.aperture_a));
+HSectoralFresnelLimits h_sectoral_fresnel_limits(float wavelength_m, const SectoralHorn& horn) {
+    const float t = store(safe_div(safe_sqrt(Real(horn.rho_h_m) * wavelength_m), horn.aperture_a_m));
     const float k = store(1 / std::sqrt(Real(2)));
     return {store(Real(k) * (safe_div(1, t) + t)), store(Real(k) * (Real(t) - safe_div(1, t)))};
-}
-
-bool sectoral_menu(HornDesign& design, Console& console, DrawingSurface& surface) {
-    end_line(console);
-    print_line(console, "        SECTORAL HORN DESIGN");
-    print_line(console, "        --------------------");
-    design.sectoral_choice = SectoralChoice::none;
-    while (design.sectoral_choice == SectoralChoice::none) {
-        print_line(console, "  Options are:");
-        end_line(console);
-        set_color(console, 14);
-        print_text(console, "          E");
-        set_color(console, 7);
-        print_line(console, " - plane flare");
-        set_color(console, 14);
-        print_text(console, "          H");
-        set_color(console, 7);
-        print_text(console, " - plane flare           ");
-        // The key is never echoed; any key but E or H shows the options again.
-        await_key(console);
-        end_line(console);
-        std::string key = upper_case(read_key(console));
-        if (key == "E") design.sectoral_choice = SectoralChoice::e_plane;
-        if (key == "H") design.sectoral_choice = SectoralChoice::h_plane;
-    }
-    if (!select_waveguide(design, console)) return false;
-    if (design.sectoral_choice == SectoralChoice::h_plane)
-        design_h_sectoral(design, console, surface);
-    else
-        design_e_sectoral(design, console, surface);
-    return true;
 }
 
 // E-plane sectoral horn: the broad dimension stays a, the narrow one flares
@@ -102,37 +62,42 @@ bool sectoral_menu(HornDesign& design, Console& console, DrawingSurface& surface
 // mouth. Directivity of an E-plane sectoral horn (Schelkunoff):
 // D = 64 A rho_e (C(x)^2 + S(x)^2) / (pi lambda B) with x = B / sqrt(2 lambda rho_e),
 // which is 1 here up to rounding.
-void compute_e_sectoral(HornDesign& design) {
-    const Real lambda = design.wavelength;
-    const float a = design.wg_a;
-    const float b = design.wg_b;
+SectoralHorn design_e_sectoral_horn(const HornInput& input, const FeedWaveguide& guide) {
+    const Real lambda = input.wavelength_m;
+    const float a = guide.wg_a_m;
+    const float b = guide.wg_b_m;
+    SectoralHorn horn;
 
-    design.aperture_a = a;
-    design.aperture_b = flared_mouth(design, a);
-    const float big_a = design.aperture_a;
-    const float big_b = design.aperture_b;
-    design.rho_e = store(safe_div(Real(big_b) * constant(0.5f) * big_b, lambda));
+    // 1. The mouth: the broad dimension stays a; B from the gain; the apex.
+    horn.aperture_a_m = a;
+    horn.aperture_b_m = flared_mouth(input, a);
+    const float big_a = horn.aperture_a_m;
+    const float big_b = horn.aperture_b_m;
+    horn.rho_e_m = store(safe_div(Real(big_b) * constant(0.5f) * big_b, lambda));
 
-    design.axial_length = flare_axial_length(design.rho_e, big_b, b);
-    design.e_flare_slant = flare_slant_length(design.rho_e, big_b, b);
-    design.h_flare_slant = design.axial_length;
+    // 2. The lengths; the unflared walls run straight along the axis.
+    horn.axial_length_m = flare_axial_length(horn.rho_e_m, big_b, b);
+    horn.e_flare_slant_m = flare_slant_length(horn.rho_e_m, big_b, b);
+    horn.h_flare_slant_m = horn.axial_length_m;
 
-    load_gauss_legendre(design);
-    const FresnelPair f = fresnel_integrals(design, e_sectoral_fresnel_limit(design));
+    // 3. Directivity and gain.
+    const FresnelPair f = fresnel_integrals(e_sectoral_fresnel_limit(input.wavelength_m, horn));
     const Real squares = Real(f.c) * f.c + Real(f.s) * f.s;
-    design.directivity =
-        store(safe_div(Real(big_a) * 64 * design.rho_e * squares, lambda * design.pi * big_b));
-    design.gain_calc_db = store(directivity_db(design));
+    horn.directivity =
+        store(safe_div(Real(big_a) * 64 * horn.rho_e_m * squares, lambda * pi * big_b));
+    horn.gain_calc_db = store(sectoral_gain_db(horn));
 
-    design.beam_e_deg = store(degrees_per_radian(design) * arc_angle(store(safe_div(lambda, big_b))));
-    design.beam_h_deg = store(safe_div(70 * beamwidth_wavelength(design), big_a));
+    // 4. Beamwidths.
+    horn.beam_e_deg = store(degrees_per_radian() * arc_angle(store(safe_div(lambda, big_b))));
+    horn.beam_h_deg = store(safe_div(70 * beamwidth_wavelength(input), big_a));
 
-    // Each beamwidth stands after the letter of its own plane.
-    design.summary_line = format_mask(
+    // 5. The summary; each beamwidth stands after the letter of its own plane.
+    horn.summary_line = format_mask(
         "E-Plane Sectoral  ###.## GHz  WG##   Gain ##.# dB       Beamwidth E  ~ ##" DEGREE_SIGN
         "   H ~ ###" DEGREE_SIGN,
-        {Real(design.freq_mhz) / 1000, Real(design.wg_number), directivity_db(design),
-         Real(design.beam_e_deg), Real(design.beam_h_deg)});
+        {Real(input.freq_mhz) / 1000, Real(guide.wg_number), sectoral_gain_db(horn),
+         Real(horn.beam_e_deg), Real(horn.beam_h_deg)});
+    return horn;
 }
 
 // H-plane sectoral horn: the narrow dimension stays b, the broad one flares
@@ -141,104 +106,51 @@ void compute_e_sectoral(HornDesign& design) {
 // mouth. Directivity of an H-plane sectoral horn (Schelkunoff):
 // D = 4 pi B rho_h ((C(u) - C(v))^2 + (S(u) - S(v))^2) / (A lambda) with
 // u, v = (1/sqrt 2) (sqrt(lambda rho_h) / A +- A / sqrt(lambda rho_h)).
-void compute_h_sectoral(HornDesign& design) {
-    const Real lambda = design.wavelength;
-    const float a = design.wg_a;
-    const float b = design.wg_b;
+SectoralHorn design_h_sectoral_horn(const HornInput& input, const FeedWaveguide& guide) {
+    const Real lambda = input.wavelength_m;
+    const float a = guide.wg_a_m;
+    const float b = guide.wg_b_m;
+    SectoralHorn horn;
 
-    design.aperture_a = flared_mouth(design, b);
-    design.aperture_b = b;
-    const float big_a = design.aperture_a;
-    const float big_b = design.aperture_b;
-    design.rho_h = store(safe_div(safe_div(Real(big_a) * big_a, lambda), 3));
+    // 1. The mouth: A from the gain; the narrow dimension stays b; the apex.
+    horn.aperture_a_m = flared_mouth(input, b);
+    horn.aperture_b_m = b;
+    const float big_a = horn.aperture_a_m;
+    const float big_b = horn.aperture_b_m;
+    horn.rho_h_m = store(safe_div(safe_div(Real(big_a) * big_a, lambda), 3));
 
-    design.axial_length = flare_axial_length(design.rho_h, big_a, a);
-    design.h_flare_slant = flare_slant_length(design.rho_h, big_a, a);
-    design.e_flare_slant = design.axial_length;
+    // 2. The lengths; the unflared walls run straight along the axis.
+    horn.axial_length_m = flare_axial_length(horn.rho_h_m, big_a, a);
+    horn.h_flare_slant_m = flare_slant_length(horn.rho_h_m, big_a, a);
+    horn.e_flare_slant_m = horn.axial_length_m;
 
-    load_gauss_legendre(design);
-    const HSectoralFresnelLimits limits = h_sectoral_fresnel_limits(design);
-    const FresnelPair upper = fresnel_integrals(design, limits.u);
-    const FresnelPair lower = fresnel_integrals(design, limits.v);
+    // 3. Directivity and gain.
+    const HSectoralFresnelLimits limits = h_sectoral_fresnel_limits(input.wavelength_m, horn);
+    const FresnelPair upper = fresnel_integrals(limits.u);
+    const FresnelPair lower = fresnel_integrals(limits.v);
     const Real dc = Real(upper.c) - lower.c;
     const Real ds = Real(upper.s) - lower.s;
-    const float numerator = store(4 * Real(design.pi) * big_b * design.rho_h * (dc * dc + ds * ds));
-    design.directivity = store(safe_div(numerator, Real(big_a) * lambda));
-    design.gain_calc_db = store(directivity_db(design));
+    const float numerator = store(4 * Real(pi) * big_b * horn.rho_h_m * (dc * dc + ds * ds));
+    horn.directivity = store(safe_div(numerator, Real(big_a) * lambda));
+    horn.gain_calc_db = store(sectoral_gain_db(horn));
 
-    design.beam_h_deg = store(degrees_per_radian(design) * arc_angle(store(safe_div(lambda, big_a))));
-    design.beam_e_deg = store(safe_div(51 * beamwidth_wavelength(design), big_b));
+    // 4. Beamwidths.
+    horn.beam_h_deg = store(degrees_per_radian() * arc_angle(store(safe_div(lambda, big_a))));
+    horn.beam_e_deg = store(safe_div(51 * beamwidth_wavelength(input), big_b));
 
-    // Each beamwidth stands after the letter of its own plane.
-    design.summary_line = format_mask(
+    // 5. The summary; each beamwidth stands after the letter of its own plane.
+    horn.summary_line = format_mask(
         "H-Plane Sectoral ###.## GHz  WG##   Gain ##.# dB   Beamwidth H ~ ##" DEGREE_SIGN
         "  E ~ ###" DEGREE_SIGN,
-        {Real(design.freq_mhz) / 1000, Real(design.wg_number), directivity_db(design),
-         Real(design.beam_h_deg), Real(design.beam_e_deg)});
+        {Real(input.freq_mhz) / 1000, Real(guide.wg_number), sectoral_gain_db(horn),
+         Real(horn.beam_h_deg), Real(horn.beam_e_deg)});
+    return horn;
 }
 
-void design_e_sectoral(HornDesign& design, Console& console, DrawingSurface& surface) {
-    compute_e_sectoral(design);
-
-    print_line(console, "       -----------------");
-    set_color(console, 15);
-    print_line(console, "       E- Plane Sectoral");
-    set_color(console, 7);
-    print_line(console, "Horn mouth dimensions:");
-    end_line(console);
-    print_line(console, format_mask("     A = ###.#", {Real(design.aperture_a) * 1000}));
-    print_line(console, format_mask("     B = ###.#", {Real(design.aperture_b) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("          Horn axial length = ###.# mm",
-                                    {Real(design.axial_length) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("          E plane flare slant length = ###.# mm",
-                                    {Real(design.e_flare_slant) * 1000}));
-    print_line(console, format_mask("          H plane length               ###.# mm",
-                                    {Real(design.h_flare_slant) * 1000}));
-    end_line(console);
-    print_line(console,
-               format_mask("          Calculated gain              ##.## dB", {directivity_db(design)}));
-    print_line(console,
-               format_mask("          Beamwidth ~ #.###" DEGREE_SIGN, {Real(design.beam_e_deg)}));
-
-    prepare_rectangular_drawing(design, RectangularKind::e_sectoral);
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
-
-    print_line(console, closing_rule);
-    print_line(console, "Any key to continue");
-    end_of_run(console);
-}
-
-void design_h_sectoral(HornDesign& design, Console& console, DrawingSurface& surface) {
-    compute_h_sectoral(design);
-
-    print_line(console, "     -----------------");
-    set_color(console, 15);
-    print_line(console, "     H- Plane Sectoral");
-    set_color(console, 7);
-    print_line(console, "Horn mouth dimensions:");
-    end_line(console);
-    print_line(console, format_mask("     A = ###.# mm", {Real(design.aperture_a) * 1000}));
-    print_line(console, format_mask("     B = ###.# mm", {Real(design.aperture_b) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("Horn axial length = ###.# mm", {Real(design.axial_length) * 1000}));
-    end_line(console);
-    print_line(console, format_mask("          H plane flare slant length = ###.# mm",
-                                    {Real(design.h_flare_slant) * 1000}));
-    print_line(console, format_mask("          E plane length             = ###.# mm",
-                                    {Real(design.e_flare_slant) * 1000}));
-    print_line(console, format_mask("          Beamwidth ~ #.###" DEGREE_SIGN "    ###" DEGREE_SIGN,
-                                    {Real(design.beam_h_deg), Real(design.beam_e_deg)}));
-    end_line(console);
-    print_line(console,
-               format_mask("          Calculated gain               ##.# dB", {directivity_db(design)}));
-
-    prepare_rectangular_drawing(design, RectangularKind::h_sectoral);
-    draw_rectangular_3d_view(design, surface);
-    draw_half_cutting_template(design, surface, console);
-
-    print_line(console, closing_rule);
-    end_of_run(console);
+void fill_record(HornDesign& record, const SectoralHorn& horn) {
+    record.aperture_a_m = horn.aperture_a_m;
+    record.aperture_b_m = horn.aperture_b_m;
+    record.e_flare_slant_m = horn.e_flare_slant_m;
+    record.h_flare_slant_m = horn.h_flare_slant_m;
+    record.summary_line = horn.summary_line;
 }

@@ -2,6 +2,7 @@
 // the model (a terminal, plain text on standard output, or a transcript in
 // memory for tests).
 #include "dialogue/console.h"
+#include "text/number_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/program_end.h"
 #include "dialogue/key_decoder.h"
-#include "dialogue/program_end.h"
 #include "dialogue/screen.h"
 #include "dialogue/terminal.h"
 

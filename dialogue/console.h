@@ -71,13 +71,3 @@ void await_key(Console& console);
 // set by the final wait for ESC. Anywhere else the end of the input ends the
 // program with status 1 and a message on standard error.
 void allow_input_end(Console& console);
-
-// Text helpers of the console, pure.
-std::string first_field(std::string_view line);
-long double parse_number(std::string_view text);
-std::string upper_case(std::string_view text);
-
-// print_number's plain form: sign place, the value rounded to `digits`
-// significant digits without trailing zeros or a leading 0 before the point,
-// one trailing blank. The drawing surface writes numbers with 15 digits.
-std::string plain_number_text(long double number, int digits = 7);

@@ -1,7 +1,10 @@
 // Fuzzes the whole dialogue: the bytes are the keys of a piped run, the
-// windows are pictures only. After the fuzzed keys comes a fixed closing
-// stream that leads any state of the dialogue to its end; every run must
-// then reach the final ESC and return 0, in bounded time (libFuzzer's
+// windows are pictures only. With VANTORIX_FUZZ_DRAWINGS=0 in the
+// environment the run makes no drawings at all (the dialogue, the designs
+// and the reports alone, many times as many runs a second); otherwise each
+// design draws its two windows. After the fuzzed keys comes a fixed
+// closing stream that leads any state of the dialogue to its end; every run
+// must then reach the final ESC and return 0, in bounded time (libFuzzer's
 // -timeout catches a run that does not end), without a sanitizer report.
 //
 // The closing block "\r16\rOPEY\r\x1b" ends a line being typed, answers a
@@ -15,9 +18,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
+#include "core/program_end.h"
 #include "dialogue/console.h"
-#include "dialogue/program_end.h"
 #include "dialogue/program_flow.h"
 #include "drawing/drawing_surface.h"
 
@@ -26,9 +29,13 @@ namespace {
 constexpr const char* closing_block = "\r16\rOPEY\r\x1b";
 constexpr int closing_blocks = 6;
 
+bool with_drawings = true;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* drawings = std::getenv("VANTORIX_FUZZ_DRAWINGS");
+    with_drawings = drawings == nullptr || std::string(drawings) != "0";
     // The console ends the process when the keys run out before the final
     // ESC; make that a crash that libFuzzer records.
     at_program_end([] {
@@ -44,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console = open_scripted_console(std::move(keys));
     DrawingSurface surface;  // never started: the windows are pictures only
     HornDesign design;
-    if (run_dialogue_on(design, console, surface) != 0) std::abort();
+    if (run_dialogue_on(design, console, {with_drawings ? &surface : nullptr, nullptr}) != 0) std::abort();
     return 0;
 }

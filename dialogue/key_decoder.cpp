@@ -1,7 +1,7 @@
 #include "dialogue/key_decoder.h"
 
 
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 namespace {
 

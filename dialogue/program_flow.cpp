@@ -1,123 +1,126 @@
 #include "dialogue/program_flow.h"
 
-#include <string>
-#include <string_view>
+#include <optional>
 
 #include "design/conical.h"
-#include "design/horn_design.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
+#include "design/template_geometry.h"
 #include "dialogue/console.h"
+#include "dialogue/questions.h"
+#include "dialogue/reports.h"
+#include "dialogue/waveguide_choice.h"
+#include "drawing/conical_drawings.h"
+#include "drawing/rectangular_drawings.h"
+#include "drawing/saved_drawings.h"
 
 namespace {
 
-constexpr int color_text = 7;
-constexpr int color_menu_letter = 14;
-constexpr int color_echo = 13;
-
-// Prints a choice's letter in the menu colour and the rest in the text colour.
-void print_choice(Console& console, std::string_view letter, std::string_view rest) {
-    set_color(console, color_menu_letter);
-    print_text(console, letter);
-    set_color(console, color_text);
-    print_text(console, rest);
-}
-
-// Waits for a key that names one of `choices` (upper-case letters) and
-// returns it upper-cased. Every other key, keys without a character
-// included, is taken and ignored without echo.
-char read_menu_choice(Console& console, std::string_view choices) {
-    for (;;) {
-        await_key(console);
-        std::string key = upper_case(read_key(console));
-        if (key.size() == 1 && choices.find(key[0]) != std::string_view::npos) return key[0];
+// What follows a rectangular horn's report: the half template's corners,
+// the 3D view and the template, the files when they are asked for, and the
+// closing rule.
+void finish_rectangular(const HornDesign& design, RectangularKind kind, Console& console,
+                        const RunOutputs& outputs) {
+    print_corner_listing(console, half_template_geometry(design));
+    if (outputs.surface) {
+        DrawingSurface& surface = *outputs.surface;
+        const DrawnWindows windows{draw_rectangular_3d_view(design, kind, surface),
+                                   draw_half_cutting_template(design, surface)};
+        if (outputs.save_request)
+            save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
     }
+    print_closing_rule(console);
 }
 
-// Echoes an accepted menu key behind its prompt in the echo colour and ends
-// the line.
-void echo_choice(Console& console, char choice) {
-    set_color(console, color_echo);
-    print_text(console, std::string(1, choice));
-    end_line(console);
-    set_color(console, color_text);
+// The conical horn's 3D view and cutting template, then the files.
+void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
+    if (!outputs.surface) return;
+    DrawingSurface& surface = *outputs.surface;
+    const DrawnWindows windows{draw_conical_3d_view(design, surface), draw_conical_template(design, surface)};
+    if (outputs.save_request)
+        save_run_drawings(design, surface, SavedTemplate::conical, windows, *outputs.save_request);
 }
 
-// Prints the prompt and reads a number until it is not zero; a zero answer
-// (an empty line, text without a number) asks again on the next line.
-long double read_nonzero_number(Console& console, std::string_view prompt) {
-    for (;;) {
-        print_text(console, prompt);
-        long double value = read_number(console);
-        if (value != 0) return value;
-        set_cursor(console, cursor_row(console), 1);
+// The waveguide for the record's frequency, kept in the record; false when
+// none covers it.
+bool take_waveguide(HornDesign& design, Console& console) {
+    const std::optional<FeedWaveguide> guide = choose_waveguide(console, design.input.freq_mhz);
+    if (!guide) return false;
+    design.guide = *guide;
+    return true;
+}
+
+// The pyramidal design; false when no waveguide covers the frequency.
+bool run_pyramidal(HornDesign& design, Console& console, const RunOutputs& outputs) {
+    if (!take_waveguide(design, console)) return false;
+    const PyramidalHorn horn = design_pyramidal_horn(design.input, design.guide);
+    fill_record(design, horn);
+    print_pyramidal_report(console, horn);
+    finish_rectangular(design, RectangularKind::pyramidal, console, outputs);
+    return true;
+}
+
+void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs) {
+    const ConicalHorn horn = design_conical_horn(design.input);
+    fill_record(design, horn);
+    print_conical_report(console, horn);
+    draw_conical_horn(design, outputs);
+}
+
+// The sectoral design of the chosen plane; false when no waveguide covers
+// the frequency.
+bool run_sectoral(HornDesign& design, Console& console, const RunOutputs& outputs) {
+    design.sectoral_choice = ask_sectoral_plane(console);
+    if (!take_waveguide(design, console)) return false;
+    if (design.sectoral_choice == SectoralChoice::h_plane) {
+        const SectoralHorn horn = design_h_sectoral_horn(design.input, design.guide);
+        fill_record(design, horn);
+        print_h_sectoral_report(console, horn);
+        finish_rectangular(design, RectangularKind::h_sectoral, console, outputs);
+    } else {
+        const SectoralHorn horn = design_e_sectoral_horn(design.input, design.guide);
+        fill_record(design, horn);
+        print_e_sectoral_report(console, horn);
+        finish_rectangular(design, RectangularKind::e_sectoral, console, outputs);
+        print_line(console, "Any key to continue");
     }
-}
-
-void show_title_screen(Console& console) {
-    end_line(console);
-    print_line(console, "             VANTORIX");
-    print_line(console, "             ---------------------------");
-    end_line(console);
-    print_line(console, "  OPTIONS ARE:");
-    end_line(console);
-    print_choice(console, "         O", "ptimum gain horns");
-    end_line(console);
-    print_choice(console, "         S", "ectoral horns   O/S   ");
-}
-
-HornFamily read_horn_family(Console& console) {
-    char choice = read_menu_choice(console, "OS");
-    echo_choice(console, choice);
-    end_line(console);
-    return choice == 'O' ? HornFamily::optimum_gain : HornFamily::sectoral;
-}
-
-// The optimum-gain menu and its P/C key; derives the gain terms and runs the
-// chosen design. False when the pyramidal design found no waveguide.
-bool run_optimum_gain(HornDesign& design, Console& console, DrawingSurface& surface) {
-    end_line(console);
-    print_line(console, "          ------------------------");
-    print_line(console, "          Optimum gain horn design");
-    end_line(console);
-    print_choice(console, "          P", "yramidal or ");
-    print_choice(console, "C", "onical horn (P/C)      ");
-    char choice = read_menu_choice(console, "CP");
-    echo_choice(console, choice);
-    apply_optimum_gain_terms(design);
-    if (choice == 'C') {
-        design_optimum_conical(design, console, surface);
-        return true;
-    }
-    return design_optimum_pyramidal(design, console, surface);
+    return true;
 }
 
 }  // namespace
 
-int run_dialogue(Console& console, DrawingSurface& surface) {
+int run_dialogue(Console& console, const RunOutputs& outputs) {
     HornDesign design;
-    return run_dialogue_on(design, console, surface);
+    return run_dialogue_on(design, console, outputs);
 }
 
-int run_dialogue_on(HornDesign& design, Console& console, DrawingSurface& surface) {
-    // 1. Start-up: the record with its constants, a blank screen.
-    design = make_horn_design();
+int run_dialogue_on(HornDesign& design, Console& console, const RunOutputs& outputs) {
+    // 1. Start-up: an empty record, a blank screen.
+    design = HornDesign{};
     clear_screen(console);
 
-    // 2-3. Title screen and the family, chosen once for the whole run.
-    show_title_screen(console);
-    design.horn_family = read_horn_family(console);
+    // 2. The title screen and the family, chosen once for the whole run.
+    design.horn_family = ask_horn_family(console);
 
-    // 4-6. Frequency and gain, then the design of the family. A design that
-    // finds no waveguide for the frequency brings the dialogue back here.
+    // 3. Frequency and gain, then the design of the family, which computes,
+    //    reports, draws and saves. A design that finds no waveguide for the
+    //    frequency brings the dialogue back here.
     for (;;) {
-        apply_frequency_ghz(design, read_nonzero_number(console, "         Frequency (GHz)     "));
-        apply_gain_db(design, read_nonzero_number(console, "         Required gain (dB)  "));
-        bool completed = design.horn_family == HornFamily::optimum_gain
-                             ? run_optimum_gain(design, console, surface)
-                             : sectoral_menu(design, console, surface);
-        if (completed) return 0;
+        apply_frequency_ghz(design.input, ask_frequency_ghz(console));
+        apply_gain_db(design.input, ask_gain_db(console));
+        bool completed = true;
+        if (design.horn_family == HornFamily::sectoral)
+            completed = run_sectoral(design, console, outputs);
+        else if (ask_optimum_shape(console) == OptimumShape::conical)
+            run_conical(design, console, outputs);
+        else
+            completed = run_pyramidal(design, console, outputs);
+        if (completed) break;
     }
+
+    // 4. The end of the run.
+    end_of_run(console);
+    return 0;
 }
 
 void end_of_run(Console& console) {

@@ -1,18 +1,26 @@
 #pragma once
-// The program's dialogue from the title screen to the dispatch to a design,
-// and the common ending of every run.
+// The program's run: the title screen and the answers, then the chosen
+// design in its steps (waveguide, computation, report, drawings, saved
+// files) and the common ending.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 
 struct Console;
 struct DrawingSurface;
+struct SaveRequest;
+
+// Where a run's drawings go besides the console.
+struct RunOutputs {
+    DrawingSurface* surface = nullptr;    // the drawings are made on it; none: no drawings at all
+    SaveRequest* save_request = nullptr;  // and saved as it asks (--save); none: nothing saved
+};
 
 // Runs the whole dialogue; returns the exit status (0 after ESC).
-int run_dialogue(Console& console, DrawingSurface& surface);
+int run_dialogue(Console& console, const RunOutputs& outputs);
 
 // The same on a record of the caller's, which the start-up resets; the
-// answers stored in it can be read afterwards.
-int run_dialogue_on(HornDesign& design, Console& console, DrawingSurface& surface);
+// answers and the design stored in it can be read afterwards.
+int run_dialogue_on(HornDesign& design, Console& console, const RunOutputs& outputs);
 
 // Prints "  [esc] to end", waits for ESC in the console and returns; the
 // caller then ends the run.

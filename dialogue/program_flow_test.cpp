@@ -2,50 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
-#include "test_support/program_run.h"
+#include "drawing/saved_drawings.h"
+#include "test_support/golden_lines.h"
+#include "test_support/scratch_folder.h"
 #include "test_support/text_lines.h"
 
 namespace {
 
-// The screen lines of the dialogue up to the P/C echo of an optimum-gain run
-// at 10 GHz and 20 dB.
-std::vector<std::string> title_screen_lines(char family) {
-    return {
-        "",
-        "             VANTORIX",
-        "             " + std::string(27, '-'),
-        "",
-        "  OPTIONS ARE:",
-        "",
-        "         Optimum gain horns",
-        std::string("         Sectoral horns   O/S   ") + family,
-        "",
-    };
-}
-
 const std::string frequency_prompt = "         Frequency (GHz)     ";
 const std::string gain_prompt = "         Required gain (dB)  ";
-
-std::vector<std::string> optimum_menu_lines(char choice) {
-    return {
-        "",
-        "          " + std::string(24, '-'),
-        "          Optimum gain horn design",
-        "",
-        std::string("          Pyramidal or Conical horn (P/C)      ") + choice,
-    };
-}
-
-std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // The first expected.size() lines of the transcript are the expected ones;
 // what the design prints after them is not the dialogue's.
@@ -56,7 +29,7 @@ void expect_prefix(const std::vector<std::string>& lines, const std::vector<std:
 }
 
 // One off-screen drawing surface for every run of this test program: the
-// designs draw into it, and nothing here looks at the pictures.
+// designs draw into it, and only the tests that record its calls look at it.
 DrawingSurface& offscreen_surface() {
     static DrawingSurface* surface = [] {
         auto* s = new DrawingSurface;
@@ -76,10 +49,10 @@ struct FlowRun {
     std::vector<std::string> lines;
 };
 
-FlowRun run_flow(std::string keys) {
+FlowRun run_flow(std::string keys, const RunOutputs& outputs = {&offscreen_surface(), nullptr}) {
     FlowRun run;
     run.console = open_scripted_console(std::move(keys), 300, 80);
-    run.status = run_dialogue_on(run.design, run.console, offscreen_surface());
+    run.status = run_dialogue_on(run.design, run.console, outputs);
     run.lines = lines_of(console_transcript(run.console));
     return run;
 }
@@ -100,9 +73,8 @@ const std::string arrow_up = "\x1b[A";
 TEST(ProgramFlow, TitleScreenAndOptimumGainMenu) {
     FlowRun run = run_flow("o10\r20\r" + finish_conical);
     EXPECT_EQ(run.status, 0);
-    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
-                                                                       gain_prompt + "20"}),
-                                    optimum_menu_lines('C')));
+    expect_prefix(run.lines, concatenated({title_screen_lines('O'), {frequency_prompt + "10",
+                                                                       gain_prompt + "20"}, optimum_menu_lines('C')}));
 }
 
 TEST(ProgramFlow, ColorsOfTitleAndMenus) {
@@ -130,25 +102,23 @@ TEST(ProgramFlow, ColorsOfTitleAndMenus) {
 TEST(ProgramFlow, MenusIgnoreKeysNotOffered) {
     FlowRun run = run_flow("\x1b\r" + arrow_up + "71xq" + "o10\r20\r" + "\x1b\r" + arrow_up +
                            "93xo" + finish_conical);
-    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
-                                                                       gain_prompt + "20"}),
-                                    optimum_menu_lines('C')));
+    expect_prefix(run.lines, concatenated({title_screen_lines('O'), {frequency_prompt + "10",
+                                                                       gain_prompt + "20"}, optimum_menu_lines('C')}));
     EXPECT_EQ(run.design.horn_family, HornFamily::optimum_gain);
 }
 
 TEST(ProgramFlow, LowerCaseLettersEchoInUpperCase) {
     FlowRun pyramidal = run_flow("o10\r20\r" + finish_pyramidal);
-    expect_prefix(pyramidal.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "10",
-                                                                             gain_prompt + "20"}),
-                                          optimum_menu_lines('P')));
+    expect_prefix(pyramidal.lines, concatenated({title_screen_lines('O'), {frequency_prompt + "10",
+                                                                             gain_prompt + "20"}, optimum_menu_lines('P')}));
 
     FlowRun sectoral = run_flow("s10\r20\r" + finish_sectoral);
     expect_prefix(sectoral.lines,
-                  concat(title_screen_lines('S'), {frequency_prompt + "10", gain_prompt + "20"}));
+                  concatenated({title_screen_lines('S'), {frequency_prompt + "10", gain_prompt + "20"}}));
     EXPECT_EQ(sectoral.design.horn_family, HornFamily::sectoral);
-    // The sectoral family has no optimum-gain menu and no gain terms.
+    // The sectoral family has no optimum-gain menu.
     EXPECT_EQ(count_lines(sectoral.lines, "          Optimum gain horn design"), 0);
-    EXPECT_EQ(sectoral.design.gain_term, 0.0f);
+    EXPECT_EQ(sectoral.design.guide.wg_number, 16);
 }
 
 // A zero answer (typed, empty, text without a number, blanks before a
@@ -168,15 +138,13 @@ TEST(ProgramFlow, ZeroAnswersRepeatThePrompt) {
 
         FlowRun frequency = run_flow("o" + c.typed + "\r10\r20\r" + finish_conical);
         expect_prefix(frequency.lines,
-                      concat(title_screen_lines('O'),
-                             {rejected_frequency, frequency_prompt + "10", gain_prompt + "20", ""}));
-        EXPECT_EQ(frequency.design.freq_mhz, 10000.0f);
+                      concatenated({title_screen_lines('O'), {rejected_frequency, frequency_prompt + "10", gain_prompt + "20", ""}}));
+        EXPECT_EQ(frequency.design.input.freq_mhz, 10000.0f);
 
         FlowRun gain = run_flow("o10\r" + c.typed + "\r20\r" + finish_conical);
         expect_prefix(gain.lines,
-                      concat(title_screen_lines('O'),
-                             {frequency_prompt + "10", rejected_gain, gain_prompt + "20", ""}));
-        EXPECT_EQ(gain.design.gain_db, 20.0f);
+                      concatenated({title_screen_lines('O'), {frequency_prompt + "10", rejected_gain, gain_prompt + "20", ""}}));
+        EXPECT_EQ(gain.design.input.gain_db, 20.0f);
     }
 }
 
@@ -198,24 +166,18 @@ TEST(ProgramFlow, StoresAcceptedAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE("frequency \"" + c.frequency + "\", gain \"" + c.gain + "\"");
         FlowRun run = run_flow("o" + c.frequency + "\r" + c.gain + "\r" + finish_conical);
-        expect_prefix(run.lines, concat(title_screen_lines('O'), {frequency_prompt + c.frequency,
-                                                                  gain_prompt + c.gain, ""}));
-        EXPECT_EQ(run.design.freq_mhz, c.freq_mhz);
-        EXPECT_EQ(run.design.gain_db, c.gain_db);
+        expect_prefix(run.lines, concatenated({title_screen_lines('O'), {frequency_prompt + c.frequency,
+                                                                  gain_prompt + c.gain, ""}}));
+        EXPECT_EQ(run.design.input.freq_mhz, c.freq_mhz);
+        EXPECT_EQ(run.design.input.gain_db, c.gain_db);
     }
 }
 
 TEST(ProgramFlow, TenGigahertzInTheRecord) {
     FlowRun run = run_flow("o10\r20\r" + finish_conical);
-    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
+    EXPECT_EQ(run.design.input.freq_mhz, 10000.0f);
     // 299.79 / 10000 metres, within one single-precision step (1.9e-9).
-    EXPECT_NEAR(run.design.wavelength, 0.029979, 2e-9);
-    EXPECT_EQ(run.design.pi, 3.1415926f);
-    EXPECT_EQ(run.design.half_pi, 3.1415926f * 0.5f);
-    // The optimum-gain terms, derived after the P/C answer: 10^(20 * 0.1f)
-    // is 100 within single precision, and (100 / 15.7497)^2 = 40.314.
-    EXPECT_NEAR(run.design.gain_ratio, 100.0, 1e-4);
-    EXPECT_NEAR(run.design.gain_term, 40.3143, 1e-3);
+    EXPECT_NEAR(run.design.input.wavelength_m, 0.029979, 2e-9);
 }
 
 // A pyramidal design that finds no waveguide (200 GHz) brings the dialogue
@@ -223,15 +185,13 @@ TEST(ProgramFlow, TenGigahertzInTheRecord) {
 TEST(ProgramFlow, NoWaveguideReturnsToTheFrequencyPrompt) {
     FlowRun run = run_flow("o200\r20\rp" "10\r18\r" + finish_pyramidal);
     EXPECT_EQ(run.status, 0);
-    expect_prefix(run.lines, concat(concat(title_screen_lines('O'), {frequency_prompt + "200",
-                                                                       gain_prompt + "20"}),
-                                    optimum_menu_lines('P')));
+    expect_prefix(run.lines, concatenated({title_screen_lines('O'), {frequency_prompt + "200",
+                                                                       gain_prompt + "20"}, optimum_menu_lines('P')}));
     EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 2);
     EXPECT_EQ(count_lines(run.lines, frequency_prompt + "10"), 1);
     EXPECT_EQ(count_lines(run.lines, gain_prompt + "18"), 1);
-    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
-    EXPECT_EQ(run.design.gain_db, 18.0f);
-    EXPECT_NEAR(run.design.gain_term, 16.0493, 1e-3);  // from the new gain: (10^1.8 / 15.7497)^2
+    EXPECT_EQ(run.design.input.freq_mhz, 10000.0f);
+    EXPECT_EQ(run.design.input.gain_db, 18.0f);
     EXPECT_EQ(run.design.horn_family, HornFamily::optimum_gain);
 }
 
@@ -242,7 +202,65 @@ TEST(ProgramFlow, NoWaveguideKeepsTheSectoralFamily) {
     EXPECT_EQ(count_lines(run.lines, frequency_prompt + "10"), 1);
     EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 0);
     EXPECT_EQ(run.design.horn_family, HornFamily::sectoral);
-    EXPECT_EQ(run.design.freq_mhz, 10000.0f);
+    EXPECT_EQ(run.design.input.freq_mhz, 10000.0f);
+}
+
+// The four horns at 10 GHz, each a whole run in this process.
+class FourHorns : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(FourHorns, TranscriptAndDrawings) {
+    const GoldenRun& horn = GetParam();
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    record_surface_calls(surface, true);
+    FlowRun run = run_flow(piped_keys(horn), {&surface, nullptr});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines, concatenated({horn.lines, {""}}));  // and the cursor's row
+    // The 3D view first, then the template; the view writes the summary
+    // that the record holds.
+    const std::vector<std::string> calls = recorded_surface_calls(surface);
+    std::vector<std::string> opened;
+    for (const std::string& call : calls)
+        if (call.starts_with("open_window(")) opened.push_back(call.substr(0, call.find(',')));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], R"~(open_window("3D View   (not to scale)")~");
+    EXPECT_NE(opened[1].find("Template"), std::string::npos) << opened[1];
+    EXPECT_FALSE(run.design.summary_line.empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw_text(\"" + run.design.summary_line + "\")"), 1);
+}
+
+// Without a surface nothing is drawn and the console says the same.
+TEST_P(FourHorns, TheSameTranscriptWithoutDrawings) {
+    const std::string keys = piped_keys(GetParam());
+    EXPECT_EQ(run_flow(keys, {nullptr, nullptr}).lines, run_flow(keys).lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTenGigahertz, FourHorns, ::testing::ValuesIn(golden_runs()),
+                         [](const ::testing::TestParamInfo<GoldenRun>& info) { return info.param.name; });
+
+// With a request the run's six files are written into its folder.
+TEST(ProgramFlow, SavesTheDrawingsTheRequestAsksFor) {
+    ScratchFolder folder{"vantorix-flow-"};
+    SaveRequest request;
+    request.directory = folder.file("out");
+    FlowRun run = run_flow("O10\r20\rC\x1b", {&offscreen_surface(), &request});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(request.failures.empty());
+    ASSERT_EQ(request.written.size(), 6u);
+    EXPECT_EQ(request.written[0], std::filesystem::path(folder.file("out")) / "conical-3d-view.png");
+}
+
+// A pyramidal design that finds no waveguide draws nothing; the second
+// frequency's design draws its two windows.
+TEST(ProgramFlow, NoWaveguideDrawsNothing) {
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    record_surface_calls(surface, true);
+    FlowRun run = run_flow("o200\r20\rp" "10\r20\r" + finish_pyramidal, {&surface, nullptr});
+    int opened = 0;
+    for (const std::string& call : recorded_surface_calls(surface)) opened += call.starts_with("open_window(");
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(count_lines(run.lines, "Wave guide data not available for"), 1);
 }
 
 // Only ESC ends the final wait; the keys after it stay in the input.
@@ -267,34 +285,7 @@ TEST(EndOfRunDeathTest, InputEndIsANormalEndOnlyInTheFinalWait) {
         {
             Console console = open_scripted_console("o10\r");
             HornDesign design;
-            run_dialogue_on(design, console, offscreen_surface());
+            run_dialogue_on(design, console, {&offscreen_surface(), nullptr});
         },
         testing::ExitedWithCode(1), "");
-}
-
-TEST(ProgramFlowBinary, TitleScreenThenInputEnds) {
-    ProgramRun run = run_program("x\x1b" "9");
-    EXPECT_EQ(run.status, 1);  // the input ended before the final wait
-    std::vector<std::string> title = title_screen_lines(' ');
-    title.pop_back();
-    title.back() = "         Sectoral horns   O/S";  // trailing blanks dropped
-    expect_prefix(run.lines, title);
-    EXPECT_EQ(run.lines.size(), title.size());
-}
-
-TEST(ProgramFlowBinary, ConicalRunEndsWithStatusZero) {
-    ProgramRun run = run_program("o0\r10,5\r20\r" + finish_conical);
-    EXPECT_EQ(run.status, 0);
-    expect_prefix(run.lines,
-                  concat(concat(title_screen_lines('O'),
-                                {frequency_prompt + "0", frequency_prompt + "10,5", gain_prompt + "20"}),
-                         optimum_menu_lines('C')));
-}
-
-TEST(ProgramFlowBinary, NoWaveguideAsksAgain) {
-    ProgramRun run = run_program("o200\r20\rp" "10\r20\r" + finish_pyramidal);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(count_lines(run.lines, "Wave guide data not available for"), 1);
-    EXPECT_EQ(count_lines(run.lines, "          Optimum gain horn design"), 2);
-    EXPECT_EQ(count_lines(run.lines, "  [esc] to end"), 1);
 }

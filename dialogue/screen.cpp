@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 namespace {
 

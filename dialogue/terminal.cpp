@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "dialogue/program_end.h"
-#include "dialogue/text_1252.h"
+#include "core/program_end.h"
+#include "text/text_1252.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/program_end.h"
 #include "dialogue/console.h"
-#include "dialogue/program_end.h"
 #include "dialogue/terminal.h"
 #include "test_support/text_lines.h"
 

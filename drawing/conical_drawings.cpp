@@ -1,10 +1,9 @@
 #include "drawing/conical_drawings.h"
 
-#include "design/arithmetic.h"
-#include "dialogue/format_mask.h"
-#include "drawing/cone_geometry.h"
+#include "core/arithmetic.h"
+#include "design/cone_geometry.h"
 #include "drawing/drawing_surface.h"
-#include "drawing/saved_drawings.h"
+#include "text/format_mask.h"
 
 namespace {
 
@@ -17,51 +16,51 @@ void draw_text_at(DrawingSurface& surface, Real x, Real y, std::string_view text
 
 }  // namespace
 
-void draw_conical_3d_view(HornDesign& design, DrawingSurface& surface) {
-    // 1-2. Window and a 120 by 120 world with y up.
-    design.view_window = open_window(surface, "3D View   (not to scale)", 100, 100, 500, 500);
-    select_window(surface, design.view_window);
+WindowHandle draw_conical_3d_view(const HornDesign& design, DrawingSurface& surface) {
+    // 1. Window and a 120 by 120 world with y up.
+    const WindowHandle window = open_window(surface, "3D View   (not to scale)", 100, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, 0, 120, 120, 0);
 
-    // 3-4. Heading and the mouth seen obliquely, in the initial black.
+    // 2. Heading and the mouth seen obliquely, in the initial black.
     draw_text_at(surface, 20, 110, "Dimensions  mm");
     draw_ellipse(surface, 30, 30, 60, 70);
 
-    // 5-6. The two flanks, dotted, converging towards the narrow end.
+    // 3. The two flanks, dotted, converging towards the narrow end.
     set_line_style(surface, LineStyle::dotted);
     move_to(surface, 45, 70);
     line_to(surface, 90, 65);
     move_to(surface, 55, 35);
     line_to(surface, 92, 65);
 
-    // 7-9. Mouth diameter and slant length in blue.
+    // 4. Mouth diameter and slant length in blue.
     set_foreground(surface, color_blue);
     draw_text_at(surface, 25, 50,
-                 format_mask("Diameter ###.#", {1000 * Real(design.aperture_diameter)}));
-    draw_text_at(surface, 60, 75, format_mask("L = ###.#", {1000 * Real(design.cone_slant_length)}));
+                 format_mask("Diameter ###.#", {1000 * Real(design.aperture_diameter_m)}));
+    draw_text_at(surface, 60, 75, format_mask("L = ###.#", {1000 * Real(design.cone_slant_length_m)}));
 
-    // 10-11. The design's summary in dark teal along the bottom.
+    // 5. The design's summary in dark teal along the bottom.
     set_foreground(surface, rgb(0, 80, 80));
     draw_text_at(surface, 5, 5, design.summary_line);
+    return window;
 }
 
-void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
+WindowHandle draw_conical_template(const HornDesign& design, DrawingSurface& surface) {
     const ConeTemplateGeometry g = cone_template_geometry(design);
     const Real theta = design.segment_angle_deg;
-    const Real L = design.cone_slant_length;
+    const Real L = design.cone_slant_length_m;
 
-    // 1-2. Window; the apex at (250, 250), the cutting radius 250 units.
-    design.template_window =
-        open_window(surface, "Conical Horn Cutting Template", 620, 100, 500, 500);
-    select_window(surface, design.template_window);
+    // 1. Window; the apex at (250, 250), the cutting radius 250 units.
+    const WindowHandle window = open_window(surface, "Conical Horn Cutting Template", 620, 100, 500, 500);
+    select_window(surface, window);
     set_world(surface, -20, 540, 520, -20);
 
-    // 3. Title, black on the opaque default background.
+    // 2. Title, black on the opaque default background.
     move_to(surface, 60, 530);
     draw_text(surface, "CONICAL HORN CUTTING TEMPLATE    mm");
 
-    // 4-6. The full circle of the cutting radius, dotted grey; the radius
-    //      straight down and the chord between the sector's ends, dash-dot.
+    // 3. The full circle of the cutting radius, dotted grey; the radius
+    //    straight down and the chord between the sector's ends, dash-dot.
     set_line_style(surface, LineStyle::dotted);
     set_foreground(surface, color_mid_grey);
     draw_ellipse(surface, 0, 0, 500, 500);
@@ -73,27 +72,27 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
     move_to(surface, float(250 - cx), float(250 + sy));
     line_to(surface, float(250 + cx), float(250 + sy));
 
-    // 7. Segment angle above the apex and cutout angle below it, in red.
+    // 4. Segment angle above the apex and cutout angle below it, in red.
     set_foreground(surface, color_red);
     draw_text_at(surface, 230, 310, format_mask("Angle ###.#" DEGREE_SIGN, {theta}));
     draw_text_at(surface, 240, 230, format_mask("###.#" DEGREE_SIGN, {360 - theta}));
 
-    // 8. Cutting radius beside the downward radius and the chord below the
+    // 5. Cutting radius beside the downward radius and the chord below the
     //    chord's left part, in blue.
     set_foreground(surface, color_blue);
     draw_text_at(surface, 253, 170, format_mask("Radius ####.#mm", {1000 * L}));
     draw_text_at(surface, 100, 248 + sy, format_mask("####.#mm", {cone_chord_label_mm(design, g)}));
 
-    // 9. Minimum sheet below the title, in black.
+    // 6. Minimum sheet below the title, in black.
     set_foreground(surface, color_black);
     draw_text_at(surface, 60, 515,
                  format_mask("Minimum sheet size ####  x  ####",
                              {cone_sheet_width_label_mm(design, g),
                               cone_sheet_height_label_mm(design, g)}));
 
-    // 10. The sector in thick black: the right-hand straight edge, the arc
-    //     in half-degree steps (one full turn at most), and the left-hand
-    //     edge back to the apex from where the loop ends.
+    // 7. The sector in thick black: the right-hand straight edge, the arc
+    //    in half-degree steps (one full turn at most), and the left-hand
+    //    edge back to the apex from where the loop ends.
     set_line_style(surface, LineStyle::solid);
     set_line_width(surface, 2);
     set_foreground(surface, color_black);
@@ -101,15 +100,13 @@ void draw_conical_template(HornDesign& design, DrawingSurface& surface) {
     const ConeArc arc = cone_arc(design);
     float t = arc.first_deg;
     for (int k = 0; k < arc.drawn_points; ++k, t = next_arc_step(t)) {
-        const ConeWorldPoint point = cone_arc_point(design, t);
+        const ConeWorldPoint point = cone_arc_point(t);
         line_to(surface, float(point.x), float(point.y));
     }
     if (arc.loop_ends && arc.loop_points > arc.drawn_points) {
-        const ConeWorldPoint last = cone_arc_point(design, arc.last_deg);
+        const ConeWorldPoint last = cone_arc_point(arc.last_deg);
         move_to(surface, float(last.x), float(last.y));
     }
     line_to(surface, 250, 250);
-
-    // The run's drawings are complete: files, when --save asked for them.
-    save_run_drawings(design, surface, SavedTemplate::conical);
+    return window;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The 3D sketch and the cutting template of a conical horn.
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
+#include "drawing/drawing_surface.h"  // WindowHandle
 
-struct DrawingSurface;
-
-void draw_conical_3d_view(HornDesign& design, DrawingSurface& surface);
-void draw_conical_template(HornDesign& design, DrawingSurface& surface);
+// Each opens its window, draws the record's horn in it and returns the window.
+WindowHandle draw_conical_3d_view(const HornDesign& design, DrawingSurface& surface);
+WindowHandle draw_conical_template(const HornDesign& design, DrawingSurface& surface);

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/horn_records.h"
 #include "test_support/surface_checks.h"
@@ -40,10 +40,10 @@ TEST(ConicalView, DrawsSketchLabelsAndSummaryInOrder) {
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     record_surface_calls(surface, true);
-    draw_conical_3d_view(design, surface);
+    const WindowHandle window = draw_conical_3d_view(design, surface);
     const std::vector<std::string> expected = {
         R"~(open_window("3D View   (not to scale)", 100, 100, 500, 500))~",
-        "select_window(" + std::to_string(design.view_window) + ")",
+        "select_window(" + std::to_string(window) + ")",
         "set_world(0, 120, 120, 0)",
         "move_to(20, 110)", R"(draw_text("Dimensions  mm"))", "end_text_line()",
         "draw_ellipse(30, 30, 60, 70)",
@@ -58,7 +58,7 @@ TEST(ConicalView, DrawsSketchLabelsAndSummaryInOrder) {
         "end_text_line()",
     };
     EXPECT_EQ(recorded_surface_calls(surface), expected);
-    EXPECT_NE(design.view_window, 0);
+    EXPECT_NE(window, 0);
 }
 
 // 10 GHz, 20 dB: Angle 122.6, cutout 237.4, Radius 193.8 mm, chord 340.0 mm
@@ -94,7 +94,7 @@ TEST(ConicalTemplate, TenGigahertzTwentyDecibels) {
 // turn and the closing edge starts where the loop ends.
 TEST(ConicalTemplate, HalfCircleAndPastAFullTurn) {
     HornDesign half = conical_horn_20_db();
-    half.cone_slant_length = 0.1f;
+    half.cone_slant_length_m = 0.1f;
     half.segment_angle_deg = 180;
     const std::vector<std::string> half_calls = template_calls(half);
     EXPECT_EQ(calls_starting(half_calls, {"move_to(0, 250)"}).size(), 1u);
@@ -136,9 +136,8 @@ TEST(ConicalTemplate, TellingPixels) {
     HornDesign design = conical_horn_20_db();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
-    draw_conical_3d_view(design, surface);
-    draw_conical_template(design, surface);
-    const WindowHandle view = design.view_window, sheet = design.template_window;
+    const WindowHandle view = draw_conical_3d_view(design, surface);
+    const WindowHandle sheet = draw_conical_template(design, surface);
     EXPECT_GT(count_pixels(surface, view, 15, 478, 260, 499, rgb(0, 80, 80)), 20);
     EXPECT_GT(count_pixels(surface, view, 100, 290, 200, 306, color_blue), 10) << "Diameter";
     // World (x, y) is pixel ((x + 20) 500/540, (540 - y) 500/560).

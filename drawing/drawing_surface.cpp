@@ -11,12 +11,12 @@
 #include <iterator>
 #include <string>
 
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
-#include "dialogue/program_end.h"
+#include "core/arithmetic.h"
+#include "core/program_end.h"
 #include "drawing/cairo_color.h"
 #include "drawing/surface_state.h"
 #include "drawing/surface_text.h"
+#include "text/number_text.h"
 
 namespace {
 

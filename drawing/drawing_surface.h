@@ -20,7 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "design/horn_design.h"  // WindowHandle
+// A drawing window's handle; 0 is no window.
+using WindowHandle = int;
 
 // A 24-bit colour: red + 256 * green + 65536 * blue.
 using Color = std::int32_t;

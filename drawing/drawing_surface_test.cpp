@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "dialogue/console.h"
 #include "drawing/surface_state.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "dialogue/program_end.h"
+#include "core/program_end.h"
 
 namespace {
 

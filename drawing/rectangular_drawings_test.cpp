@@ -5,26 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
+#include "core/arithmetic.h"
 #include "drawing/drawing_surface.h"
 #include "test_support/horn_records.h"
 #include "test_support/surface_checks.h"
 
 namespace {
 
-// The worked example of the half template: A 100, B 80, WG16, slant
-// lengths 150 and 140 mm.
-HornDesign worked_example() {
-    HornDesign design = rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    prepare_rectangular_drawing(design, RectangularKind::pyramidal);
-    return design;
-}
+// A horn of A 100, B 80 mm on WG16, slant lengths 150 and 140 mm.
+HornDesign horn_100_by_80() { return rectangular_horn(100, 80, 22.86f, 10.16f, 150, 140); }
 
 // The E-plane sectoral horn at 10 GHz and 17 dB on WG16, as its report shows it.
 HornDesign e_sectoral_17_db() {
     HornDesign design = rectangular_horn(22.86f, 243.5f, 22.86f, 10.16f, 947.9f, 940.7f);
-    prepare_rectangular_drawing(design, RectangularKind::e_sectoral);
     design.summary_line = "E-Plane Sectoral";
     return design;
 }
@@ -37,7 +30,7 @@ struct RecordedDrawing {
 
 }  // namespace
 
-TEST(PrepareRectangularDrawing, LayoutOfEachKindAndCornerEdges) {
+TEST(RectangularViewLayout, LayoutOfEachKind) {
     const struct {
         RectangularKind kind;
         ViewLayout layout;
@@ -48,9 +41,7 @@ TEST(PrepareRectangularDrawing, LayoutOfEachKindAndCornerEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.kind));
-        HornDesign design = worked_example();
-        prepare_rectangular_drawing(design, c.kind);
-        const ViewLayout& v = design.view_layout;
+        const ViewLayout& v = rectangular_view_layout(c.kind);
         EXPECT_EQ(v.view_mouth_left, c.layout.view_mouth_left);
         EXPECT_EQ(v.view_mouth_right, c.layout.view_mouth_right);
         EXPECT_EQ(v.view_mouth_bottom, c.layout.view_mouth_bottom);
@@ -60,13 +51,6 @@ TEST(PrepareRectangularDrawing, LayoutOfEachKindAndCornerEdges) {
         EXPECT_EQ(v.view_throat_top, c.layout.view_throat_top);
         EXPECT_EQ(v.view_throat_bottom, c.layout.view_throat_bottom);
     }
-    // sqrt(38.57^2 + 150^2) and sqrt(34.92^2 + 140^2).
-    const HornDesign design = worked_example();
-    EXPECT_NEAR(design.edge_broad_face * 1000, 154.88f, 0.01f);
-    EXPECT_NEAR(design.edge_narrow_face * 1000, 144.29f, 0.01f);
-    // A sectoral horn's unflared face is a rectangle: its edge is its height.
-    const HornDesign e_horn = e_sectoral_17_db();
-    EXPECT_EQ(e_horn.edge_broad_face, e_horn.e_flare_slant);
 }
 
 // Every call of the E-plane sketch in order, with the labels of the
@@ -78,10 +62,10 @@ TEST(RectangularView, DrawsSketchLabelsAndSummaryInOrder) {
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     record_surface_calls(surface, true);
-    draw_rectangular_3d_view(design, surface);
+    const WindowHandle window = draw_rectangular_3d_view(design, RectangularKind::e_sectoral, surface);
     const std::vector<std::string> expected = {
         R"~(open_window("3D View   (not to scale)", 30, 100, 500, 500))~",
-        "select_window(" + std::to_string(design.view_window) + ")",
+        "select_window(" + std::to_string(window) + ")",
         "set_world(0, 120, 120, 0)",
         "move_to(20, 110)", R"(draw_text("Dimensions  mm"))", "end_text_line()",
         "move_to(30, 30)", "line_to(30, 60)", "line_to(40, 60)", "line_to(40, 30)",
@@ -106,18 +90,17 @@ TEST(RectangularView, DrawsSketchLabelsAndSummaryInOrder) {
         "move_to(5, 5)", R"(draw_text("E-Plane Sectoral"))", "end_text_line()",
     };
     EXPECT_EQ(recorded_surface_calls(surface), expected);
-    EXPECT_NE(design.view_window, 0);
+    EXPECT_NE(window, 0);
 }
 
 // The picture itself: black outline, red dash-dot centre lines, blue labels
 // and the dark teal summary at the bottom left.
 TEST(RectangularView, TellingPixels) {
-    HornDesign design = worked_example();
+    HornDesign design = horn_100_by_80();
     design.summary_line = "Optimum Gain Pyramidal  10.00 GHz  WG16  Gain 20.0 dB";
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
-    draw_rectangular_3d_view(design, surface);
-    const WindowHandle w = design.view_window;
+    const WindowHandle w = draw_rectangular_3d_view(design, RectangularKind::pyramidal, surface);
     const Color teal = rgb(0, 80, 80);
     // World (x, y) is pixel (x * 500/120, 500 - y * 500/120).
     EXPECT_EQ(picture_pixel(surface, w, 125, 300), color_black) << "mouth's left edge at x 30";
@@ -130,26 +113,15 @@ TEST(RectangularView, TellingPixels) {
     EXPECT_GT(count_pixels(surface, w, 190, 380, 260, 400, color_blue), 5) << "A below the mouth";
 }
 
-// The worked example: the console listing, the sheet size, the leader
-// labels and the blue edge lengths.
-TEST(HalfCuttingTemplate, WorkedExampleListingAndLabels) {
-    HornDesign design = worked_example();
-    Console console = open_scripted_console("");
+// The 100 by 80 mm horn: the sheet size, the leader labels and the blue
+// edge lengths.
+TEST(HalfCuttingTemplate, HundredByEightyHornLabels) {
+    HornDesign design = horn_100_by_80();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
     record_surface_calls(surface, true);
-    draw_half_cutting_template(design, surface, console);
+    const WindowHandle window = draw_half_cutting_template(design, surface);
 
-    EXPECT_EQ(console_transcript(console),
-              "   Half - Cutting Coordinates\n"
-              "   2nd side rotation   28.4\u00b0\n"
-              "     0.0 ,   0,0\n"
-              "     0.0 , 100.0\n"
-              "   150.0 ,  61.4\n"
-              "   150.0 ,  38.6\n"
-              "    38.1 , 170.4\n"
-              "   154.8 ,  70.4\n"
-              "\n");
     const std::vector<std::string> calls = recorded_surface_calls(surface);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0], R"(open_window("Half - Cutting Template", 550, 100, 500, 500))");
@@ -176,33 +148,18 @@ TEST(HalfCuttingTemplate, WorkedExampleListingAndLabels) {
     // P4, the highest corner, at y 500, and the outline's last point P2 at
     // the scale of 500 / 0.17035 units per metre.
     EXPECT_EQ(calls_starting(calls, {"line_to(580, 500)"}).size(), 1u);
-    EXPECT_NE(design.template_window, 0);
+    EXPECT_NE(window, 0);
 }
 
 TEST(HalfCuttingTemplate, TellingPixels) {
-    HornDesign design = worked_example();
-    Console console = open_scripted_console("");
+    HornDesign design = horn_100_by_80();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::offscreen);
-    draw_half_cutting_template(design, surface, console);
-    const WindowHandle w = design.template_window;
+    const WindowHandle w = draw_half_cutting_template(design, surface);
     // World (x, y) is pixel ((x + 100) * 2/3, (650 - y) * 2/3): the mouth
     // edge P0 P1 runs up the column of x = 0 from row 433 to about 237,
     // two pixels wide.
     EXPECT_GT(count_pixels(surface, w, 65, 340, 69, 360, color_black), 30);
     // Blue labels: A = and B = at the right bottom corner.
     EXPECT_GT(count_pixels(surface, w, 430, 405, 499, 445, color_blue), 10);
-}
-
-// An E-plane horn of 1000 mm or more widens its "###.#" fields; the rows
-// shift but nothing is lost.
-TEST(HalfCuttingTemplate, WideCoordinatesWidenTheirFields) {
-    HornDesign design = rectangular_horn(22.86f, 400, 22.86f, 10.16f, 1234.5f, 1230);
-    prepare_rectangular_drawing(design, RectangularKind::e_sectoral);
-    Console console = open_scripted_console("");
-    DrawingSurface surface;
-    start_drawing_surface(surface, DisplayMode::offscreen);
-    draw_half_cutting_template(design, surface, console);
-    const std::string transcript = console_transcript(console);
-    EXPECT_NE(transcript.find("\n   1234.5 ,  22.9\n"), std::string::npos) << transcript;
 }

@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <system_error>
 
-#include "dialogue/program_end.h"
+#include "core/program_end.h"
 #include "drawing/cairo_color.h"
 #include "drawing/dxf_template.h"
 #include "drawing/file_output.h"
 #include "drawing/surface_png.h"
-#include "drawing/surface_state.h"
 #include "drawing/surface_text.h"
 
 namespace {
@@ -252,11 +251,7 @@ void draw_sheet_text(cairo_t* cairo, double x, double y, const std::string& text
 
 }  // namespace
 
-// ---- the request ---------------------------------------------------------------
-
-void request_saved_drawings(DrawingSurface& surface, std::shared_ptr<SaveRequest> request) {
-    surface.state->save_request = std::move(request);
-}
+// ---- the run's files ---------------------------------------------------------------
 
 const char* saved_kind_name(const HornDesign& design, SavedTemplate shape) {
     if (shape == SavedTemplate::conical) return "conical";
@@ -267,11 +262,10 @@ const char* saved_kind_name(const HornDesign& design, SavedTemplate shape) {
     return "pyramidal";
 }
 
-void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape) {
-    const std::shared_ptr<SaveRequest> request = surface.state->save_request;
-    if (!request) return;
+void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
+                       const DrawnWindows& windows, SaveRequest& request) {
     const std::string kind = saved_kind_name(design, shape);
-    const std::filesystem::path& dir = request->directory;
+    const std::filesystem::path& dir = request.directory;
     const std::filesystem::path files[] = {
         dir / (kind + "-3d-view.png"),    dir / (kind + "-template.png"),
         dir / (kind + "-template.pdf"),   dir / (kind + "-template.svg"),
@@ -293,18 +287,18 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
         std::string failure = folder_failure;
         if (failure.empty()) {
             switch (i) {
-                case 0: failure = write_window_png(surface, design.view_window, files[i]); break;
-                case 1: failure = write_window_png(surface, design.template_window, files[i]); break;
+                case 0: failure = write_window_png(surface, windows.view, files[i]); break;
+                case 1: failure = write_window_png(surface, windows.cutting_template, files[i]); break;
                 case 2: failure = write_template_pdf(drawing, files[i]); break;
                 case 3: failure = write_template_svg(drawing, files[i]); break;
                 case 4: failure = write_template_dxf(drawing, files[i]); break;
-                case 5: failure = write_tiled_pdf(drawing, request->paper, kind, files[i]); break;
+                case 5: failure = write_tiled_pdf(drawing, request.paper, kind, files[i]); break;
             }
         }
-        if (failure.empty()) request->written.push_back(files[i]);
-        else request->failures.push_back({files[i], failure});
+        if (failure.empty()) request.written.push_back(files[i]);
+        else request.failures.push_back({files[i], failure});
     }
-    if (!request->failures.empty()) raise_exit_status(save_failure_status);
+    if (!request.failures.empty()) raise_exit_status(save_failure_status);
 }
 
 namespace {

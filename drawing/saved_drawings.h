@@ -2,19 +2,17 @@
 // The run's drawings saved as files (the command line's --save DIR): the
 // two window pictures as PNG, the cutting template at true scale as PDF, SVG
 // and DXF, and the same drawing tiled over sheets of paper as a second PDF.
-// Nothing is written unless a request was given to the surface; a file that
-// cannot be written is noted in the request and raises the exit status to 3,
-// the dialogue and the windows going on unaffected.
+// The program flow saves them when the run's request asks for it; a file
+// that cannot be written is noted in the request and raises the exit status
+// to 3, the dialogue and the windows going on unaffected.
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "design/horn_design.h"
+#include "core/horn_design.h"
+#include "drawing/drawing_surface.h"
 #include "drawing/true_scale_template.h"
-
-struct DrawingSurface;
 
 struct SaveFailure {
     std::filesystem::path path;
@@ -31,10 +29,6 @@ struct SaveRequest {
 
 inline constexpr int save_failure_status = 3;
 
-// Hands the request to the surface: the drawings made on it are saved as
-// the request says. A null request saves nothing.
-void request_saved_drawings(DrawingSurface& surface, std::shared_ptr<SaveRequest> request);
-
 // Which template the run has drawn.
 enum class SavedTemplate { half_cutting, conical };
 
@@ -43,9 +37,16 @@ enum class SavedTemplate { half_cutting, conical };
 // sectoral family the E-plane or H-plane horn's as chosen.
 const char* saved_kind_name(const HornDesign& design, SavedTemplate shape);
 
-// Writes the run's files when a save was requested: called by the drawings
-// once the template window is drawn. Reads view_window and template_window.
-void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape);
+// The two windows of the run's drawings.
+struct DrawnWindows {
+    WindowHandle view = 0;              // the 3D view
+    WindowHandle cutting_template = 0;  // the cutting template
+};
+
+// Writes the run's files into the request's folder, once both windows are
+// drawn, and notes in the request what became of each.
+void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
+                       const DrawnWindows& windows, SaveRequest& request);
 
 // The lines for standard error after the run: one naming the first file
 // that could not be written and why, one listing the files written; none

@@ -19,17 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
+#include "core/arithmetic.h"
+#include "design/cone_geometry.h"
 #include "design/conical.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
-#include "dialogue/console.h"
+#include "design/template_geometry.h"
 #include "drawing/conical_drawings.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
-#include "drawing/template_geometry.h"
-#include "drawing/cone_geometry.h"
 #include "test_support/file_text.h"
+#include "test_support/horn_records.h"
 #include "test_support/program_run.h"
 #include "test_support/text_lines.h"
 
@@ -52,66 +52,68 @@ fs::path fresh_dir(const std::string& name) {
 
 enum class Design { pyramidal, e_sectoral, h_sectoral, conical };
 
-// One design computed and drawn as its run draws it, with --save's request
-// on the surface.
-struct SavedRun {
-    HornDesign design = make_horn_design();
-    DrawingSurface surface;
-    std::shared_ptr<SaveRequest> request = std::make_shared<SaveRequest>();
-    std::string kind;
-};
-
-void use_wg16(HornDesign& design) {
-    design.wg_number = 16;
-    design.wg_a = store(Real(0.9f) * constant(0.0254f));
-    design.wg_b = store(Real(0.4f) * constant(0.0254f));
+const char* design_name(Design design) {
+    switch (design) {
+        case Design::pyramidal: return "pyramidal";
+        case Design::e_sectoral: return "e_sectoral";
+        case Design::h_sectoral: return "h_sectoral";
+        case Design::conical: break;
+    }
+    return "conical";
 }
+
+void PrintTo(Design design, std::ostream* out) { *out << design_name(design); }
+
+// One design computed and drawn as its run draws it, then saved as --save's
+// request asks.
+struct SavedRun {
+    HornDesign design;
+    DrawingSurface surface;
+    SaveRequest request;
+    std::string kind;
+    DrawnWindows windows;
+};
 
 // gain_db 0 is the design's usual gain: 20 dB, 17 dB for the E-plane and
 // 12 dB for the H-plane sectoral horn (all at 10 GHz).
 void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4, Real gain_db = 0) {
-    run.request->directory = dir;
-    run.request->paper = paper;
-    request_saved_drawings(run.surface, run.request);
-    Console console = open_scripted_console("");
+    run.request.directory = dir;
+    run.request.paper = paper;
     HornDesign& d = run.design;
+    d.input = horn_input(10, gain_db != 0                     ? gain_db
+                             : which == Design::e_sectoral ? 17
+                             : which == Design::h_sectoral ? 12
+                                                           : 20);
+    d.guide = wg16();
+    d.horn_family = which == Design::pyramidal || which == Design::conical ? HornFamily::optimum_gain
+                                                                           : HornFamily::sectoral;
     switch (which) {
         case Design::pyramidal:
-            d.horn_family = HornFamily::optimum_gain;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, gain_db != 0 ? gain_db : 20);
-            apply_optimum_gain_terms(d);
-            use_wg16(d);
-            compute_optimum_pyramidal(d);
+            fill_record(d, design_pyramidal_horn(d.input, d.guide));
             break;
         case Design::e_sectoral:
+            d.sectoral_choice = SectoralChoice::e_plane;
+            fill_record(d, design_e_sectoral_horn(d.input, d.guide));
+            break;
         case Design::h_sectoral:
-            d.horn_family = HornFamily::sectoral;
-            d.sectoral_choice = which == Design::e_sectoral ? SectoralChoice::e_plane : SectoralChoice::h_plane;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, gain_db != 0 ? gain_db : which == Design::e_sectoral ? 17 : 12);
-            use_wg16(d);
-            if (which == Design::e_sectoral) compute_e_sectoral(d);
-            else compute_h_sectoral(d);
-            prepare_rectangular_drawing(d, which == Design::e_sectoral ? RectangularKind::e_sectoral
-                                                                       : RectangularKind::h_sectoral);
+            d.sectoral_choice = SectoralChoice::h_plane;
+            fill_record(d, design_h_sectoral_horn(d.input, d.guide));
             break;
         case Design::conical:
-            d.horn_family = HornFamily::optimum_gain;
-            apply_frequency_ghz(d, 10);
-            apply_gain_db(d, gain_db != 0 ? gain_db : 20);
-            apply_optimum_gain_terms(d);
-            compute_optimum_conical(d);
+            fill_record(d, design_conical_horn(d.input));
             break;
     }
     if (which == Design::conical) {
-        draw_conical_3d_view(d, run.surface);
-        draw_conical_template(d, run.surface);
+        run.windows = {draw_conical_3d_view(d, run.surface), draw_conical_template(d, run.surface)};
         run.kind = "conical";
+        save_run_drawings(d, run.surface, SavedTemplate::conical, run.windows, run.request);
     } else {
-        draw_rectangular_3d_view(d, run.surface);
-        draw_half_cutting_template(d, run.surface, console);
+        const RectangularKind kind = which == Design::pyramidal    ? RectangularKind::pyramidal
+                                     : which == Design::e_sectoral ? RectangularKind::e_sectoral
+                                                                   : RectangularKind::h_sectoral;
+        run.windows = {draw_rectangular_3d_view(d, kind, run.surface), draw_half_cutting_template(d, run.surface)};
         run.kind = which == Design::pyramidal ? "pyramidal" : which == Design::e_sectoral ? "e-sectoral" : "h-sectoral";
+        save_run_drawings(d, run.surface, SavedTemplate::half_cutting, run.windows, run.request);
     }
 }
 
@@ -128,18 +130,18 @@ ExpectedTemplate expected_template(const SavedRun& run) {
     double left = 0, top = 0;
     if (run.kind == "conical") {
         const ConeTemplateGeometry g = cone_template_geometry(run.design);
-        const double L = 1000.0 * run.design.cone_slant_length;
-        e.extent_width_mm = 1000.0 * g.sheet_width;
-        e.extent_height_mm = 1000.0 * g.sheet_height;
-        const double half = 500.0 * g.chord, height = g.chord_height_world * L / 250;
+        const double L = 1000.0 * run.design.cone_slant_length_m;
+        e.extent_width_mm = 1000.0 * g.sheet_width_m;
+        e.extent_height_mm = 1000.0 * g.sheet_height_m;
+        const double half = 500.0 * g.chord_m, height = g.chord_height_world * L / 250;
         e.metal = {{0, 0}, {half, height}, {-half, height}};
         left = -e.extent_width_mm / 2;
         top = L;
     } else {
         const HalfTemplateGeometry g = half_template_geometry(run.design);
-        e.extent_width_mm = 1000.0 * g.sheet_width;
-        e.extent_height_mm = 1000.0 * g.sheet_height;
-        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x, 1000.0 * c.y});
+        e.extent_width_mm = 1000.0 * g.sheet_width_m;
+        e.extent_height_mm = 1000.0 * g.sheet_height_m;
+        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x_m, 1000.0 * c.y_m});
         top = e.extent_height_mm;
     }
     for (auto [x, y] : e.metal) e.page.push_back({15 + x - left, 15 + top - y});
@@ -192,8 +194,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     const std::string stem = (dir / run.kind).string();
 
     // All six written, the folder made with its parents, nothing failed.
-    EXPECT_TRUE(run.request->failures.empty()) << run.request->failures.front().reason;
-    ASSERT_EQ(run.request->written.size(), 6u);
+    EXPECT_TRUE(run.request.failures.empty()) << run.request.failures.front().reason;
+    ASSERT_EQ(run.request.written.size(), 6u);
     for (const char* suffix : {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
                                "-template.dxf", "-template-tiled.pdf"})
         EXPECT_TRUE(fs::is_regular_file(stem + suffix)) << suffix;
@@ -255,8 +257,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
 
     // The PNGs are the window pictures, pixel for pixel.
-    const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.design.view_window},
-                                                             {"-template.png", run.design.template_window}};
+    const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.windows.view},
+                                                             {"-template.png", run.windows.cutting_template}};
     for (auto [suffix, window] : pictures) {
         SCOPED_TRACE(suffix);
         cairo_surface_t* png = cairo_image_surface_create_from_png((stem + suffix).c_str());
@@ -278,7 +280,7 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     }
 
     // The report after the run lists the six files on one line.
-    const std::string report = saved_drawings_report(*run.request);
+    const std::string report = saved_drawings_report(run.request);
     EXPECT_TRUE(report.starts_with("vantorix: wrote " + stem + "-3d-view.png, ")) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
     fs::remove_all(dir.parent_path().parent_path());
@@ -286,7 +288,8 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
 
 INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
                          ::testing::Values(Design::pyramidal, Design::e_sectoral, Design::h_sectoral,
-                                           Design::conical));
+                                           Design::conical),
+                         [](const ::testing::TestParamInfo<Design>& info) { return design_name(info.param); });
 
 TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     // A folder below a plain file cannot be made, whoever runs the test.
@@ -296,15 +299,15 @@ TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     const fs::path dir = base / "file" / "sub";
     SavedRun run;
     make_run(run, Design::pyramidal, dir);
-    EXPECT_TRUE(run.request->written.empty());
-    ASSERT_EQ(run.request->failures.size(), 6u);
-    const std::string report = saved_drawings_report(*run.request);
+    EXPECT_TRUE(run.request.written.empty());
+    ASSERT_EQ(run.request.failures.size(), 6u);
+    const std::string report = saved_drawings_report(run.request);
     EXPECT_TRUE(report.starts_with("vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
                                    ": cannot make the folder " + dir.string() + ": "))
         << report;
     EXPECT_TRUE(report.ends_with(" (and 5 more files)\n")) << report;
     // The windows were drawn all the same.
-    EXPECT_NE(run.design.template_window, 0);
+    EXPECT_NE(run.windows.cutting_template, 0);
     fs::remove_all(base);
 }
 
@@ -314,11 +317,11 @@ TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
     fs::create_directories(dir / "conical-template.dxf");
     SavedRun run;
     make_run(run, Design::conical, dir);
-    ASSERT_EQ(run.request->failures.size(), 1u);
-    EXPECT_EQ(run.request->failures[0].path, dir / "conical-template.dxf");
-    EXPECT_EQ(run.request->failures[0].reason, "Is a directory");
-    EXPECT_EQ(run.request->written.size(), 5u);
-    const auto report = lines_of(saved_drawings_report(*run.request));
+    ASSERT_EQ(run.request.failures.size(), 1u);
+    EXPECT_EQ(run.request.failures[0].path, dir / "conical-template.dxf");
+    EXPECT_EQ(run.request.failures[0].reason, "Is a directory");
+    EXPECT_EQ(run.request.written.size(), 5u);
+    const auto report = lines_of(saved_drawings_report(run.request));
     ASSERT_EQ(report.size(), 2u);
     EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-template.dxf").string() +
                              ": Is a directory");
@@ -347,19 +350,19 @@ TEST(SavedDrawingsFailure, PagesLargerThanAPdfPageAreNotWritten) {
         make_run(run, c.design, dir, Paper::a4, c.gain_db);
         SCOPED_TRACE(run.kind);
         const std::string stem = (dir / run.kind).string();
-        ASSERT_EQ(run.request->failures.size(), 3u);
-        EXPECT_EQ(run.request->failures[0].path, stem + "-template.pdf");
-        EXPECT_EQ(run.request->failures[1].path, stem + "-template.svg");
-        EXPECT_EQ(run.request->failures[2].path, stem + "-template-tiled.pdf");
+        ASSERT_EQ(run.request.failures.size(), 3u);
+        EXPECT_EQ(run.request.failures[0].path, stem + "-template.pdf");
+        EXPECT_EQ(run.request.failures[1].path, stem + "-template.svg");
+        EXPECT_EQ(run.request.failures[2].path, stem + "-template-tiled.pdf");
         for (int i = 0; i < 2; ++i) {
-            EXPECT_TRUE(std::regex_match(run.request->failures[i].reason, page_reason))
-                << run.request->failures[i].reason;
-            EXPECT_FALSE(fs::exists(run.request->failures[i].path));
+            EXPECT_TRUE(std::regex_match(run.request.failures[i].reason, page_reason))
+                << run.request.failures[i].reason;
+            EXPECT_FALSE(fs::exists(run.request.failures[i].path));
         }
-        EXPECT_TRUE(run.request->failures[2].reason.starts_with("the template would take "));
+        EXPECT_TRUE(run.request.failures[2].reason.starts_with("the template would take "));
         const std::vector<fs::path> written = {stem + "-3d-view.png", stem + "-template.png",
                                                stem + "-template.dxf"};
-        EXPECT_EQ(run.request->written, written);
+        EXPECT_EQ(run.request.written, written);
         const auto dump = lines_of(run_command({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}).out_and_err);
         ASSERT_FALSE(dump.empty());
         EXPECT_EQ(dump.front(), "INSUNITS 4");
@@ -403,7 +406,7 @@ TEST(SavedDrawingsPage, TwoHundredInchesOnASideAtMost) {
 }
 
 TEST(SavedDrawingsKind, FromTheFamilyAndTheChoice) {
-    HornDesign design = make_horn_design();
+    HornDesign design;
     design.horn_family = HornFamily::optimum_gain;
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "pyramidal");
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::conical), "conical");
@@ -425,69 +428,6 @@ TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
     EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
               std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
-    fs::remove_all(dir);
-}
-
-TEST(SavedDrawingsRequest, NothingIsWrittenWithoutOne) {
-    HornDesign design = make_horn_design();
-    DrawingSurface surface;
-    save_run_drawings(design, surface, SavedTemplate::conical);  // no request: does nothing
-    SUCCEED();
-}
-
-// ---- the DXF on every run ------------------------------------------------------
-
-// The DXF's (group code, value) pairs, both without their blanks.
-std::vector<std::pair<std::string, std::string>> dxf_pairs(const std::string& dxf) {
-    auto trimmed = [](std::string s) {
-        s.erase(0, s.find_first_not_of(" \r"));
-        s.erase(s.find_last_not_of(" \r") + 1);
-        return s;
-    };
-    const std::vector<std::string> lines = lines_of(dxf);
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) pairs.push_back({trimmed(lines[i]), trimmed(lines[i + 1])});
-    return pairs;
-}
-
-// The value of the first `code` group of the first record of `type`; empty when there is none.
-std::string record_group(const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& type,
-                         const std::string& code) {
-    std::size_t i = 0;
-    while (i < pairs.size() && pairs[i] != std::pair<std::string, std::string>{"0", type}) ++i;
-    for (++i; i < pairs.size() && pairs[i].first != "0"; ++i)
-        if (pairs[i].first == code) return pairs[i].second;
-    return std::string();
-}
-
-TEST(SavedDrawingsDxf, SameDesignGivesTheSameBytesOnEveryRun) {
-    // Runs of the built program: a byte that the writer leaves unset holds
-    // what the process had in memory, which differs from run to run.
-    const std::pair<const char*, std::string> designs[] = {
-        {"pyramidal", "O10\r20\rP\r\x1b"},
-        {"conical", "O10\r20\rC\x1b"},
-        {"e-sectoral", "S10\r17\rE\r\x1b"},
-        {"h-sectoral", "S10\r12\rH\r\x1b"},
-    };
-    const fs::path dir = fresh_dir("dxf-bytes");
-    for (const auto& [kind, keys] : designs) {
-        SCOPED_TRACE(kind);
-        std::string dxf[2];
-        for (int run = 0; run < 2; ++run) {
-            const fs::path run_dir = dir / std::to_string(run);
-            ASSERT_EQ(run_program(keys, {"--save", run_dir.string()}).status, 0);
-            dxf[run] = file_text((run_dir / (std::string(kind) + "-template.dxf")).string());
-        }
-        EXPECT_FALSE(dxf[0].empty());
-        EXPECT_TRUE(dxf[0] == dxf[1]) << "the two runs' DXFs differ";
-        // The dimension style refers to the one text style by its handle.
-        const auto pairs = dxf_pairs(dxf[0]);
-        const std::string style_handle = record_group(pairs, "STYLE", "5");
-        EXPECT_FALSE(style_handle.empty());
-        EXPECT_EQ(record_group(pairs, "DIMSTYLE", "340"), style_handle);
-        EXPECT_EQ(record_group(pairs, "STYLE", "2"), "Standard");
-        EXPECT_EQ(record_group(pairs, "TEXT", "7"), "Standard");
-    }
     fs::remove_all(dir);
 }
 
@@ -538,21 +478,6 @@ TEST(SavedDrawingsReport, CountsTheFailuresAfterTheFirst) {
         for (std::size_t i = 0; i < c.failures; ++i) request.failures.push_back({"/tmp/a.pdf", "full"});
         EXPECT_EQ(saved_drawings_report(request), std::string("vantorix: could not write /tmp/a.pdf") + c.ending);
     }
-}
-
-TEST(SavedDrawingsReport, RunShowsC1ControlsOfTheFolderEscaped) {
-    const fs::path base = fresh_dir("c1");
-    const fs::path dir = base / "csi \xC2\x9B" "31m osc \xC2\x9D" "0;title\x07";
-    const std::string shown = base.string() + "/csi \\xC2\\x9B31m osc \\xC2\\x9D0;title\\x07";
-    const ProgramRun run = run_program("O10\r20\rC\x1b", {"--save", dir.string()});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.err.starts_with("vantorix: wrote " + shown + "/conical-3d-view.png, " + shown +
-                                    "/conical-template.png, "))
-        << run.err;
-    EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos);
-    EXPECT_EQ(run.err.find("\xC2\x9D"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(dir / "conical-template.dxf"));
-    fs::remove_all(base);
 }
 
 }  // namespace

@@ -98,13 +98,8 @@ struct SurfaceCore {
     std::thread ui_thread;
 };
 
-struct SaveRequest;  // drawing/saved_drawings.h
-
 struct SurfaceState {
     std::shared_ptr<SurfaceCore> core = std::make_shared<SurfaceCore>();
-    // Where the run's drawings are also written as files; none unless asked
-    // for (request_saved_drawings). Used by the drawing thread only.
-    std::shared_ptr<SaveRequest> save_request;
 };
 
 // Merges a box into another, each clipped to the picture of width by height.

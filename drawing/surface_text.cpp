@@ -6,7 +6,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "dialogue/text_1252.h"
+#include "text/text_1252.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "drawing/surface_state.h"
 #include "test_support/shell_command.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_server.h"
@@ -220,8 +221,14 @@ TEST_F(XvfbSurfaceTest, LosingTheXServerLeavesPicturesThatStillDraw) {
     WindowHandle window = open_window(surface, "Doomed", 30, 100, 500, 500);
     setenv("DISPLAY", server.display.c_str(), 1);
     stop_x_server(doomed);
-    // Xlib's own handler would have ended this process here.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The UI thread meets the loss; Xlib's own handler would have ended
+    // this process here.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            std::lock_guard<std::mutex> lock(surface.state->core->lock);
+            return surface.state->core->display_lost;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(10)));
     move_to(surface, 0, 10);
     line_to(surface, 100, 10);
     EXPECT_EQ(picture_pixel(surface, window, 50, 10), color_black);

@@ -7,11 +7,11 @@
 #include <limits>
 #include <mutex>
 
-#include "dialogue/console.h"  // plain_number_text
-#include "dialogue/format_mask.h"
-#include "drawing/cone_geometry.h"
+#include "design/cone_geometry.h"
+#include "design/template_geometry.h"
 #include "drawing/surface_text.h"
-#include "drawing/template_geometry.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -294,13 +294,13 @@ ScaleText heading_text(std::string text) {
 TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     const HalfTemplateGeometry g = half_template_geometry(design);
     TrueScaleDrawing d;
-    for (const TemplatePoint& c : g.corners) d.corners.push_back({1000 * Real(c.x), 1000 * Real(c.y)});
+    for (const TemplatePoint& c : g.corners) d.corners.push_back({1000 * Real(c.x_m), 1000 * Real(c.y_m)});
     const auto& p = d.corners;
 
     // 1. The outline: the broad face, then the narrow face ending on the joint.
     const int path[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}};
     for (const auto& edge : path) add_line(d, p[edge[0]], p[edge[1]], ScaleLineKind::outline);
-    set_extent(d, 0, 0, 1000 * Real(g.sheet_width), 1000 * Real(g.sheet_height));
+    set_extent(d, 0, 0, 1000 * Real(g.sheet_width_m), 1000 * Real(g.sheet_height_m));
 
     // 2. Each corner's coordinates, as the leaders label them, inside the
     //    broad face (P0 to P3) or the narrow face (P4, P5).
@@ -308,8 +308,8 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     const std::size_t place_in_face[6] = {0, 1, 2, 3, 1, 2};
     for (int i = 0; i < 6; ++i) {
         if (!finite(p[i])) continue;
-        const std::string text = "(" + leader_number(g.corners[i].x) + ", " +
-                                 leader_number(g.corners[i].y) + ")";
+        const std::string text = "(" + leader_number(g.corners[i].x_m) + ", " +
+                                 leader_number(g.corners[i].y_m) + ")";
         d.texts.push_back(corner_label_in_face(i < 4 ? broad : narrow, place_in_face[i], text));
     }
 
@@ -317,9 +317,9 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     auto middle = [&](int i, int j) { return ScalePoint{(p[i].x + p[j].x) / 2, (p[i].y + p[j].y) / 2}; };
     auto length = [](float m) { return trimmed(format_mask("####.#", {1000 * Real(m)})); };
     const std::pair<ScalePoint, std::string> edges[] = {
-        {middle(0, 3), length(design.edge_broad_face)},
-        {middle(0, 1), length(design.aperture_a)},
-        {middle(1, 4), length(design.aperture_b)},
+        {middle(0, 3), length(corner_edges(design).broad_face_m)},
+        {middle(0, 1), length(design.aperture_a_m)},
+        {middle(1, 4), length(design.aperture_b_m)},
     };
     for (const auto& [at, text] : edges)
         if (finite(at)) d.texts.push_back(hanging_label(at, text, color_blue));
@@ -329,8 +329,8 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
     MarginLine sheet{{text_at({}, format_mask("Minimum sheet size ####  x  ####",
                                               {sheet_width_label_mm(g), sheet_height_label_mm(g)}),
                               color_black),
-                      text_at({}, format_mask("A = ####.#", {1000 * Real(design.wg_a)}), color_blue),
-                      text_at({}, format_mask("B = ####.#", {1000 * Real(design.wg_b)}), color_blue)}};
+                      text_at({}, format_mask("A = ####.#", {1000 * Real(design.guide.wg_a_m)}), color_blue),
+                      text_at({}, format_mask("B = ####.#", {1000 * Real(design.guide.wg_b_m)}), color_blue)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
     add_margins(d, {heading, sheet, summary});
     return d;
@@ -339,7 +339,7 @@ TrueScaleDrawing rectangular_true_scale(const HornDesign& design) {
 TrueScaleDrawing conical_true_scale(const HornDesign& design) {
     const ConeTemplateGeometry g = cone_template_geometry(design);
     const ConeArc arc = cone_arc(design);
-    const Real L = 1000 * Real(design.cone_slant_length);
+    const Real L = 1000 * Real(design.cone_slant_length_m);
     TrueScaleDrawing d;
     // A world point of the window (apex at 250, 250; L drawn as 250 units)
     // in millimetres from the apex.
@@ -352,8 +352,8 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
     std::vector<ScalePoint> arc_points;
     float t = arc.first_deg;
     for (int k = 0; k < arc.drawn_points; ++k, t = next_arc_step(t))
-        arc_points.push_back(metal(cone_arc_point(design, t)));
-    const ScalePoint end = metal(cone_arc_point(design, arc.loop_ends ? arc.end_deg : arc.last_deg));
+        arc_points.push_back(metal(cone_arc_point(t)));
+    const ScalePoint end = metal(cone_arc_point(arc.loop_ends ? arc.end_deg : arc.last_deg));
     ScalePoint previous = apex;
     for (const ScalePoint& point : arc_points) {
         add_line(d, previous, point, ScaleLineKind::outline);
@@ -367,11 +367,11 @@ TrueScaleDrawing conical_true_scale(const HornDesign& design) {
 
     // 2. The extent: the minimum sheet less its 5 mm, centred on the apex
     //    with the top of the arc at its top.
-    const Real width = 1000 * Real(g.sheet_width), height = 1000 * Real(g.sheet_height);
+    const Real width = 1000 * Real(g.sheet_width_m), height = 1000 * Real(g.sheet_height_m);
     set_extent(d, -width / 2, L - height, width, height);
 
     // 3. The chord between the sector's ends, dash-dot grey.
-    const Real half_chord = 500 * Real(g.chord);
+    const Real half_chord = 500 * Real(g.chord_m);
     const Real chord_y = Real(g.chord_height_world) * L / 250;
     add_line(d, {-half_chord, chord_y}, {half_chord, chord_y}, ScaleLineKind::guide);
 

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "design/arithmetic.h"
-#include "design/horn_design.h"
+#include "core/arithmetic.h"
+#include "core/horn_design.h"
 #include "drawing/drawing_surface.h"  // Color
 
 inline constexpr long double page_margin_mm = 15;

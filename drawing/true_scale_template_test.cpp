@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "design/arithmetic.h"
-#include "drawing/cone_geometry.h"
+#include "core/arithmetic.h"
+#include "design/cone_geometry.h"
+#include "design/template_geometry.h"
 #include "drawing/rectangular_drawings.h"
-#include "drawing/template_geometry.h"
 #include "test_support/horn_records.h"
 
 namespace {
@@ -22,14 +22,14 @@ HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float 
 }
 
 HornDesign cone(float L_mm, float theta_deg) {
-    HornDesign design = make_horn_design();
-    design.cone_slant_length = store(Real(L_mm) / 1000);
+    HornDesign design;
+    design.cone_slant_length_m = store(Real(L_mm) / 1000);
     design.segment_angle_deg = theta_deg;
     design.summary_line = "Optimum Gain Conical";
     return design;
 }
 
-TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
+TEST(RectangularTrueScale, CornersAndPageOfTheHundredByEightyHorn) {
     // A 100, B 80, WG16, slants 150 and 140 mm: the window's sheet is
     // 160 x 175 with its 5 mm, so the extent is 154.8 x 170.4 mm.
     const HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
@@ -38,11 +38,11 @@ TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
     ASSERT_EQ(d.corners.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x));
-        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y));
+        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x_m));
+        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y_m));
     }
-    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width));
-    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height));
+    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width_m));
+    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height_m));
     EXPECT_EQ(d.page_width_mm, d.extent_width_mm + 30);
     EXPECT_EQ(d.page_height_mm, d.extent_height_mm + 30);
     // P0 sits 15 mm from the left edge and 15 mm above the bottom edge.
@@ -57,7 +57,6 @@ TEST(RectangularTrueScale, CornersAndPageOfTheWorkedExample) {
 
 TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
     HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    prepare_rectangular_drawing(design, RectangularKind::pyramidal);  // the corner edge
     const TrueScaleDrawing d = rectangular_true_scale(design);
     std::vector<std::string> texts;
     for (const ScaleText& t : d.texts) texts.push_back(t.text);
@@ -176,7 +175,7 @@ TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
 
 TEST(RectangularTrueScale, UndefinedValuesDrawNoLineButAPage) {
     HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    design.e_flare_slant = NAN;
+    design.e_flare_slant_m = NAN;
     const TrueScaleDrawing d = rectangular_true_scale(design);
     for (const ScaleLine& line : d.lines) {
         EXPECT_TRUE(std::isfinite(line.from.x) && std::isfinite(line.to.y));
@@ -194,17 +193,17 @@ TEST(ConicalTrueScale, SectorCornersExtentAndClosedArc) {
         const HornDesign design = cone(c.L_mm, c.theta_deg);
         const ConeTemplateGeometry g = cone_template_geometry(design);
         const TrueScaleDrawing d = conical_true_scale(design);
-        const Real L = 1000 * Real(design.cone_slant_length);
-        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width), 1e-4);
-        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height), 1e-4);
+        const Real L = 1000 * Real(design.cone_slant_length_m);
+        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width_m), 1e-4);
+        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height_m), 1e-4);
         // The arc points come from the window's long double figures, the
         // sheet and chord from stored floats: they agree to micrometres.
         // The ends of the sector lie on the chord, L from the apex, and the
         // sector's angle between them is theta.
         ASSERT_EQ(d.corners.size(), 3u);
         const ScalePoint right = d.corners[1], left = d.corners[2];
-        EXPECT_NEAR(right.x, 500 * Real(g.chord), 1e-4);
-        EXPECT_NEAR(left.x, -500 * Real(g.chord), 1e-4);
+        EXPECT_NEAR(right.x, 500 * Real(g.chord_m), 1e-4);
+        EXPECT_NEAR(left.x, -500 * Real(g.chord_m), 1e-4);
         EXPECT_NEAR(right.y, Real(g.chord_height_world) * L / 250, 1e-4);
         EXPECT_NEAR(left.y, right.y, 1e-4);
         EXPECT_NEAR(std::hypot(left.x, left.y), L, 1e-6);

@@ -1,7 +1,18 @@
 #pragma once
-// For tests: design records of known horns, filled in as the designs fill
-// them, for the drawings and their geometry.
-#include "design/horn_design.h"
+// For tests: the answers and waveguides that the designs start from, and
+// design records of known horns, filled in as the designs fill them, for
+// the drawings and their geometry.
+#include <cstdint>
+
+#include "core/horn_design.h"
+
+// The typed frequency (GHz) and gain (dB) as the dialogue stores them.
+HornInput horn_input(long double ghz, long double db);
+
+// A waveguide given by its number and inner dimensions in inches, held in
+// metres as the waveguide choice hands it over; WG16 is 0.9 by 0.4 inches.
+FeedWaveguide guide_in_inches(std::int16_t wg_number, float broad_in, float narrow_in);
+FeedWaveguide wg16();
 
 // A rectangular horn given in millimetres (mouth A by B, waveguide a by b,
 // E- and H-plane slant lengths), held in metres as the designs hold it.

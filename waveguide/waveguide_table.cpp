@@ -1,34 +1,29 @@
 #include "waveguide/waveguide_table.h"
 
-#include <cassert>
-#include <cmath>
-
-#include "design/arithmetic.h"
-#include "dialogue/console.h"
-#include "waveguide/builtin_data.h"
-
 namespace {
 
-Real read_item_value(int n) { return parse_number(read_data_item(n)); }
-
-// The nearest 16-bit integer, a half going to the even neighbour; the table
-// only holds small whole numbers, so the range check is a safeguard.
-std::int16_t round_to_int16(Real value) {
-    Real rounded = std::nearbyint(value);  // default rounding: to nearest, ties to even
-    if (!(rounded >= -32768 && rounded <= 32767)) return 0;
-    return static_cast<std::int16_t>(rounded);
+// A row covers the frequency when its band holds freq_mhz, both edges
+// included. The limits times 1000 are exact in long double (a float times
+// 1000 needs at most 34 bits), so the edges are decided by the
+// single-precision limits themselves: 1.12f * 1000 lies just above 1120.
+bool row_covers(const WaveguideRow& row, float freq_mhz) {
+    return Real(row.f_low_ghz) * 1000 <= Real(freq_mhz) && Real(row.f_high_ghz) * 1000 >= Real(freq_mhz);
 }
 
 }  // namespace
 
-WaveguideSpec read_waveguide_row(int i) {
-    assert(i >= 1 && i <= waveguide_row_count);
-    const int first = 5 * (i - 1) + 1;
-    WaveguideSpec row;
-    row.wg_number = round_to_int16(read_item_value(first));
-    row.broad_in = store(read_item_value(first + 1));
-    row.narrow_in = store(read_item_value(first + 2));
-    row.f_low_ghz = store(read_item_value(first + 3));
-    row.f_high_ghz = store(read_item_value(first + 4));
-    return row;
+std::optional<WaveguideRow> find_waveguide_for_frequency(float freq_mhz) {
+    for (const WaveguideRow& row : waveguide_rows)
+        if (row_covers(row, freq_mhz)) return row;
+    return std::nullopt;
+}
+
+std::optional<WaveguideRow> find_waveguide_by_number(std::int16_t wg_number) {
+    for (const WaveguideRow& row : waveguide_rows)
+        if (row.wg_number == wg_number) return row;
+    return std::nullopt;
+}
+
+FeedWaveguide feed_waveguide(const WaveguideRow& row) {
+    return {row.wg_number, store(inches_to_metres(row.broad_in)), store(inches_to_metres(row.narrow_in))};
 }

@@ -1,0 +1,163 @@
+#include "core/program_end.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+std::atomic<int> raised_status{0};
+std::mutex steps_mutex;
+std::vector<std::function<void()>>& end_steps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
+// The thread that ends the program, once one has begun.
+std::mutex end_mutex;
+std::condition_variable end_begun;
+std::thread::id end_owner;
+
+// Makes the calling thread the one that ends the program (again, for a step
+// that ends it from inside the end); a second thread waits for good, since
+// the first is about to end the process.
+void claim_program_end() {
+    std::unique_lock<std::mutex> lock(end_mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (end_owner == std::thread::id()) {
+        end_owner = self;
+        end_begun.notify_all();
+        return;
+    }
+    if (end_owner == self) return;
+    lock.unlock();
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+}
+
+// Runs the registered steps once, newest first, and flushes the streams.
+void run_end_steps() {
+    std::vector<std::function<void()>> steps;
+    {
+        std::lock_guard<std::mutex> lock(steps_mutex);
+        steps.swap(end_steps());
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) (*it)();
+    std::fflush(stdout);
+}
+
+// The temporary files being written, by number; a free slot has folder -1.
+struct UnfinishedFile {
+    int folder = -1;
+    std::string name;
+};
+std::timed_mutex unfinished_mutex;
+std::vector<UnfinishedFile>& unfinished_files() {
+    static std::vector<UnfinishedFile> files;
+    return files;
+}
+
+// Removes the temporary files still being written. A writer holds the lock
+// only to note or forget a name; should it be held past a moment, the files
+// are left (nothing else waits on them).
+void remove_unfinished_files() {
+    std::unique_lock<std::timed_mutex> lock(unfinished_mutex, std::chrono::milliseconds(10));
+    if (!lock.owns_lock()) return;
+    for (const UnfinishedFile& file : unfinished_files())
+        if (file.folder >= 0) unlinkat(file.folder, file.name.c_str(), 0);
+}
+
+// Ends the process by the signal with its default action, from the calling
+// thread, leaving no temporary file behind.
+[[noreturn]] void exit_by_signal(int signal_number) {
+    remove_unfinished_files();
+    std::signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
+}
+}  // namespace
+
+int note_unfinished_file(int folder_fd, const char* temporary_name) {
+    std::lock_guard<std::timed_mutex> lock(unfinished_mutex);
+    std::vector<UnfinishedFile>& files = unfinished_files();
+    std::size_t slot = 0;
+    while (slot < files.size() && files[slot].folder >= 0) ++slot;
+    if (slot == files.size()) files.emplace_back();
+    files[slot] = {folder_fd, temporary_name};
+    return static_cast<int>(slot);
+}
+
+void forget_unfinished_file(int number) {
+    std::lock_guard<std::timed_mutex> lock(unfinished_mutex);
+    std::vector<UnfinishedFile>& files = unfinished_files();
+    assert(number >= 0 && static_cast<std::size_t>(number) < files.size());
+    files[static_cast<std::size_t>(number)] = {};
+}
+
+void at_program_end(std::function<void()> step) {
+    std::lock_guard<std::mutex> lock(steps_mutex);
+    end_steps().push_back(std::move(step));
+}
+
+void raise_exit_status(int status) {
+    int current = raised_status.load();
+    while (status > current && !raised_status.compare_exchange_weak(current, status)) {
+    }
+}
+
+void end_program(int status) {
+    claim_program_end();
+    run_end_steps();
+    std::fflush(stderr);
+    std::_Exit(std::max(status, raised_status.load()));
+}
+
+void fatal(int status, std::string_view message) {
+    claim_program_end();
+    run_end_steps();
+    std::fprintf(stderr, "vantorix: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+void end_program_on_signal(int signal_number) {
+    claim_program_end();
+    run_end_steps();
+    std::fflush(stderr);
+    exit_by_signal(signal_number);
+}
+
+void end_program_promptly_on_signal(int signal_number, std::chrono::steady_clock::time_point arrival,
+                                    void (*restore)(std::chrono::steady_clock::time_point deadline)) {
+    const auto limit = arrival + prompt_end_limit;
+    {
+        std::unique_lock<std::mutex> lock(end_mutex);
+        const bool begun = end_begun.wait_until(lock, arrival + prompt_end_grace,
+                                                [] { return end_owner != std::thread::id(); });
+        if (begun) {
+            // The main thread's end, with every step; it has the rest of the
+            // time to finish.
+            lock.unlock();
+            std::this_thread::sleep_until(limit);
+        } else {
+            end_owner = std::this_thread::get_id();
+        }
+    }
+    // What the console published is cleared once it has restored the
+    // terminal itself: then this restores nothing.
+    restore(std::chrono::steady_clock::now() + prompt_restore_time);
+    exit_by_signal(signal_number);
+}

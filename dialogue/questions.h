@@ -1,0 +1,35 @@
+#pragma once
+// The dialogue's questions, each asked until it has an answer it can use:
+// the menus (the title screen's O/S, P/C, E/H), the waveguide's Y/n, and
+// the numbers (frequency, gain and the waveguide's WG number). A menu takes
+// its keys upper-cased and ignores every key it does not offer, without
+// echo; a number prompt asks again for an answer that it cannot use.
+
+#include "core/horn_design.h"
+#include "waveguide/waveguide_table.h"
+
+struct Console;
+
+// The title screen and the O/S question; the family, echoed.
+HornFamily ask_horn_family(Console& console);
+
+// The frequency in GHz and the required gain in dB, as typed: the prompt
+// again on the next line for an answer that reads as 0.
+long double ask_frequency_ghz(Console& console);
+long double ask_gain_db(Console& console);
+
+// The optimum-gain heading and the P/C question, echoed.
+enum class OptimumShape { pyramidal, conical };
+OptimumShape ask_optimum_shape(Console& console);
+
+// The sectoral heading and the E/H question, not echoed: the options
+// again after any other key.
+SectoralChoice ask_sectoral_plane(Console& console);
+
+// "Is this OK  (Y/n)" after a recommended waveguide: true for every key
+// but N (either case), which is taken and not echoed.
+bool ask_waveguide_accepted(Console& console);
+
+// The WG number of another waveguide, asked until one of the table is
+// named; it is not checked against the frequency.
+WaveguideRow ask_waveguide_number(Console& console);
