@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <memory>
@@ -24,7 +25,7 @@ namespace {
 constexpr int usage_status = 2;
 
 const char usage_text[] =
-    "Usage: vantorix [--save DIR [--paper a4|letter]]\n"
+    "Usage: vantorix [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
@@ -35,18 +36,26 @@ const char usage_text[] =
     "\n"
     "Options:\n"
     "  --save DIR      when the drawings are made, also write them into DIR\n"
-    "                  (created when missing; files of the same name are\n"
-    "                  replaced), KIND being pyramidal, e-sectoral, h-sectoral\n"
-    "                  or conical:\n"
-    "                    KIND-3d-view.png, KIND-template.png  the two windows\n"
-    "                    KIND-template.pdf, KIND-template.svg the template at\n"
-    "                                      true scale (1 mm on the page for\n"
-    "                                      1 mm of metal)\n"
-    "                    KIND-template.dxf  its outline in millimetres for\n"
-    "                                      laser and CNC cutting\n"
-    "                    KIND-template-tiled.pdf  the same spread over sheets\n"
-    "                                      of paper that overlap by 10 mm\n"
+    "                  (created when missing), named after the design, as\n"
+    "                  STEM = KIND-FGHz-GdB[-WGn] (pyramidal-10.368GHz-20dB-WG16;\n"
+    "                  KIND pyramidal, e-sectoral, h-sectoral or conical); a\n"
+    "                  design saved again replaces its own files, never another's:\n"
+    "                    STEM-3d-view.png, STEM-template.png  the two windows\n"
+    "                    STEM-template.pdf  the template at true scale (1 mm on\n"
+    "                                      the page for 1 mm of metal), the\n"
+    "                                      feed's waveguide section, the build sheet\n"
+    "                    STEM-template.svg  the template page\n"
+    "                    STEM-template.dxf  for laser and CNC cutting: closed\n"
+    "                                      outlines on CUT, folds on FOLD\n"
+    "                    STEM-template-tiled.pdf  an assembly map and the same\n"
+    "                                      spread over sheets that overlap by 10 mm\n"
+    "                    STEM-build.txt    the build sheet: dimensions, folds,\n"
+    "                                      joins, the feed\n"
     "  --paper NAME    the paper of the tiled PDF: a4 (the default) or letter\n"
+    "  --tabs MM       solder tabs MM wide on the joining edges (default none)\n"
+    "  --sheet MM      the sheet's thickness: the outlines grow so that the\n"
+    "                  inside dimensions hold after bending (default 0)\n"
+    "  --units mm|in   the saved lengths in millimetres (default) or inches\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -67,6 +76,16 @@ int finish_standard_output() {
     return 1;
 }
 
+// A length of 0 mm or more, up to a metre.
+bool parse_length_mm(const char* text, long double& mm) {
+    char* end = nullptr;
+    errno = 0;
+    const long double value = std::strtold(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !(value >= 0 && value <= 1000)) return false;
+    mm = value;
+    return true;
+}
+
 bool parse_paper(const char* name, Paper& paper) {
     if (strcasecmp(name, "a4") == 0) paper = Paper::a4;
     else if (strcasecmp(name, "letter") == 0) paper = Paper::letter;
@@ -82,16 +101,20 @@ int main(int argc, char** argv) {
 
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
-    enum { option_save = 1, option_paper, option_help, option_version };
+    enum { option_save = 1, option_paper, option_tabs, option_sheet, option_units, option_help, option_version };
     static const option long_options[] = {
         {"save", required_argument, nullptr, option_save},
         {"paper", required_argument, nullptr, option_paper},
+        {"tabs", required_argument, nullptr, option_tabs},
+        {"sheet", required_argument, nullptr, option_sheet},
+        {"units", required_argument, nullptr, option_units},
         {"help", no_argument, nullptr, option_help},
         {"version", no_argument, nullptr, option_version},
         {nullptr, 0, nullptr, 0},
     };
     std::shared_ptr<SaveRequest> request;
     Paper paper = Paper::a4;
+    WorkshopSettings workshop;
     bool help = false, version = false;
     for (int option; (option = getopt_long(argc, argv, "", long_options, nullptr)) != -1;) {
         switch (option) {
@@ -106,6 +129,22 @@ int main(int argc, char** argv) {
             case option_paper:
                 if (!parse_paper(optarg, paper)) {
                     std::fprintf(stderr, "vantorix: unknown paper '%s' (a4 or letter)\n", optarg);
+                    usage_error();
+                }
+                break;
+            case option_tabs:
+            case option_sheet:
+                if (!parse_length_mm(optarg, option == option_tabs ? workshop.tab_width_mm : workshop.sheet_thickness_mm)) {
+                    std::fprintf(stderr, "vantorix: --%s needs a length in mm from 0 to 1000, not '%s'\n",
+                                 option == option_tabs ? "tabs" : "sheet", optarg);
+                    usage_error();
+                }
+                break;
+            case option_units:
+                if (strcasecmp(optarg, "mm") == 0) workshop.unit = LengthUnit::mm;
+                else if (strcasecmp(optarg, "in") == 0) workshop.unit = LengthUnit::inch;
+                else {
+                    std::fprintf(stderr, "vantorix: unknown units '%s' (mm or in)\n", optarg);
                     usage_error();
                 }
                 break;
@@ -136,6 +175,7 @@ int main(int argc, char** argv) {
     start_drawing_surface(surface, DisplayMode::automatic);
     if (request) {
         request->paper = paper;
+        request->workshop = workshop;
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();

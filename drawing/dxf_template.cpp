@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,7 +18,14 @@ namespace {
 
 // DXF colour numbers of the layers: red for cutting, blue for the labels.
 constexpr int cut_color = 1;
+constexpr int fold_color = 6;
 constexpr int text_color = 5;
+
+// The drawing's unit: millimetres or inches.
+struct DxfUnits {
+    double per_mm = 1;
+    int insunits = 4;
+};
 
 // The one text style. dxflib's DIMSTYLE record refers to the text style by
 // handle, and dxflib learns that handle only from a style of exactly this
@@ -32,44 +40,48 @@ std::string dxf_text(const std::string& text) {
 }
 
 // 1. Header with the units, the code page and the drawing's extent.
-void write_header(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d) {
+void write_header(DL_Dxf& dxf, DL_WriterA& dw, const DxfUnits& u, double x0, double y0, double x1, double y1) {
     dxf.writeHeader(dw);
     dw.dxfString(9, "$INSUNITS");
-    dw.dxfInt(70, 4);  // millimetres
+    dw.dxfInt(70, u.insunits);
     dw.dxfString(9, "$MEASUREMENT");
-    dw.dxfInt(70, 1);  // metric
+    dw.dxfInt(70, u.insunits == 4 ? 1 : 0);  // metric or imperial
     dw.dxfString(9, "$DWGCODEPAGE");
     dw.dxfString(3, "ANSI_1252");
     dw.dxfString(9, "$EXTMIN");
-    dw.dxfReal(10, static_cast<double>(d.extent_left_mm));
-    dw.dxfReal(20, static_cast<double>(d.extent_bottom_mm));
+    dw.dxfReal(10, x0 * u.per_mm);
+    dw.dxfReal(20, y0 * u.per_mm);
     dw.dxfReal(30, 0);
     dw.dxfString(9, "$EXTMAX");
-    dw.dxfReal(10, static_cast<double>(d.extent_left_mm + d.extent_width_mm));
-    dw.dxfReal(20, static_cast<double>(d.extent_bottom_mm + d.extent_height_mm));
+    dw.dxfReal(10, x1 * u.per_mm);
+    dw.dxfReal(20, y1 * u.per_mm);
     dw.dxfReal(30, 0);
     dw.sectionEnd();
 }
 
-// 2. Tables: viewport, line types, the layers 0, CUT and TEXT, one text
-//    style, and the records the format requires.
-void write_tables(DL_Dxf& dxf, DL_WriterA& dw) {
+// 2. Tables: viewport, line types (DASHED for the folds), the layers 0,
+//    CUT, FOLD and TEXT, one text style, and the records the format requires.
+void write_tables(DL_Dxf& dxf, DL_WriterA& dw, const DxfUnits& u) {
     dw.sectionTables();
     dxf.writeVPort(dw);
-    dw.tableLinetypes(3);
+    dw.tableLinetypes(4);
     dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "BYBLOCK", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "BYLAYER", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+    double dashes[2] = {3 * u.per_mm, -1.5 * u.per_mm};
+    dxf.writeLinetype(dw, DL_LinetypeData("DASHED", "Dashed __ __ __", 0, 2, 4.5 * u.per_mm, dashes));
     dw.tableEnd();
-    dw.tableLayers(3);
+    dw.tableLayers(4);
     dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0x000000, 100, "CONTINUOUS"));
     dxf.writeLayer(dw, DL_LayerData("CUT", 0),
                    DL_Attributes("", cut_color, 0xFF0000, 25, "CONTINUOUS"));
+    dxf.writeLayer(dw, DL_LayerData("FOLD", 0),
+                   DL_Attributes("", fold_color, 0xFF00FF, 18, "DASHED"));
     dxf.writeLayer(dw, DL_LayerData("TEXT", 0),
                    DL_Attributes("", text_color, 0x0000FF, 18, "CONTINUOUS"));
     dw.tableEnd();
     dw.tableStyle(1);
-    dxf.writeStyle(dw, DL_StyleData(text_style, 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dxf.writeStyle(dw, DL_StyleData(text_style, 0, 0.0, 1.0, 0.0, 0, 2.5 * u.per_mm, "txt", ""));
     dw.tableEnd();
     dxf.writeView(dw);
     dxf.writeUcs(dw);
@@ -90,31 +102,37 @@ void write_tables(DL_Dxf& dxf, DL_WriterA& dw) {
     dw.sectionEnd();
 }
 
-// 3. Entities: the outline on CUT, the labels on TEXT.
-void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d) {
-    dw.sectionEntities();
-    const DL_Attributes cut("CUT", 256, -1, -1, "BYLAYER");  // colour and width by layer
+// 3. Entities of one drawing moved by (dx, dy) mm: each piece a closed
+//    LWPOLYLINE on CUT, the folds on FOLD, the labels on TEXT.
+void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d, const DxfUnits& u, double dx, double dy) {
+    const DL_Attributes cut("CUT", 256, -1, -1, "BYLAYER");  // colour, width and line type by layer
+    const DL_Attributes fold("FOLD", 256, -1, -1, "BYLAYER");
     const DL_Attributes text("TEXT", 256, -1, -1, "BYLAYER");
+    auto x_of = [&](Real x) { return (static_cast<double>(x) + dx) * u.per_mm; };
+    auto y_of = [&](Real y) { return (static_cast<double>(y) + dy) * u.per_mm; };
+    for (const CutPiece& piece : d.pieces) {
+        dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(piece.corners.size()), 0, 0, 1), cut);
+        for (std::size_t i = 0; i < piece.corners.size(); ++i)
+            dxf.writeVertex(dw, DL_VertexData(x_of(piece.corners[i].x), y_of(piece.corners[i].y), 0,
+                                              i < piece.bulges.size() ? static_cast<double>(piece.bulges[i]) : 0));
+        dxf.writePolylineEnd(dw);
+    }
     for (const ScaleLine& line : d.lines) {
-        if (line.kind != ScaleLineKind::outline) continue;
-        dxf.writeLine(dw,
-                      DL_LineData(static_cast<double>(line.from.x), static_cast<double>(line.from.y), 0,
-                                  static_cast<double>(line.to.x), static_cast<double>(line.to.y), 0),
-                      cut);
+        if (line.kind != ScaleLineKind::fold) continue;
+        dxf.writeLine(dw, DL_LineData(x_of(line.from.x), y_of(line.from.y), 0, x_of(line.to.x), y_of(line.to.y), 0), fold);
     }
     for (const ScaleText& t : d.texts) {
         if (!t.for_cutting || t.text.empty()) continue;
         // Justification 0 left, 1 centre, 2 right, on the baseline; the
         // alignment point is the anchor, the insertion point too.
         const int justification = t.anchor == TextAnchor::start ? 0 : t.anchor == TextAnchor::middle ? 1 : 2;
-        const double x = static_cast<double>(t.at.x), y = static_cast<double>(t.at.y);
+        const double x = x_of(t.at.x), y = y_of(t.at.y);
         dxf.writeText(dw,
-                      DL_TextData(x, y, 0, x, y, 0, static_cast<double>(t.height_mm), 1.0, 0,
+                      DL_TextData(x, y, 0, x, y, 0, static_cast<double>(t.height_mm) * u.per_mm, 1.0, 0,
                                   justification, 0, dxf_text(t.text), text_style,
                                   static_cast<double>(t.angle_deg) * M_PI / 180),
                       text);
     }
-    dw.sectionEnd();
 }
 
 // The bytes of the file open on `fd` from its start; empty when it cannot
@@ -140,7 +158,7 @@ bool written_whole(const std::string& bytes) {
 
 }  // namespace
 
-std::string write_template_dxf(const TrueScaleDrawing& drawing, const std::filesystem::path& path) {
+std::string write_template_dxf(const TemplateSet& set, const std::filesystem::path& path) {
     // 1. dxflib writes only to a file that it opens by name itself. It is
     //    given an anonymous file in memory, named through /proc, so that it
     //    opens no name in the folder.
@@ -153,9 +171,25 @@ std::string write_template_dxf(const TrueScaleDrawing& drawing, const std::files
         close(memory);
         return "dxflib could not open its memory file " + memory_name;
     }
-    write_header(dxf, *dw, drawing);
-    write_tables(dxf, *dw);
-    write_entities(dxf, *dw, drawing);
+    const TrueScaleDrawing& d = set.cutting;
+    const DxfUnits u = d.unit == LengthUnit::inch ? DxfUnits{1 / 25.4, 1} : DxfUnits{1, 4};
+    // The feed's pieces to the right of the template's, bottoms aligned.
+    const double feed_dx = set.has_feed ? static_cast<double>(d.extent_left_mm + d.extent_width_mm + 20 -
+                                                              set.feed.extent_left_mm)
+                                        : 0;
+    const double feed_dy = set.has_feed ? static_cast<double>(d.extent_bottom_mm - set.feed.extent_bottom_mm) : 0;
+    double x1 = static_cast<double>(d.extent_left_mm + d.extent_width_mm);
+    double y1 = static_cast<double>(d.extent_bottom_mm + d.extent_height_mm);
+    if (set.has_feed) {
+        x1 = static_cast<double>(set.feed.extent_left_mm + set.feed.extent_width_mm) + feed_dx;
+        y1 = std::max(y1, static_cast<double>(set.feed.extent_bottom_mm + set.feed.extent_height_mm) + feed_dy);
+    }
+    write_header(dxf, *dw, u, static_cast<double>(d.extent_left_mm), static_cast<double>(d.extent_bottom_mm), x1, y1);
+    write_tables(dxf, *dw, u);
+    dw->sectionEntities();
+    write_entities(dxf, *dw, d, u, 0, 0);
+    if (set.has_feed) write_entities(dxf, *dw, set.feed, u, feed_dx, feed_dy);
+    dw->sectionEnd();
     dxf.writeObjects(*dw);
     dxf.writeObjectsEnd(*dw);
     dw->dxfEOF();

@@ -1,7 +1,10 @@
 #pragma once
 // The run's drawings saved as files (the command line's --save DIR): the
-// two window pictures as PNG, the cutting template at true scale as PDF, SVG
-// and DXF, and the same drawing tiled over sheets of paper as a second PDF.
+// two window pictures as PNG, the templates at true scale as PDF (with the
+// feed's page and the build sheet), SVG and DXF, the same tiled over sheets
+// of paper as a second PDF, and the build sheet as text. The files are
+// named after the design (workshop/saved_names.h); a run replaces the files
+// of its own name and no others.
 // The program flow saves them when the run's request asks for it; a file
 // that cannot be written is noted in the request and raises the exit status
 // to 3, the dialogue and the windows going on unaffected.
@@ -21,7 +24,8 @@ struct SaveFailure {
 
 struct SaveRequest {
     std::filesystem::path directory;  // created when missing
-    Paper paper = Paper::a4;          // of the tiled PDF
+    Paper paper = Paper::a4;          // of the tiled PDF and the build sheet
+    WorkshopSettings workshop;        // tabs, sheet thickness, units
     // What became of the files, in the order they were written.
     std::vector<std::filesystem::path> written;
     std::vector<SaveFailure> failures;
@@ -43,6 +47,15 @@ struct DrawnWindows {
     WindowHandle cutting_template = 0;  // the cutting template
 };
 
+// The stem of the run's file names: KIND-FGHz-GdB[-WGn].
+std::string saved_stem(const HornDesign& design, SavedTemplate shape);
+
+// What each of the run's files is called after the stem, in the order written.
+inline constexpr const char* saved_suffixes[] = {
+    "-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
+    "-template.dxf", "-template-tiled.pdf", "-build.txt",
+};
+
 // Writes the run's files into the request's folder, once both windows are
 // drawn, and notes in the request what became of each.
 void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
@@ -60,10 +73,15 @@ std::string saved_drawings_report(const SaveRequest& request);
 // default user unit, past which viewers refuse the page (and past some
 // 3 km, 2^23 points, Cairo's fixed-point coordinates overflow).
 inline constexpr long double max_page_side_mm = 5080;
-std::string write_template_pdf(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
+// The template's pages: the cutting template, the feed's section, then the
+// build sheet on the paper.
+std::string write_template_pdf(const TemplateSet& set, Paper paper, const std::filesystem::path& path);
 std::string write_template_svg(const TrueScaleDrawing& drawing, const std::filesystem::path& path);
 // More sheets than this are not written: a template that needs them is
 // degenerate, and the failure is reported.
 inline constexpr long long max_tiled_sheets = 1000;
-std::string write_tiled_pdf(const TrueScaleDrawing& drawing, Paper paper, std::string_view kind,
+// The assembly map, then the template's sheets, then the feed's.
+std::string write_tiled_pdf(const TemplateSet& set, Paper paper, std::string_view stem,
                             const std::filesystem::path& path);
+// The build sheet's lines in UTF-8.
+std::string write_build_text(const TemplateSet& set, const std::filesystem::path& path);

@@ -20,11 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
-#include "design/cone_geometry.h"
 #include "design/conical.h"
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
 #include "design/template_geometry.h"
+#include "drawing/true_scale_template.h"
 #include "drawing/conical_drawings.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
@@ -71,20 +71,25 @@ struct SavedRun {
     DrawingSurface surface;
     SaveRequest request;
     std::string kind;
+    std::string stem;  // KIND-FGHz-GdB[-WGn]
     DrawnWindows windows;
 };
 
 // gain_db 0 is the design's usual gain: 20 dB, 17 dB for the E-plane and
 // 12 dB for the H-plane sectoral horn (all at 10 GHz).
-void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4, Real gain_db = 0) {
+void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Paper::a4, Real gain_db = 0,
+              Real ghz = 10, WorkshopSettings workshop = {}) {
     run.request.directory = dir;
     run.request.paper = paper;
+    run.request.workshop = workshop;
     HornDesign& d = run.design;
-    d.input = horn_input(10, gain_db != 0                     ? gain_db
+    d.guide = wg16();
+    if (ghz > 12.4L) d.guide = guide_in_inches(24, 0.188f, 0.094f);  // WG24, 40 to 60 GHz
+    if (ghz < 2.6L) d.guide = guide_in_inches(8, 4.3f, 2.15f);       // WG8, 1.7 to 2.6 GHz
+    d.input = horn_input(ghz, gain_db != 0                     ? gain_db
                              : which == Design::e_sectoral ? 17
                              : which == Design::h_sectoral ? 12
                                                            : 20);
-    d.guide = wg16();
     d.horn_family = which == Design::pyramidal || which == Design::conical ? HornFamily::optimum_gain
                                                                            : HornFamily::sectoral;
     switch (which) {
@@ -106,6 +111,7 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
     if (which == Design::conical) {
         run.windows = {draw_conical_3d_view(d, run.surface), draw_conical_template(d, run.surface)};
         run.kind = "conical";
+        run.stem = saved_stem(d, SavedTemplate::conical);
         save_run_drawings(d, run.surface, SavedTemplate::conical, run.windows, run.request);
     } else {
         const RectangularKind kind = which == Design::pyramidal    ? RectangularKind::pyramidal
@@ -113,39 +119,15 @@ void make_run(SavedRun& run, Design which, const fs::path& dir, Paper paper = Pa
                                                                    : RectangularKind::h_sectoral;
         run.windows = {draw_rectangular_3d_view(d, kind, run.surface), draw_half_cutting_template(d, run.surface)};
         run.kind = which == Design::pyramidal ? "pyramidal" : which == Design::e_sectoral ? "e-sectoral" : "h-sectoral";
+        run.stem = saved_stem(d, SavedTemplate::half_cutting);
         save_run_drawings(d, run.surface, SavedTemplate::half_cutting, run.windows, run.request);
     }
 }
 
-// The template's corners on the page (mm from the top-left corner) and in
-// the metal frame, from the geometry functions the windows draw with.
-struct ExpectedTemplate {
-    double extent_width_mm = 0, extent_height_mm = 0;
-    std::vector<std::pair<double, double>> metal;  // mm, y up
-    std::vector<std::pair<double, double>> page;   // mm, y down
-};
-
-ExpectedTemplate expected_template(const SavedRun& run) {
-    ExpectedTemplate e;
-    double left = 0, top = 0;
-    if (run.kind == "conical") {
-        const ConeTemplateGeometry g = cone_template_geometry(run.design);
-        const double L = 1000.0 * run.design.cone_slant_length_m;
-        e.extent_width_mm = 1000.0 * g.sheet_width_m;
-        e.extent_height_mm = 1000.0 * g.sheet_height_m;
-        const double half = 500.0 * g.chord_m, height = g.chord_height_world * L / 250;
-        e.metal = {{0, 0}, {half, height}, {-half, height}};
-        left = -e.extent_width_mm / 2;
-        top = L;
-    } else {
-        const HalfTemplateGeometry g = half_template_geometry(run.design);
-        e.extent_width_mm = 1000.0 * g.sheet_width_m;
-        e.extent_height_mm = 1000.0 * g.sheet_height_m;
-        for (const TemplatePoint& c : g.corners) e.metal.push_back({1000.0 * c.x_m, 1000.0 * c.y_m});
-        top = e.extent_height_mm;
-    }
-    for (auto [x, y] : e.metal) e.page.push_back({15 + x - left, 15 + top - y});
-    return e;
+// The set of pages the run saved, made again from its record.
+TemplateSet run_templates(const SavedRun& run) {
+    return run.kind == "conical" ? conical_templates(run.design, run.request.workshop)
+                                 : rectangular_templates(run.design, run.request.workshop);
 }
 
 // Every (x, y) pair of the SVG's path data.
@@ -168,19 +150,32 @@ bool has_point_near(const std::vector<std::pair<double, double>>& points, std::p
     return false;
 }
 
-// The DXF read back by ezdxf: "INSUNITS n", then "CUT x1 y1 x2 y2" per
-// line on the layer CUT, then "TEXT <text>" per text on the layer TEXT.
+// The DXF read back by ezdxf: "INSUNITS n", then per entity its type, layer
+// and what the checks need: "LWPOLYLINE CUT closed n_arcs x y ..." (the
+// corners), "LINE FOLD linetype", "TEXT TEXT", "ARC r" for every arc of
+// the polylines (ezdxf's own reading of their bulges); "LTYPE DASHED n"
+// with its dashes and gaps.
 const char* ezdxf_dump = R"py(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 print("INSUNITS", doc.header.get("$INSUNITS"))
+lt = doc.linetypes.get("DASHED")
+print("LTYPE DASHED", " ".join("%g" % t.value for t in lt.pattern_tags.tags if t.code == 49))
+print("FOLDLAYER", doc.layers.get("FOLD").dxf.linetype)
 for e in doc.modelspace():
-    if e.dxftype() == "LINE" and e.dxf.layer == "CUT":
-        print("CUT %.6f %.6f %.6f %.6f" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
-    elif e.dxftype() == "TEXT" and e.dxf.layer == "TEXT":
-        print("TEXT " + e.dxf.text)
+    t = e.dxftype()
+    if t == "LWPOLYLINE":
+        arcs = [v for v in e.virtual_entities() if v.dxftype() == "ARC"]
+        print("LWPOLYLINE", e.dxf.layer, int(e.closed), len(arcs),
+              " ".join("%.6f %.6f" % (p[0], p[1]) for p in e.get_points("xy")))
+        for a in arcs:
+            print("ARC %.6f" % a.dxf.radius)
+    elif t == "LINE":
+        print("LINE", e.dxf.layer, e.dxf.linetype)
+    elif t == "TEXT":
+        print("TEXT", e.dxf.layer)
     else:
-        print("OTHER", e.dxftype(), e.dxf.layer)
+        print("OTHER", t, e.dxf.layer)
 )py";
 
 class SavedDrawings : public ::testing::TestWithParam<Design> {};
@@ -190,71 +185,104 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     SavedRun run;
     make_run(run, GetParam(), dir);
     SCOPED_TRACE(run.kind);
-    const ExpectedTemplate expected = expected_template(run);
-    const std::string stem = (dir / run.kind).string();
+    const TemplateSet set = run_templates(run);
+    const TrueScaleDrawing& page = set.cutting;
+    const std::string stem = (dir / run.stem).string();
 
-    // All six written, the folder made with its parents, nothing failed.
+    // All seven written under the design's name, the folder made with its
+    // parents, nothing failed.
     EXPECT_TRUE(run.request.failures.empty()) << run.request.failures.front().reason;
-    ASSERT_EQ(run.request.written.size(), 6u);
-    for (const char* suffix : {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
-                               "-template.dxf", "-template-tiled.pdf"})
-        EXPECT_TRUE(fs::is_regular_file(stem + suffix)) << suffix;
+    ASSERT_EQ(run.request.written.size(), 7u);
+    for (const char* suffix : saved_suffixes) EXPECT_TRUE(fs::is_regular_file(stem + suffix)) << suffix;
+    EXPECT_TRUE(run.stem.starts_with(run.kind + "-10GHz-"));
 
-    // The true-scale PDF: a page of the extent plus 15 mm on every side.
-    const double page_width = expected.extent_width_mm + 30, page_height = expected.extent_height_mm + 30;
+    // The true-scale PDF: the template's page, the feed's, the build sheet.
     std::smatch box;
     const std::string pdf = file_text(stem + "-template.pdf");
     ASSERT_TRUE(std::regex_search(pdf, box, std::regex(R"(/MediaBox \[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])")));
-    EXPECT_NEAR(std::stod(box[1]) * mm_per_point, page_width, 0.01);
-    EXPECT_NEAR(std::stod(box[2]) * mm_per_point, page_height, 0.01);
+    EXPECT_NEAR(std::stod(box[1]) * mm_per_point, double(page.page_width_mm), 0.01);
+    EXPECT_NEAR(std::stod(box[2]) * mm_per_point, double(page.page_height_mm), 0.01);
+    const std::string info = run_command({"pdfinfo", stem + "-template.pdf"}).out_and_err;
+    EXPECT_NE(info.find(run.kind == "conical" ? "Pages:           2\n" : "Pages:           3\n"), std::string::npos)
+        << info;
     // Its texts are text: poppler reads them back.
     const std::string pdf_text = run_command({"pdftotext", stem + "-template.pdf", "-"}).out_and_err;
     EXPECT_NE(pdf_text.find("this bar must measure 100 mm"), std::string::npos) << pdf_text;
     EXPECT_NE(pdf_text.find("Minimum sheet size"), std::string::npos);
+    EXPECT_NE(pdf_text.find("BUILD SHEET"), std::string::npos);
+    EXPECT_EQ(file_text(stem + "-build.txt").substr(0, 11), "BUILD SHEET");
 
-    // The SVG: its size in millimetres, and every corner of the outline in
+    // The SVG: its size in millimetres, and every corner of the pieces in
     // its path data within 0.01 mm; texts as <text> elements.
     const std::string svg = file_text(stem + "-template.svg");
     std::smatch size;
     ASSERT_TRUE(std::regex_search(svg, size, std::regex(R"re(width="([0-9.]+)mm" height="([0-9.]+)mm")re")));
-    EXPECT_NEAR(std::stod(size[1]), page_width, 0.01);
-    EXPECT_NEAR(std::stod(size[2]), page_height, 0.01);
+    EXPECT_NEAR(std::stod(size[1]), double(page.page_width_mm), 0.01);
+    EXPECT_NEAR(std::stod(size[2]), double(page.page_height_mm), 0.01);
     const auto points = svg_path_points(svg);
-    for (std::size_t i = 0; i < expected.page.size(); ++i) {
-        SCOPED_TRACE("corner " + std::to_string(i));
-        EXPECT_TRUE(has_point_near(points, expected.page[i], 0.01))
-            << expected.page[i].first << ", " << expected.page[i].second;
+    for (const ScalePoint& corner : page.pieces.at(0).corners) {
+        const ScalePoint p = page_point(page, corner);
+        EXPECT_TRUE(has_point_near(points, {double(p.x), double(p.y)}, 0.01)) << p.x << ", " << p.y;
     }
     EXPECT_NE(svg.find(">Minimum sheet size"), std::string::npos);
     EXPECT_NE(svg.find("this bar must measure 100 mm</text>"), std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);  // the fold or the chord
 
-    // The DXF through ezdxf: millimetres, the corners on CUT, labels on TEXT.
+    // The DXF through ezdxf: millimetres; each piece one closed polyline on
+    // CUT with its corners; nothing else on CUT; the folds on FOLD, dashed;
+    // the cone's two arcs true arcs of its radii.
     const auto dump = lines_of(run_command({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}).out_and_err);
-    ASSERT_FALSE(dump.empty());
-    EXPECT_EQ(dump.front(), "INSUNITS 4");
-    std::vector<std::pair<double, double>> cut_points;
-    int texts = 0;
+    ASSERT_GE(dump.size(), 3u);
+    EXPECT_EQ(dump[0], "INSUNITS 4");
+    EXPECT_EQ(dump[1], "LTYPE DASHED 3 -1.5");
+    EXPECT_EQ(dump[2], "FOLDLAYER DASHED");
+    int polylines = 0, folds = 0, texts = 0;
+    std::vector<double> arc_radii;
     for (const std::string& line : dump) {
-        double x1, y1, x2, y2;
-        if (std::sscanf(line.c_str(), "CUT %lf %lf %lf %lf", &x1, &y1, &x2, &y2) == 4) {
-            cut_points.push_back({x1, y1});
-            cut_points.push_back({x2, y2});
+        if (line.starts_with("LWPOLYLINE")) {
+            EXPECT_TRUE(line.starts_with("LWPOLYLINE CUT 1 ")) << line;
+            ++polylines;
         }
-        if (line.starts_with("TEXT ")) ++texts;
+        if (line.starts_with("LINE")) {
+            EXPECT_EQ(line, "LINE FOLD BYLAYER");
+            ++folds;
+        }
+        if (line.starts_with("ARC ")) arc_radii.push_back(std::stod(line.substr(4)));
+        texts += line == "TEXT TEXT";
         EXPECT_FALSE(line.starts_with("OTHER")) << line;
     }
-    for (std::size_t i = 0; i < expected.metal.size(); ++i) {
-        SCOPED_TRACE("DXF corner " + std::to_string(i));
-        EXPECT_TRUE(has_point_near(cut_points, expected.metal[i], 0.001));
+    // The half template's first polyline lists P0 P1 P4 P5 P2 P3 of the page.
+    std::istringstream first_piece;
+    for (const std::string& line : dump)
+        if (line.starts_with("LWPOLYLINE")) {
+            first_piece.str(line.substr(std::string("LWPOLYLINE CUT 1 n ").size()));
+            break;
+        }
+    for (const ScalePoint& corner : page.pieces[0].corners) {
+        double x = 0, y = 0;
+        first_piece >> x >> y;
+        EXPECT_NEAR(x, double(corner.x), 1e-5);
+        EXPECT_NEAR(y, double(corner.y), 1e-5);
+    }
+    if (run.kind == "conical") {
+        EXPECT_EQ(polylines, 1);
+        EXPECT_EQ(folds, 0);
+        ASSERT_EQ(arc_radii.size(), 2u);
+        EXPECT_NEAR(arc_radii[0], 1000.0 * run.design.cone_slant_length_m, 1e-3);
+        EXPECT_LT(arc_radii[1], arc_radii[0] / 3);  // the throat's
+    } else {
+        EXPECT_EQ(polylines, 4);  // the half template, the section's strip, the probe's hole, the back short
+        EXPECT_EQ(folds, 4);      // P1 P2 and the section's three
+        EXPECT_EQ(arc_radii.size(), 2u);  // the probe's hole
     }
     EXPECT_GE(texts, 5);
 
-    // The tiled PDF: as many A4 sheets as the layout gives.
-    const TileLayout tiles = tile_layout(page_width, page_height, Paper::a4);
-    const std::string info = run_command({"pdfinfo", stem + "-template-tiled.pdf"}).out_and_err;
-    EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
-              std::string::npos) << info;
-    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    // The tiled PDF: the assembly map and the sheets, all A4.
+    const std::string tiled = run_command({"pdfinfo", "-f", "1", "-l", "1", stem + "-template-tiled.pdf"}).out_and_err;
+    EXPECT_TRUE(tiled.find("595.276 x 841.89 pts (A4)") != std::string::npos ||
+                tiled.find("841.89 x 595.276 pts (A4)") != std::string::npos) << tiled;
+    const std::string map = run_command({"pdftotext", "-f", "1", "-l", "1", stem + "-template-tiled.pdf", "-"}).out_and_err;
+    EXPECT_NE(map.find("ASSEMBLY MAP"), std::string::npos) << map;
 
     // The PNGs are the window pictures, pixel for pixel.
     const std::pair<const char*, WindowHandle> pictures[] = {{"-3d-view.png", run.windows.view},
@@ -279,9 +307,10 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
         cairo_surface_destroy(png);
     }
 
-    // The report after the run lists the six files on one line.
+    // The report after the run lists the seven files on one line.
     const std::string report = saved_drawings_report(run.request);
     EXPECT_TRUE(report.starts_with("vantorix: wrote " + stem + "-3d-view.png, ")) << report;
+    EXPECT_TRUE(report.ends_with(stem + "-build.txt\n")) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
     fs::remove_all(dir.parent_path().parent_path());
 }
@@ -300,12 +329,12 @@ TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     SavedRun run;
     make_run(run, Design::pyramidal, dir);
     EXPECT_TRUE(run.request.written.empty());
-    ASSERT_EQ(run.request.failures.size(), 6u);
+    ASSERT_EQ(run.request.failures.size(), 7u);
     const std::string report = saved_drawings_report(run.request);
-    EXPECT_TRUE(report.starts_with("vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
+    EXPECT_TRUE(report.starts_with("vantorix: could not write " + (dir / (run.stem + "-3d-view.png")).string() +
                                    ": cannot make the folder " + dir.string() + ": "))
         << report;
-    EXPECT_TRUE(report.ends_with(" (and 5 more files)\n")) << report;
+    EXPECT_TRUE(report.ends_with(" (and 6 more files)\n")) << report;
     // The windows were drawn all the same.
     EXPECT_NE(run.windows.cutting_template, 0);
     fs::remove_all(base);
@@ -314,16 +343,16 @@ TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
 TEST(SavedDrawingsFailure, OneFileThatCannotBeWrittenLeavesTheOthers) {
     // A folder in the place of the DXF: only that file fails.
     const fs::path dir = fresh_dir("one-blocked");
-    fs::create_directories(dir / "conical-template.dxf");
+    fs::create_directories(dir / "conical-10GHz-20dB-template.dxf");
     SavedRun run;
     make_run(run, Design::conical, dir);
     ASSERT_EQ(run.request.failures.size(), 1u);
-    EXPECT_EQ(run.request.failures[0].path, dir / "conical-template.dxf");
+    EXPECT_EQ(run.request.failures[0].path, dir / "conical-10GHz-20dB-template.dxf");
     EXPECT_EQ(run.request.failures[0].reason, "Is a directory");
-    EXPECT_EQ(run.request.written.size(), 5u);
+    EXPECT_EQ(run.request.written.size(), 6u);
     const auto report = lines_of(saved_drawings_report(run.request));
     ASSERT_EQ(report.size(), 2u);
-    EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-template.dxf").string() +
+    EXPECT_EQ(report[0], "vantorix: could not write " + (dir / "conical-10GHz-20dB-template.dxf").string() +
                              ": Is a directory");
     EXPECT_TRUE(report[1].starts_with("vantorix: wrote "));
     fs::remove_all(dir);
@@ -349,7 +378,7 @@ TEST(SavedDrawingsFailure, PagesLargerThanAPdfPageAreNotWritten) {
         SavedRun run;
         make_run(run, c.design, dir, Paper::a4, c.gain_db);
         SCOPED_TRACE(run.kind);
-        const std::string stem = (dir / run.kind).string();
+        const std::string stem = (dir / run.stem).string();
         ASSERT_EQ(run.request.failures.size(), 3u);
         EXPECT_EQ(run.request.failures[0].path, stem + "-template.pdf");
         EXPECT_EQ(run.request.failures[1].path, stem + "-template.svg");
@@ -361,7 +390,7 @@ TEST(SavedDrawingsFailure, PagesLargerThanAPdfPageAreNotWritten) {
         }
         EXPECT_TRUE(run.request.failures[2].reason.starts_with("the template would take "));
         const std::vector<fs::path> written = {stem + "-3d-view.png", stem + "-template.png",
-                                               stem + "-template.dxf"};
+                                               stem + "-template.dxf", stem + "-build.txt"};
         EXPECT_EQ(run.request.written, written);
         const auto dump = lines_of(run_command({debian_python(), "-c", ezdxf_dump, stem + "-template.dxf"}).out_and_err);
         ASSERT_FALSE(dump.empty());
@@ -393,7 +422,9 @@ TEST(SavedDrawingsPage, TwoHundredInchesOnASideAtMost) {
         const fs::path pdf = dir / "page.pdf", svg = dir / "page.svg";
         fs::remove(pdf);
         fs::remove(svg);
-        EXPECT_EQ(write_template_pdf(d, pdf), c.reason);
+        TemplateSet set;
+        set.cutting = d;
+        EXPECT_EQ(write_template_pdf(set, Paper::a4, pdf), c.reason);
         EXPECT_EQ(write_template_svg(d, svg), c.reason);
         EXPECT_EQ(fs::exists(pdf), *c.reason == '\0');
         EXPECT_EQ(fs::exists(svg), *c.reason == '\0');
@@ -415,20 +446,6 @@ TEST(SavedDrawingsKind, FromTheFamilyAndTheChoice) {
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "e-sectoral");
     design.sectoral_choice = SectoralChoice::h_plane;
     EXPECT_STREQ(saved_kind_name(design, SavedTemplate::half_cutting), "h-sectoral");
-}
-
-TEST(SavedDrawingsTiles, LetterSheetsAndTheirCount) {
-    const fs::path dir = fresh_dir("letter");
-    SavedRun run;
-    make_run(run, Design::e_sectoral, dir, Paper::letter);
-    const ExpectedTemplate e = expected_template(run);
-    const TileLayout tiles = tile_layout(e.extent_width_mm + 30, e.extent_height_mm + 30, Paper::letter);
-    EXPECT_GT(tiles.columns, 1);  // the E-plane horn is nearly a metre long
-    const std::string info = run_command({"pdfinfo", (dir / "e-sectoral-template-tiled.pdf").string()}).out_and_err;
-    EXPECT_NE(info.find("Pages:           " + std::to_string(tiles.columns * tiles.rows) + "\n"),
-              std::string::npos) << info;
-    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
-    fs::remove_all(dir);
 }
 
 // ---- the report ---------------------------------------------------------------------

@@ -1,24 +1,26 @@
 #pragma once
-// The cutting template at true scale, 1 mm on the page for 1 mm of metal,
-// as plain lines and texts in millimetres: the outline, the labels the
-// template window shows, the design's summary and a 100 mm scale bar. Built
-// from the template geometry (template_geometry.h, cone_geometry.h) and
-// written to PDF, SVG and DXF by saved_drawings.cpp and dxf_template.cpp.
+// The templates at true scale, 1 mm on the page for 1 mm of metal, as plain
+// lines and texts in millimetres, and the build sheet that goes with them.
+// Built from the template geometry (template_geometry.h, cone_geometry.h)
+// and the workshop computations (workshop/), and written to PDF, SVG and
+// DXF by saved_drawings.cpp and dxf_template.cpp.
 //
-// Two frames: the metal frame (x to the right, y up, origin at the corner
-// P0 of a rectangular horn's half template or at the cone's apex), in which
-// the DXF is written; and the page (x to the right, y down from the top-left
-// corner), in which PDF and SVG are drawn. The template's extent sits
-// page_margin_mm from the page's top and left edges:
+// Each page has two frames: the metal frame (x to the right, y up, origin
+// at the corner P0 of a rectangular horn's half template or at the cone's
+// apex), in which the DXF is written; and the page (x to the right, y down
+// from the top-left corner), in which PDF and SVG are drawn. Every text
+// keeps page_text_clearance_mm from the page's edges (most printers cannot
+// print nearer), and none covers another:
 //
-//     +-------------------------------------------+
-//     |  heading / minimum sheet size / summary    |  <- top margin
-//     | |+-------------------------------------+   |
-//     | || the template's extent              |   |
-//     |b||                                    |   |  <- b: the vertical
-//     |a||                                    |   |     100 mm scale bar
-//     |r|+-------------------------------------+   |     and its words
-//     +-------------------------------------------+
+//     +--------------------------------------------------+
+//     |   heading / minimum sheet size / summary          |  top band
+//     |  |  +------------------------------------+         |
+//     |  |  | the template's extent; its labels  |         |
+//     | v|  | placed clear of each other and of  |         |  v: the vertical
+//     | b|  | the lines not their own            |         |     100 mm bar
+//     |  |  +------------------------------------+         |
+//     |     |____________________| h bar and its words     |  h: horizontal
+//     +--------------------------------------------------+
 
 #include <cairo.h>
 
@@ -29,13 +31,20 @@
 #include "core/arithmetic.h"
 #include "core/horn_design.h"
 #include "drawing/drawing_surface.h"  // Color
+#include "workshop/inches.h"
 
-inline constexpr long double page_margin_mm = 15;
+inline constexpr long double page_text_clearance_mm = 10;
 inline constexpr long double scale_bar_mm = 100;
 inline constexpr long double label_height_mm = 2.5;    // em of the labels
 inline constexpr long double heading_height_mm = 3;    // em of the heading
+// The box of a text of em h: from 0.22 h below its baseline to 0.92 h
+// above it (the drawing font's descender and ascender, about).
+inline constexpr long double text_ascent_share = 0.92L;
+inline constexpr long double text_descent_share = 0.22L;
 inline constexpr const char* scale_bar_words =
     "print at 100 % (no fit to page); this bar must measure 100 mm";
+inline constexpr const char* scale_bar_words_inches =
+    "print at 100 % (no fit to page); this bar must measure 4 in";
 
 struct ScalePoint {
     Real x = 0;  // mm
@@ -44,8 +53,10 @@ struct ScalePoint {
 
 enum class ScaleLineKind {
     outline,    // the cutting line: solid black
+    fold,       // a fold line: dashed, not cut
     guide,      // the cone's chord: dash-dot grey, not cut
-    scale_bar,  // the 100 mm bar and its ticks
+    scale_bar,  // the 100 mm (4 in) bars and their ticks
+    leader,     // from a moved label to its point: thin grey
 };
 
 struct ScaleLine {
@@ -60,9 +71,17 @@ struct ScaleText {
     std::string text;         // Windows-1252
     Real height_mm = label_height_mm;  // em height
     TextAnchor anchor = TextAnchor::start;
-    Real angle_deg = 0;       // direction of the baseline, counter-clockwise
+    Real angle_deg = 0;       // direction of the baseline, counter-clockwise: 0 or 90
     Color color = color_black;
     bool for_cutting = true;  // also a label of the DXF (false: printing only)
+};
+
+// One closed cutting outline in the metal frame: corner i joins corner
+// i + 1, the last the first, straight or along an arc of bulge
+// tan(angle / 4) (the DXF's LWPOLYLINE bulge: positive counter-clockwise).
+struct CutPiece {
+    std::vector<ScalePoint> corners;
+    std::vector<Real> bulges;  // one per corner, the edge that starts there
 };
 
 struct TrueScaleDrawing {
@@ -71,26 +90,49 @@ struct TrueScaleDrawing {
     // The template's extent in the metal frame: its left, bottom, width and height.
     Real extent_left_mm = 0, extent_bottom_mm = 0;
     Real extent_width_mm = 0, extent_height_mm = 0;
-    // The outline's corners: P0 to P5 of a rectangular horn; the apex, the
-    // sector's right-hand end and its left-hand end for the cone.
+    // The design's corners: P0 to P5 of a rectangular horn's inside
+    // surface; the sector's outer right, outer left, inner left and inner
+    // right ends for the cone.
     std::vector<ScalePoint> corners;
-    std::vector<ScaleLine> lines;
-    std::vector<ScaleText> texts;
+    std::vector<CutPiece> pieces;  // what is cut, each one closed outline
+    std::vector<ScaleLine> lines;  // what is drawn: the pieces' edges, folds, bars, leaders
+    std::vector<ScaleText> texts;  // the bands' texts first (top lines, bar words), then the labels
+    std::size_t band_texts = 0;    // how many of the texts are the bands'
+    LengthUnit unit = LengthUnit::mm;
 };
 
-// The half-cutting template of the record's rectangular horn: the broad face
-// P0 P1 P2 P3 and the narrow face P1 P4 P5 P2, each corner labelled with its
-// coordinates as the window's leaders give them, the edge lengths, the
-// waveguide, the minimum sheet and the summary line.
-TrueScaleDrawing rectangular_true_scale(const HornDesign& design);
+// How the workshop builds the horn (the command line's --tabs, --sheet, --units).
+struct WorkshopSettings {
+    Real tab_width_mm = 0;        // solder tabs on the joining edges; 0: none
+    Real sheet_thickness_mm = 0;  // 0: the templates are the inside surfaces of thin sheet
+    LengthUnit unit = LengthUnit::mm;
+};
 
-// The conical horn's sector with the window's angles, radius, chord, sheet
-// size and the summary line. The arc is the window's (half-degree steps),
-// ended at the exact end angle so that the sector closes on its full angle.
-TrueScaleDrawing conical_true_scale(const HornDesign& design);
+// What --save makes of a design: the template page, the feed's page (the
+// waveguide section of a rectangular horn) and the build sheet's lines.
+struct TemplateSet {
+    TrueScaleDrawing cutting;
+    bool has_feed = false;
+    TrueScaleDrawing feed;
+    std::vector<std::string> build_sheet;  // Windows-1252, one line each
+};
+
+// The half-cutting template of the record's rectangular horn (the broad face
+// P0 P1 P2 P3 and the narrow face P1 P4 P5 P2, the fold P1 P2 dashed with
+// its bend angle, the joins, tabs and the sheet's allowances), the
+// waveguide section with its probe and back short, and the build sheet.
+TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettings& settings);
+
+// The conical horn truncated at its throat: the annular sector, its angle,
+// radii, chord, sheet and the summary; the build sheet with the throat.
+TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& settings);
 
 // The page position (mm from the top-left corner, y down) of a metal-frame point.
 ScalePoint page_point(const TrueScaleDrawing& drawing, ScalePoint metal);
+
+// The points of a piece's outline in order, each arc in steps of at most
+// half a degree, the last point the first corner again.
+std::vector<ScalePoint> piece_path(const CutPiece& piece);
 
 // The advance width of a Windows-1252 text in the drawing font at the em
 // height, mm; what the layout leaves room for.
@@ -101,25 +143,14 @@ Real text_width_mm(std::string_view text, Real height_mm);
 // measures with the same settings.
 void select_page_font(cairo_t* cairo);
 
-// The drawing spread over sheets of paper for a home printer.
+// A length as the pages write it: millimetres with one decimal, "163.4",
+// or inches with three, "6.433".
+std::string length_text(Real length_mm, LengthUnit unit);
+// The same with its unit: "163.4 mm", "6.433 in".
+std::string length_with_unit(Real length_mm, LengthUnit unit);
+
+// The paper of the tiled PDF and the build sheet.
 enum class Paper { a4, letter };
-
-struct TileLayout {
-    Real paper_width_mm = 0, paper_height_mm = 0;  // portrait
-    Real frame_left_mm = 0, frame_top_mm = 0;      // where the drawing's part begins on a sheet
-    Real frame_width_mm = 0, frame_height_mm = 0;  // the part of the drawing on one sheet
-    Real step_x_mm = 0, step_y_mm = 0;             // from one sheet's part to the next
-    int columns = 0, rows = 0;
-};
-
-inline constexpr long double tile_overlap_mm = 10;
-inline constexpr long double tile_paper_margin_mm = 10;
-
-// The sheets for a drawing of the given page size: each shows a frame of the
-// paper less tile_paper_margin_mm on every side; neighbouring frames overlap
-// by tile_overlap_mm; one sheet when the whole page fits in one frame. Sheet
-// (row, column) shows the drawing from (column * step_x, row * step_y).
-TileLayout tile_layout(Real drawing_width_mm, Real drawing_height_mm, Paper paper);
 
 // "a4" or "letter".
 const char* paper_name(Paper paper);

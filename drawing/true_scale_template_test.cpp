@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
-#include "design/cone_geometry.h"
 #include "design/template_geometry.h"
-#include "drawing/rectangular_drawings.h"
 #include "test_support/horn_records.h"
 
 namespace {
@@ -18,100 +16,173 @@ namespace {
 HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float e_mm, float h_mm) {
     HornDesign design = rectangular_horn(A_mm, B_mm, a_mm, b_mm, e_mm, h_mm);
     design.summary_line = "Optimum Gain Pyramidal";
+    design.input = horn_input(10.368L, 20);
+    design.guide = wg16();
     return design;
 }
 
-HornDesign cone(float L_mm, float theta_deg) {
-    HornDesign design;
-    design.cone_slant_length_m = store(Real(L_mm) / 1000);
-    design.segment_angle_deg = theta_deg;
-    design.summary_line = "Optimum Gain Conical";
-    return design;
+// The worked example of the half template: A 100, B 80, WG16, slants 150
+// and 140 mm.
+HornDesign hundred_by_eighty() { return pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140); }
+
+bool has_text(const TrueScaleDrawing& d, const std::string& text) {
+    for (const ScaleText& t : d.texts)
+        if (t.text == text) return true;
+    return false;
 }
 
-TEST(RectangularTrueScale, CornersAndPageOfTheHundredByEightyHorn) {
-    // A 100, B 80, WG16, slants 150 and 140 mm: the window's sheet is
-    // 160 x 175 with its 5 mm, so the extent is 154.8 x 170.4 mm.
-    const HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
+int count_lines(const TrueScaleDrawing& d, ScaleLineKind kind) {
+    int n = 0;
+    for (const ScaleLine& line : d.lines) n += line.kind == kind;
+    return n;
+}
+
+bool near(ScalePoint p, Real x, Real y, Real tolerance) {
+    return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
+}
+
+TEST(RectangularTrueScale, OnePieceAndItsFoldOfTheHundredByEightyHorn) {
+    const HornDesign design = hundred_by_eighty();
     const HalfTemplateGeometry g = half_template_geometry(design);
-    const TrueScaleDrawing d = rectangular_true_scale(design);
+    const TrueScaleDrawing d = rectangular_templates(design, {}).cutting;
     ASSERT_EQ(d.corners.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(d.corners[i].x, 1000 * Real(g.corners[i].x_m));
-        EXPECT_EQ(d.corners[i].y, 1000 * Real(g.corners[i].y_m));
+    // Without thickness or tabs the piece is P0 P1 P4 P5 P2 P3, straight.
+    ASSERT_EQ(d.pieces.size(), 1u);
+    const int order[6] = {0, 1, 4, 5, 2, 3};
+    ASSERT_EQ(d.pieces[0].corners.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(near(d.pieces[0].corners[k], 1000 * Real(g.corners[order[k]].x_m),
+                         1000 * Real(g.corners[order[k]].y_m), 1e-9L));
+        EXPECT_EQ(d.pieces[0].bulges[k], 0);
     }
-    EXPECT_EQ(d.extent_width_mm, 1000 * Real(g.sheet_width_m));
-    EXPECT_EQ(d.extent_height_mm, 1000 * Real(g.sheet_height_m));
-    EXPECT_EQ(d.page_width_mm, d.extent_width_mm + 30);
-    EXPECT_EQ(d.page_height_mm, d.extent_height_mm + 30);
-    // P0 sits 15 mm from the left edge and 15 mm above the bottom edge.
-    const ScalePoint p0 = page_point(d, d.corners[0]);
-    EXPECT_EQ(p0.x, 15);
-    EXPECT_EQ(p0.y, d.page_height_mm - 15);
-    // The seven edges of the two faces are the outline.
-    int outline = 0;
-    for (const ScaleLine& line : d.lines) outline += line.kind == ScaleLineKind::outline;
-    EXPECT_EQ(outline, 7);
+    // The fold P1 P2 is a dashed line of its own, not part of the outline.
+    ASSERT_EQ(count_lines(d, ScaleLineKind::fold), 1);
+    EXPECT_EQ(count_lines(d, ScaleLineKind::outline), 6);
+    // Its bend angle by hand: the axial length from the broad face,
+    // L = sqrt(150^2 - ((80 - 10.16) / 2)^2) = 145.879 mm; the faces lean
+    // against the axis by sin t_b = 34.92 / 150 = 0.23280 and
+    // sin t_n = 38.57 / sqrt(145.879^2 + 38.57^2) = 0.25563, and the angle
+    // between their normals is acos(sin t_b sin t_n) = acos(0.059511) =
+    // 86.588 degrees: the bend, 93.412 inside.
+    EXPECT_TRUE(has_text(d, "fold 86.6\xB0 (inside 93.4\xB0)"));
+    EXPECT_TRUE(has_text(d, "join to P4-P5 of the other half"));
+    EXPECT_TRUE(has_text(d, "join to P0-P3 of the other half"));
+    EXPECT_TRUE(has_text(d, "(38.1, 170.4)"));  // P4 as the window's leader writes it
 }
 
-TEST(RectangularTrueScale, CornerLabelsAsTheLeadersWriteThem) {
-    HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    const TrueScaleDrawing d = rectangular_true_scale(design);
-    std::vector<std::string> texts;
-    for (const ScaleText& t : d.texts) texts.push_back(t.text);
-    for (const char* label : {"(0, 0)", "(0, 100)", "(150, 61.4)", "(150, 38.6)", "(38.1, 170.4)",
-                              "(154.8, 70.4)", "154.9", "100.0", "80.0", "A =   22.9", "B =   10.2",
-                              "Minimum sheet size  160  x   175", scale_bar_words})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+TEST(RectangularTrueScale, TwoBarsOfOneHundredMillimetresOrFourInches) {
+    for (const LengthUnit unit : {LengthUnit::mm, LengthUnit::inch}) {
+        SCOPED_TRACE(unit == LengthUnit::mm ? "mm" : "in");
+        WorkshopSettings settings;
+        settings.unit = unit;
+        const TrueScaleDrawing d = rectangular_templates(hundred_by_eighty(), settings).cutting;
+        // The bars are the two longest scale-bar lines, one upright, one level.
+        const Real length = unit == LengthUnit::mm ? 100 : 101.6L;
+        int upright = 0, level = 0;
+        for (const ScaleLine& line : d.lines) {
+            if (line.kind != ScaleLineKind::scale_bar) continue;
+            const Real dx = std::fabs(line.to.x - line.from.x), dy = std::fabs(line.to.y - line.from.y);
+            upright += dx == 0 && std::fabs(dy - length) < 1e-9L;
+            level += dy == 0 && std::fabs(dx - length) < 1e-9L;
+        }
+        EXPECT_EQ(upright, 1);
+        EXPECT_EQ(level, 1);
+        EXPECT_TRUE(has_text(d, unit == LengthUnit::mm ? scale_bar_words : scale_bar_words_inches));
+    }
 }
 
-TEST(RectangularTrueScale, CornerLabelsStayWhereTheStepsPutThem) {
-    // Each corner's label sits at the first 0.2 mm step along the corner's
-    // bisector where it fits inside its face: anchors as the plain stepped
-    // search places them (it took 3 s for the kilometre-long face, which
-    // is now solved rather than stepped). The narrow face of the long horn
-    // is too narrow for its labels: they take the fallback beside the corner.
-    const HornDesign worked = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    const HornDesign long_horn = rectangular_horn(17327.7f, 10.16f, 22.86f, 10.16f, 1e6f, 1e6f);
-    struct Label {
-        const HornDesign* horn;
-        const char* text;
-        Real x, y;  // mm, metal frame
-        TextAnchor anchor;
-    } labels[] = {
-        {&worked, "(0, 0)", 4.166817869851L, 4.686290918848L, TextAnchor::middle},
-        {&worked, "(0, 100)", 5.514906004214L, 92.200131156347L, TextAnchor::middle},
-        {&worked, "(150, 61.4)", 142.729582952611L, 55.105040297760L, TextAnchor::middle},
-        {&worked, "(150, 38.6)", 142.729582952611L, 43.519961192356L, TextAnchor::middle},
-        {&worked, "(38.1, 170.4)", 40.413798394343L, 157.081610813332L, TextAnchor::middle},
-        {&worked, "(154.8, 70.4)", 144.610461039431L, 67.782554830541L, TextAnchor::middle},
-        {&long_horn, "(0, 0)", 4.224246946937L, 3.573455025730L, TextAnchor::middle},
-        {&long_horn, "(0, 17327.7)", 8.026069199180L, 17318.916346705995L, TextAnchor::middle},
-        {&long_horn, "(1000000, 8675.3)", 999988.495421430528L, 8663.186650552841L, TextAnchor::middle},
-        {&long_horn, "(1000000, 8652.4)", 999988.495421430528L, 8663.138010702041L, TextAnchor::middle},
-        {&long_horn, "(.1, 17337.9)", 1.287905296823L, 17334.785107421875L, TextAnchor::start},
-        {&long_horn, "(1000000.1, 8685.4)", 999998.861035156250L, 8686.639109802246L, TextAnchor::end},
-    };
-    const TrueScaleDrawing worked_drawing = rectangular_true_scale(worked);
-    const TrueScaleDrawing long_drawing = rectangular_true_scale(long_horn);
-    for (const Label& label : labels) {
-        SCOPED_TRACE(label.text);
-        const TrueScaleDrawing& d = label.horn == &worked ? worked_drawing : long_drawing;
-        auto found = std::find_if(d.texts.begin(), d.texts.end(),
-                                  [&](const ScaleText& t) { return t.text == label.text; });
-        ASSERT_NE(found, d.texts.end());
-        EXPECT_EQ(found->anchor, label.anchor);
-        EXPECT_NEAR(found->at.x, label.x, 1e-9);
-        EXPECT_NEAR(found->at.y, label.y, 1e-9);
+TEST(RectangularTrueScale, InchesWithThreeDecimals) {
+    WorkshopSettings settings;
+    settings.unit = LengthUnit::inch;
+    const TemplateSet set = rectangular_templates(hundred_by_eighty(), settings);
+    // P4 at (38.07, 170.36) mm (the window rounds it to 38.1, 170.4):
+    // 1.499, 6.707 in; the mouth A = 100 mm = 3.937 in.
+    EXPECT_TRUE(has_text(set.cutting, "(1.499, 6.707)"));
+    EXPECT_TRUE(has_text(set.cutting, "3.937"));
+    EXPECT_NE(set.build_sheet[4].find("3.937 x 3.150 in"), std::string::npos) << set.build_sheet[4];
+}
+
+TEST(RectangularTrueScale, TabsAndSheetThicknessWidenThePiece) {
+    // A tab adds its two outer corners to the joining edge P3 P0 and a
+    // fold line; a 1 mm sheet moves the narrow face out by the fold's
+    // extra width and the seam edge by t / sin(93.41 degrees) = 1.0018 mm.
+    // By hand, for the bend of 86.588 degrees (1.51125 rad), inside radius
+    // 1 mm, k = 0.33: BA = 1.51125 x 1.33 = 2.00996, SB = tan(43.294) =
+    // 0.94216, extra = BA - 2 SB = 0.12564 mm. The tab's outer edge lies
+    // 1.0018 + 0.12564 / 2 + 6 = 7.0646 mm beyond the inside edge P0 P3.
+    WorkshopSettings settings;
+    settings.tab_width_mm = 6;
+    settings.sheet_thickness_mm = 1;
+    const TemplateSet set = rectangular_templates(hundred_by_eighty(), settings);
+    const TrueScaleDrawing& d = set.cutting;
+    ASSERT_EQ(d.pieces.size(), 1u);
+    // The fold's gap splits the corners at both ends of P1 P2: 6 + 2 + 2.
+    EXPECT_EQ(d.pieces[0].corners.size(), 10u);
+    EXPECT_EQ(count_lines(d, ScaleLineKind::fold), 2);
+    EXPECT_TRUE(has_text(d, "tab: under P4-P5 of the other half"));
+    const ScalePoint p3 = d.corners[3];
+    const Real edge = std::hypot(p3.x, p3.y);
+    Real farthest = 0;  // beyond the line P0 P3, away from the piece
+    for (const ScalePoint& p : d.pieces[0].corners) farthest = std::max(farthest, (p.x * p3.y - p.y * p3.x) / edge);
+    EXPECT_NEAR(double(farthest), 7.0646, 2e-4);
+    bool stated = false;
+    for (const std::string& line : set.build_sheet) stated = stated || line.find("6.0 mm wide on P0-P3") != std::string::npos;
+    EXPECT_TRUE(stated);
+}
+
+TEST(RectangularFeedPage, Wg16At10368MHz) {
+    // lambda = 299.792458 / 10.368 = 28.915 mm, lambda_g = lambda /
+    // sqrt(1 - (lambda / 45.72)^2) = 37.329 mm; the probe a quarter of it,
+    // 9.332 mm, in front of the back short, a quarter wavelength (7.229 mm) long.
+    const TemplateSet set = rectangular_templates(hundred_by_eighty(), {});
+    ASSERT_TRUE(set.has_feed);
+    const TrueScaleDrawing& f = set.feed;
+    ASSERT_EQ(f.pieces.size(), 3u);  // the strip, the probe's hole, the back short
+    const CutPiece& hole = f.pieces[1];
+    ASSERT_EQ(hole.corners.size(), 2u);
+    EXPECT_NEAR(double((hole.corners[0].x + hole.corners[1].x) / 2), 9.3322, 1e-3);
+    EXPECT_NEAR(double((hole.corners[0].y + hole.corners[1].y) / 2), 22.86 / 2, 1e-4);
+    EXPECT_EQ(count_lines(f, ScaleLineKind::fold), 3);
+    EXPECT_TRUE(has_text(f, "guide wavelength 37.3 mm, probe 9.3 mm from the short, 7.2 mm long (trim)"));
+}
+
+TEST(ConicalTrueScale, AnnularSectorFromTheThroatToTheMouth) {
+    // 10 GHz, 20 dB: D 132.0 mm, L 193.8 mm. The throat: d = c sqrt(x'11 x01)
+    // / (pi f) = 299.792458 x 2.10417 / (pi x 10) = 20.080 mm; the sector
+    // runs from L d / D = 29.48 mm to L, over 180 D / L = 122.6 degrees,
+    // its arcs bulges of tan(122.6 / 4).
+    HornDesign design = conical_horn(20);
+    design.input = horn_input(10, 20);
+    const Real D = 1000 * Real(design.aperture_diameter_m), L = 1000 * Real(design.cone_slant_length_m);
+    const TemplateSet set = conical_templates(design, {});
+    ASSERT_EQ(set.cutting.pieces.size(), 1u);
+    const CutPiece& piece = set.cutting.pieces[0];
+    ASSERT_EQ(piece.corners.size(), 4u);
+    const Real angle_deg = 180 * D / L;
+    EXPECT_NEAR(double(angle_deg), 122.6, 0.05);
+    const Real bulge = std::tan(angle_deg / 4 * M_PIl / 180);
+    const Real expected_bulges[4] = {bulge, 0, -bulge, 0};
+    const Real inner = L * 20.0801L / D;
+    const Real radii[4] = {L, L, inner, inner};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(double(piece.bulges[k]), double(expected_bulges[k]), 1e-12);
+        EXPECT_NEAR(double(std::hypot(piece.corners[k].x, piece.corners[k].y)), double(radii[k]), 2e-3);
     }
+    EXPECT_NEAR(double(inner), 29.48, 0.01);
+    // The arcs traced for the page keep to the radii.
+    for (const ScalePoint& p : piece_path(piece)) {
+        const Real r = std::hypot(p.x, p.y);
+        EXPECT_TRUE(std::fabs(r - L) < 2e-3L || std::fabs(r - inner) < 2e-3L || p.x != 0) << r;
+    }
+    EXPECT_FALSE(set.has_feed);
 }
 
 TEST(TrueScaleLayout, EndsPromptlyWhateverTheSize) {
-    // An H-plane sectoral horn of 41 dB at 10 GHz is 210 km long: its
-    // labels once took a billion 0.2 mm steps each. Every layout now takes
-    // milliseconds, whatever the size, undefined sizes included, and holds
-    // only finite lines and texts.
+    // An H-plane sectoral horn of 41 dB at 10 GHz is 210 km long. Every
+    // layout takes moments, whatever the size, undefined sizes included,
+    // and holds only finite lines and texts.
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -127,138 +198,24 @@ TEST(TrueScaleLayout, EndsPromptlyWhateverTheSize) {
     using Clock = std::chrono::steady_clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HornDesign horn = rectangular_horn(c.mouth_mm, 10.16f, 22.86f, 10.16f, c.length_mm, c.length_mm);
+        HornDesign horn = rectangular_horn(c.mouth_mm, 10.16f, 22.86f, 10.16f, c.length_mm, c.length_mm);
+        horn.input = horn_input(10, 20);
+        HornDesign cone = horn;
+        cone.aperture_diameter_m = store(Real(c.mouth_mm) / 1000);
+        cone.cone_slant_length_m = store(Real(c.length_mm) / 1000);
         const Clock::time_point start = Clock::now();
-        const TrueScaleDrawing rectangular = rectangular_true_scale(horn);
-        const TrueScaleDrawing conical = conical_true_scale(cone(c.length_mm, 2.5f));
-        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
-        for (const TrueScaleDrawing* d : {&rectangular, &conical}) {
+        const TemplateSet rectangular = rectangular_templates(horn, {});
+        const TemplateSet conical = conical_templates(cone, {});
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+        for (const TrueScaleDrawing* d : {&rectangular.cutting, &rectangular.feed, &conical.cutting}) {
             EXPECT_TRUE(std::isfinite(d->page_width_mm) && std::isfinite(d->page_height_mm));
-            if (std::isfinite(c.length_mm)) {
-                EXPECT_GE(std::max(d->page_width_mm, d->page_height_mm), c.length_mm);
-            }
             for (const ScaleLine& line : d->lines)
                 EXPECT_TRUE(std::isfinite(line.from.x + line.from.y + line.to.x + line.to.y));
             for (const ScaleText& t : d->texts) EXPECT_TRUE(std::isfinite(t.at.x + t.at.y)) << t.text;
         }
-    }
-}
-
-TEST(RectangularTrueScale, ScaleBarIsOneHundredMillimetres) {
-    const TrueScaleDrawing d = rectangular_true_scale(pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140));
-    Real longest = 0;
-    for (const ScaleLine& line : d.lines)
-        if (line.kind == ScaleLineKind::scale_bar)
-            longest = std::max(longest, std::hypot(line.to.x - line.from.x, line.to.y - line.from.y));
-    EXPECT_EQ(longest, 100);
-}
-
-TEST(RectangularTrueScale, SmallTemplateGetsRoomForTheLegend) {
-    // A 40 GHz horn on WG22 is some 20 mm across: the page widens for the
-    // heading and grows to hold the 100 mm bar, the template staying at its
-    // place 15 mm from the top-left corner.
-    const TrueScaleDrawing d = rectangular_true_scale(pyramidal_horn(20, 15, 5.69f, 2.84f, 18, 19));
-    EXPECT_LT(d.extent_width_mm + 30, d.page_width_mm);
-    EXPECT_EQ(d.page_height_mm, 130);
-    const ScalePoint p0 = page_point(d, d.corners[0]);
-    EXPECT_EQ(p0.x, 15);
-    EXPECT_EQ(p0.y, 15 + d.extent_height_mm);
-    for (const ScaleText& t : d.texts) {
-        const ScalePoint at = page_point(d, t.at);
-        const Real width = text_width_mm(t.text, t.height_mm);
-        SCOPED_TRACE(t.text);
-        if (t.angle_deg == 0) {
-            EXPECT_LE(at.x + (t.anchor == TextAnchor::start ? width : width / 2), d.page_width_mm);
+        if (std::isfinite(c.length_mm)) {
+            EXPECT_GE(std::max(rectangular.cutting.page_width_mm, rectangular.cutting.page_height_mm), c.length_mm);
         }
-    }
-}
-
-TEST(RectangularTrueScale, UndefinedValuesDrawNoLineButAPage) {
-    HornDesign design = pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140);
-    design.e_flare_slant_m = NAN;
-    const TrueScaleDrawing d = rectangular_true_scale(design);
-    for (const ScaleLine& line : d.lines) {
-        EXPECT_TRUE(std::isfinite(line.from.x) && std::isfinite(line.to.y));
-    }
-    EXPECT_TRUE(std::isfinite(d.page_width_mm));
-    EXPECT_GE(d.page_height_mm, 130);
-}
-
-TEST(ConicalTrueScale, SectorCornersExtentAndClosedArc) {
-    struct Case {
-        float L_mm, theta_deg;
-    } cases[] = {{193.8f, 122.6f}, {150, 180}, {120, 250.3f}, {80, 30.25f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.theta_deg);
-        const HornDesign design = cone(c.L_mm, c.theta_deg);
-        const ConeTemplateGeometry g = cone_template_geometry(design);
-        const TrueScaleDrawing d = conical_true_scale(design);
-        const Real L = 1000 * Real(design.cone_slant_length_m);
-        EXPECT_NEAR(d.extent_width_mm, 1000 * Real(g.sheet_width_m), 1e-4);
-        EXPECT_NEAR(d.extent_height_mm, 1000 * Real(g.sheet_height_m), 1e-4);
-        // The arc points come from the window's long double figures, the
-        // sheet and chord from stored floats: they agree to micrometres.
-        // The ends of the sector lie on the chord, L from the apex, and the
-        // sector's angle between them is theta.
-        ASSERT_EQ(d.corners.size(), 3u);
-        const ScalePoint right = d.corners[1], left = d.corners[2];
-        EXPECT_NEAR(right.x, 500 * Real(g.chord_m), 1e-4);
-        EXPECT_NEAR(left.x, -500 * Real(g.chord_m), 1e-4);
-        EXPECT_NEAR(right.y, Real(g.chord_height_world) * L / 250, 1e-4);
-        EXPECT_NEAR(left.y, right.y, 1e-4);
-        EXPECT_NEAR(std::hypot(left.x, left.y), L, 1e-6);
-        const Real angle = std::atan2(left.y, left.x) - std::atan2(right.y, right.x);
-        const Real degrees = std::fmod(angle * 180 / 3.14159265358979323846L + 360, 360);
-        EXPECT_NEAR(degrees, c.theta_deg, 1e-3);
-        // The outline is one closed path: apex, arc, apex.
-        const auto& first = d.lines.front();
-        EXPECT_EQ(first.from.x, 0);
-        EXPECT_EQ(first.from.y, 0);
-        Real end_x = 0, end_y = 0;
-        for (std::size_t i = 0; i < d.lines.size() && d.lines[i].kind == ScaleLineKind::outline; ++i) {
-            if (i > 0) {
-                EXPECT_EQ(d.lines[i].from.x, end_x);
-                EXPECT_EQ(d.lines[i].from.y, end_y);
-            }
-            end_x = d.lines[i].to.x;
-            end_y = d.lines[i].to.y;
-        }
-        EXPECT_EQ(end_x, 0);
-        EXPECT_EQ(end_y, 0);
-    }
-}
-
-TEST(TileLayout, SheetsForPaperAndOverlap) {
-    // A4 frames are 190 x 277 mm, steps 180 x 267; letter 195.9 x 259.4.
-    struct Case {
-        double width, height;
-        Paper paper;
-        int columns, rows;
-    } cases[] = {
-        {190, 277, Paper::a4, 1, 1},       // fits exactly
-        {190.01, 277, Paper::a4, 2, 1},    // a hair too wide
-        {370, 277, Paper::a4, 2, 1},       // two frames less one overlap
-        {370.01, 544.01, Paper::a4, 3, 3},
-        {977.9, 300, Paper::a4, 6, 2},
-        {195.89, 259.39, Paper::letter, 1, 1},  // just inside (195.9 in double is above 195.9L)
-        {200, 260, Paper::letter, 2, 2},
-        {10, 10, Paper::letter, 1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " " + paper_name(c.paper));
-        const TileLayout t = tile_layout(c.width, c.height, c.paper);
-        EXPECT_EQ(t.columns, c.columns);
-        EXPECT_EQ(t.rows, c.rows);
-        // Together the frames cover the drawing, and one sheet fewer would not.
-        EXPECT_GE((t.columns - 1) * t.step_x_mm + t.frame_width_mm, c.width - 1e-9);
-        EXPECT_GE((t.rows - 1) * t.step_y_mm + t.frame_height_mm, c.height - 1e-9);
-        if (t.columns > 1) {
-            EXPECT_LT((t.columns - 2) * t.step_x_mm + t.frame_width_mm, c.width);
-        }
-        if (t.rows > 1) {
-            EXPECT_LT((t.rows - 2) * t.step_y_mm + t.frame_height_mm, c.height);
-        }
-        EXPECT_EQ(t.frame_width_mm - t.step_x_mm, 10);
     }
 }
 

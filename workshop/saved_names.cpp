@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
 
 namespace {
 
@@ -49,20 +48,4 @@ std::string design_stem(const std::string& kind, float frequency_mhz, float gain
     std::string stem = kind + "-" + frequency_ghz_text(frequency_mhz) + "GHz-" + gain_db_text(gain_db) + "dB";
     if (waveguide_number > 0) stem += "-WG" + std::to_string(waveguide_number);
     return stem;
-}
-
-std::string unused_stem(const std::string& stem, const std::vector<std::string>& suffixes,
-                        const std::vector<std::string>& existing_names) {
-    const std::set<std::string> existing(existing_names.begin(), existing_names.end());
-    auto free = [&](const std::string& candidate) {
-        return std::none_of(suffixes.begin(), suffixes.end(),
-                            [&](const std::string& suffix) { return existing.count(candidate + suffix) > 0; });
-    };
-    if (free(stem)) return stem;
-    // Each taken number needs one existing name, so one of the first
-    // existing.size() + 1 numbers from 2 is free.
-    for (std::size_t n = 2;; ++n) {
-        const std::string candidate = stem + "-" + std::to_string(n);
-        if (free(candidate)) return candidate;
-    }
 }

@@ -12,17 +12,12 @@
 // 20 gives 20, 2.5 gives 2.5. Two designs whose stored inputs differ thus
 // never share a stem.
 //
-// Not replacing a file: a run writes all its files under one stem. When any
-// of them already exists in the folder, the run's files go under the first
-// of STEM-2, STEM-3, ... under which none of them exists:
-//     pyramidal-10.368GHz-20dB-WG16-2-template.pdf
-// so no saved file is ever replaced, whether it came from the same design
-// (perhaps marked up by hand, or saved with other sheet or tab settings),
-// another one or something else; and the files of one run keep one stem.
-// The caller lists the files it wrote, so the new name is said, not silent.
+// Replacing files: a run writes all its files under one stem, and a run
+// of the same design replaces the files of its stem (each renamed over the
+// old one once written whole); a design whose stored inputs differ has
+// another stem, so its files are never touched.
 
 #include <string>
-#include <vector>
 
 // The frequency in GHz, minimally, from the stored MHz: "10.368", "2.45", "47".
 std::string frequency_ghz_text(float frequency_mhz);
@@ -33,9 +28,3 @@ std::string gain_db_text(float gain_db);
 // KIND-FREQUENCYGHz-GAINdB-WGn; the waveguide part left out for a
 // waveguide number of 0 or less (the conical horn).
 std::string design_stem(const std::string& kind, float frequency_mhz, float gain_db, int waveguide_number);
-
-// The stem under which none of stem + suffix (for every suffix of the run,
-// such as "-template.pdf") is among the existing names: the stem itself, or
-// stem + "-2", "-3", ..., the first that is free.
-std::string unused_stem(const std::string& stem, const std::vector<std::string>& suffixes,
-                        const std::vector<std::string>& existing_names);

@@ -51,18 +51,3 @@ TEST(SavedNames, DesignStems) {
     EXPECT_EQ(design_stem("conical", stored_mhz(10), 20, 0), "conical-10GHz-20dB");
     EXPECT_EQ(design_stem("e-sectoral", stored_mhz(2.45f), 2.5f, 6), "e-sectoral-2.45GHz-2.5dB-WG6");
 }
-
-// A run's files share one stem; an existing file under it, of this design
-// or any other, sends the whole run to the next free number.
-TEST(SavedNames, UnusedStem) {
-    const std::vector<std::string> run{"-3d-view.png", "-template.pdf", "-template-tiled.pdf"};
-    const std::string stem = "pyramidal-10.368GHz-20dB-WG16";
-    EXPECT_EQ(unused_stem(stem, run, {}), stem);
-    // Other designs' files do not matter.
-    EXPECT_EQ(unused_stem(stem, run, {"pyramidal-10GHz-20dB-WG16-template.pdf", "pyramidal-template.pdf"}), stem);
-    // One file of the run taken is enough to move all of them.
-    EXPECT_EQ(unused_stem(stem, run, {stem + "-template-tiled.pdf"}), stem + "-2");
-    EXPECT_EQ(unused_stem(stem, run, {stem + "-template.pdf", stem + "-2-3d-view.png"}), stem + "-3");
-    // A gap in the numbers is taken.
-    EXPECT_EQ(unused_stem(stem, run, {stem + "-template.pdf", stem + "-3-template.pdf"}), stem + "-2");
-}

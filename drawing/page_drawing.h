@@ -1,0 +1,29 @@
+#pragma once
+// Drawing a true-scale page with Cairo, on a surface whose user units are
+// millimetres from the page's top-left corner: what the PDF, the SVG and the
+// tiled PDF share.
+
+#include <cairo.h>
+
+#include <string>
+
+#include "drawing/file_output.h"
+#include "drawing/true_scale_template.h"
+
+inline constexpr double points_per_mm = 72 / 25.4;
+inline constexpr double mark_width_mm = 0.15;
+
+// The lines of the drawing; consecutive lines of one kind that meet are
+// stroked as one path.
+void draw_lines(cairo_t* cairo, const TrueScaleDrawing& d);
+
+// The lines, then the texts as text.
+void draw_drawing(cairo_t* cairo, const TrueScaleDrawing& d);
+
+// Why the drawing's page cannot be written as a PDF or SVG page, empty when
+// it can: a side longer than max_page_side_mm (or undefined).
+std::string oversized_page_failure(const TrueScaleDrawing& d);
+
+// Finishes a Cairo surface written to the file and closes the file;
+// returns the first failure of either.
+std::string finish_surface(cairo_surface_t* surface, OutputFile& out);

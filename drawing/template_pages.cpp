@@ -1,0 +1,435 @@
+// The pages --save makes of a design: the cutting template, the feed's
+// waveguide section, and the build sheet's lines.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "design/template_geometry.h"
+#include "drawing/true_scale_layout.h"
+#include "text/format_mask.h"
+#include "text/number_text.h"
+#include "workshop/conical_throat.h"
+#include "workshop/fold_angles.h"
+#include "workshop/half_template_edges.h"
+#include "workshop/rectangular_feed.h"
+#include "workshop/saved_names.h"
+#include "workshop/sheet_allowance.h"
+#include "workshop/tabs.h"
+
+namespace {
+
+// The diameter of the probe's hole: the dielectric of an SMA flange socket.
+constexpr long double probe_hole_mm = 4.1L;
+constexpr long double piece_gap_mm = 12;  // between the pieces of one page
+
+const Color summary_color = 0 + 256 * 80 + 65536 * 80;  // rgb(0, 80, 80), as the 3D view
+
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string printed(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// A coordinate as the window's leaders write it (draw_number's form), or in inches.
+std::string coordinate_text(float coordinate_m, LengthUnit unit) {
+    if (unit == LengthUnit::inch) return inches_text(1000 * Real(coordinate_m));
+    return trimmed(plain_number_text(leader_label_mm(coordinate_m), 15));
+}
+
+std::string angle_text(Real degrees) { return printed("%.1Lf\xB0", std::isfinite(degrees) ? degrees : 0.0L); }
+
+ScalePoint point_of(FlatPoint p) { return {p.x_mm, p.y_mm}; }
+FlatPoint flat_of(ScalePoint p) { return {p.x, p.y}; }
+
+CutPiece straight_piece(const FlatPolygon& outline, ScalePoint offset = {}) {
+    CutPiece piece;
+    for (const FlatPoint& p : outline) {
+        piece.corners.push_back({p.x_mm + offset.x, p.y_mm + offset.y});
+        piece.bulges.push_back(0);
+    }
+    return piece;
+}
+
+// The box height of a label of em h.
+Real label_box_height(Real h) { return (text_ascent_share + text_descent_share) * h; }
+
+// A label whose box is centred on the point (metal frame).
+ScaleText centred_label(ScalePoint centre, std::string text, Color color = color_black) {
+    return text_at({centre.x, centre.y - (text_ascent_share - text_descent_share) * label_height_mm / 2},
+                   std::move(text), color, TextAnchor::middle);
+}
+
+// A label for the point, its box first tried beside it in the unit
+// direction, just clear of it.
+PendingLabel label_towards(ScalePoint point, ScalePoint direction, std::string text, Color color = color_black,
+                           int owned_line = -1) {
+    const Real w = text_width_mm(text, label_height_mm), h = label_box_height(label_height_mm);
+    const Real reach = std::fabs(direction.x) * w / 2 + std::fabs(direction.y) * h / 2 + 1.2L;
+    const ScalePoint centre{point.x + direction.x * reach, point.y + direction.y * reach};
+    return {centred_label(centre, std::move(text), color), point, owned_line};
+}
+
+ScalePoint unit_towards(ScalePoint from, ScalePoint to) {
+    const FlatPoint u = unit_vector(flat_of(to) - flat_of(from));
+    return {u.x_mm, u.y_mm};
+}
+
+ScalePoint middle(ScalePoint p, ScalePoint q) { return {(p.x + q.x) / 2, (p.y + q.y) / 2}; }
+
+struct Bounds {
+    Real width = 0, height = 0;
+};
+
+Bounds piece_bounds(const CutPiece& piece) {
+    Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const ScalePoint& p : piece_path(piece))
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    if (!(x0 <= x1)) return {};
+    return {x1 - x0, y1 - y0};
+}
+
+// "Minimum sheet size" of a piece: its extent plus 5 mm, as the window states it.
+std::string sheet_size_text(Bounds b, LengthUnit unit) {
+    if (unit == LengthUnit::inch)
+        return "Minimum sheet size " + inches_text(b.width + 5) + " x " + inches_text(b.height + 5) + " in";
+    return format_mask("Minimum sheet size ####  x  ####", {b.width + 5, b.height + 5});
+}
+
+std::string sheet_line(const WorkshopSettings& s, const char* moved) {
+    if (s.sheet_thickness_mm <= 0) return "  Sheet thickness        none given: each outline is the inside surface (thin sheet)";
+    return "  Sheet thickness        " + length_with_unit(s.sheet_thickness_mm, s.unit) + ": " + moved;
+}
+
+std::string tab_line(const WorkshopSettings& s, const char* where) {
+    if (s.tab_width_mm <= 0) return "  Tabs                   none (butt joints)";
+    return "  Tabs                   " + length_with_unit(s.tab_width_mm, s.unit) + " wide on " + where +
+           ", 45\xB0 ends";
+}
+
+std::string heading_unit(LengthUnit unit) { return unit == LengthUnit::inch ? "in" : "mm"; }
+
+ScaleText heading_text(std::string text) {
+    ScaleText t = text_at({}, std::move(text), color_black);
+    t.height_mm = heading_height_mm;
+    return t;
+}
+
+// ---- the rectangular horn -------------------------------------------------------
+
+struct RectangularHorn {
+    HalfTemplateGeometry geometry;
+    RectangularHornShape shape;
+    HornCornerAngles angles;
+    HalfPiece piece;
+};
+
+RectangularHorn rectangular_horn(const HornDesign& design, const WorkshopSettings& s) {
+    RectangularHorn h;
+    h.geometry = half_template_geometry(design);
+    h.shape.waveguide_a_mm = 1000 * Real(design.guide.wg_a_m);
+    h.shape.waveguide_b_mm = 1000 * Real(design.guide.wg_b_m);
+    h.shape.mouth_a_mm = 1000 * Real(design.aperture_a_m);
+    h.shape.mouth_b_mm = 1000 * Real(design.aperture_b_m);
+    // The axial length from the broad face: its slant height over its tilt
+    // across the E-plane flare, (B - b) / 2.
+    const Real e = 1000 * Real(design.e_flare_slant_m), rise = (h.shape.mouth_b_mm - h.shape.waveguide_b_mm) / 2;
+    h.shape.axial_length_mm = std::sqrt(e * e - rise * rise);
+    h.angles = horn_corner_angles(h.shape);
+    HalfPieceInput input;
+    for (int i = 0; i < 6; ++i)
+        input.corners[i] = {1000 * Real(h.geometry.corners[i].x_m), 1000 * Real(h.geometry.corners[i].y_m)};
+    input.bend_deg = h.angles.bend_deg;
+    input.sheet = sheet_of_thickness(s.sheet_thickness_mm);
+    input.tab_width_mm = s.tab_width_mm;
+    h.piece = half_piece(input);
+    return h;
+}
+
+TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSettings& s, const RectangularHorn& h) {
+    TrueScaleDrawing d;
+    d.unit = s.unit;
+    for (const TemplatePoint& c : h.geometry.corners) d.corners.push_back({1000 * Real(c.x_m), 1000 * Real(c.y_m)});
+    const auto& p = d.corners;
+
+    // 1. The piece, its fold and its tab's fold, dashed.
+    add_piece(d, straight_piece(h.piece.outline));
+    const int fold_line = static_cast<int>(d.lines.size());
+    add_line(d, point_of(h.piece.fold.from), point_of(h.piece.fold.to), ScaleLineKind::fold);
+    if (h.piece.has_tab)
+        add_line(d, point_of(h.piece.tab_fold.from), point_of(h.piece.tab_fold.to), ScaleLineKind::fold);
+
+    // 2. The labels, the first placed keeping their places best: the fold,
+    //    the corners' coordinates, the edge lengths, the joins.
+    std::vector<PendingLabel> labels;
+    const ScalePoint broad_centre{(p[0].x + p[1].x + p[2].x + p[3].x) / 4, (p[0].y + p[1].y + p[2].y + p[3].y) / 4};
+    const ScalePoint narrow_centre{(p[1].x + p[4].x + p[5].x + p[2].x) / 4, (p[1].y + p[4].y + p[5].y + p[2].y) / 4};
+    const ScalePoint fold_middle = middle(point_of(h.piece.fold.from), point_of(h.piece.fold.to));
+    labels.push_back(label_towards(fold_middle, unit_towards(fold_middle, narrow_centre),
+                                   "fold " + angle_text(h.angles.bend_deg) + " (inside " +
+                                       angle_text(h.angles.dihedral_deg) + ")",
+                                   color_magenta, fold_line));
+    for (int i = 0; i < 6; ++i) {
+        const ScalePoint towards = unit_towards(p[i], i < 4 ? broad_centre : narrow_centre);
+        labels.push_back(label_towards(p[i], towards,
+                                       "(" + coordinate_text(h.geometry.corners[i].x_m, s.unit) + ", " +
+                                           coordinate_text(h.geometry.corners[i].y_m, s.unit) + ")"));
+    }
+    auto edge_length = [&](float m) {
+        return s.unit == LengthUnit::inch ? inches_text(1000 * Real(m))
+                                          : trimmed(format_mask("####.#", {1000 * Real(m)}));
+    };
+    const struct {
+        int from, to;
+        std::string text;
+        ScalePoint inside;
+    } edges[] = {
+        {0, 3, edge_length(corner_edges(design).broad_face_m), broad_centre},
+        {0, 1, edge_length(design.aperture_a_m), broad_centre},
+        {1, 4, edge_length(design.aperture_b_m), narrow_centre},
+        {0, 3, h.piece.has_tab ? "tab: under P4-P5 of the other half" : "join to P4-P5 of the other half",
+         broad_centre},
+        {4, 5, "join to P0-P3 of the other half", narrow_centre},
+    };
+    for (const auto& e : edges) {
+        const ScalePoint m = middle(p[e.from], p[e.to]);
+        labels.push_back(label_towards(m, unit_towards(m, e.inside), e.text, e.text.size() < 12 ? color_blue : color_black));
+    }
+
+    // 3. The top band and the layout.
+    const std::string unit = heading_unit(s.unit);
+    auto guide = [&](const char* name, float m) {
+        return s.unit == LengthUnit::inch ? std::string(name) + " = " + inches_text(1000 * Real(m))
+                                          : format_mask((std::string(name) + " = ####.#").c_str(), {1000 * Real(m)});
+    };
+    MarginLine heading{{heading_text("HALF CUTTING TEMPLATE  (X , Y) Coordinates,  " + unit + "   cut 2")}};
+    MarginLine sheet{{text_at({}, sheet_size_text(d.pieces.empty() ? Bounds{} : piece_bounds(d.pieces[0]), s.unit),
+                              color_black),
+                      text_at({}, guide("A", design.guide.wg_a_m), color_blue),
+                      text_at({}, guide("B", design.guide.wg_b_m), color_blue)}};
+    MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
+    lay_out_page(d, {heading, sheet, summary}, labels);
+    return d;
+}
+
+TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& s, const WaveguideSection& w) {
+    TrueScaleDrawing d;
+    d.unit = s.unit;
+    // 1. The strip from the back short (x = 0), its folds; the probe's
+    //    hole; the back short's plate below the strip.
+    add_piece(d, straight_piece(w.outline));
+    std::vector<int> fold_lines;
+    for (const FlatSegment& fold : w.folds) {
+        fold_lines.push_back(static_cast<int>(d.lines.size()));
+        add_line(d, point_of(fold.from), point_of(fold.to), ScaleLineKind::fold);
+    }
+    if (w.has_tab) add_line(d, point_of(w.tab_fold.from), point_of(w.tab_fold.to), ScaleLineKind::fold);
+    const ScalePoint hole = point_of(w.probe_hole_centre);
+    const Real r = w.probe_hole_diameter_mm / 2;
+    add_piece(d, {{{hole.x + r, hole.y}, {hole.x - r, hole.y}}, {1, 1}});
+    Real plate_height = 0;
+    for (const FlatPoint& q : w.back_short) plate_height = std::max(plate_height, q.y_mm);
+    add_piece(d, straight_piece(w.back_short, {0, -plate_height - piece_gap_mm}));
+    d.corners = {{0, 0}};
+
+    // 2. The labels: the probe, the folds, the walls, the plate.
+    std::vector<PendingLabel> labels;
+    labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(w.probe_hole_diameter_mm, s.unit), color_red));
+    for (std::size_t k = 0; k < fold_lines.size(); ++k) {
+        const ScalePoint at{w.length_mm * (0.25L + 0.5L * (k % 2)), w.folds[k].from.y_mm};
+        labels.push_back(label_towards(at, {0, 1}, "fold 90\xB0", color_magenta, fold_lines[k]));
+    }
+    const char* walls[4] = {"broad wall (probe)", "narrow wall", "broad wall", "narrow wall"};
+    const Real widths[4] = {1000 * Real(design.guide.wg_a_m), 1000 * Real(design.guide.wg_b_m),
+                            1000 * Real(design.guide.wg_a_m), 1000 * Real(design.guide.wg_b_m)};
+    for (int k = 0; k < 4; ++k)
+        labels.push_back(label_towards({w.length_mm * 0.75L, w.wall_start_y_mm[k] + widths[k] / 2}, {0, -1}, walls[k]));
+    labels.push_back(label_towards({0, -plate_height / 2 - piece_gap_mm}, {1, 0},
+                                   "back short: solder over the end x = 0", color_black));
+
+    // 3. The top band.
+    const std::string name = "WG" + std::to_string(design.guide.wg_number);
+    MarginLine heading{{heading_text("WAVEGUIDE SECTION  " + name + "  " + heading_unit(s.unit) + "   cut 1")}};
+    MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(w.feed.guide_wavelength_mm, s.unit) +
+                                     ", probe " + length_with_unit(w.feed.probe_from_short_mm, s.unit) +
+                                     " from the short, " + length_with_unit(w.feed.probe_length_mm, s.unit) +
+                                     " long (trim)",
+                             color_black)}};
+    MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
+    lay_out_page(d, {heading, feed, summary}, labels);
+    return d;
+}
+
+std::string design_title(const HornDesign& design, const char* kind) {
+    std::string title = std::string("BUILD SHEET   ") + kind + " horn   " + frequency_ghz_text(design.input.freq_mhz) +
+                        " GHz   " + gain_db_text(design.input.gain_db) + " dB";
+    if (design.guide.wg_number > 0 && std::string(kind) != "conical") title += "   WG" + std::to_string(design.guide.wg_number);
+    return title;
+}
+
+}  // namespace
+
+TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettings& s) {
+    TemplateSet set;
+    const RectangularHorn h = rectangular_horn(design, s);
+    set.cutting = half_template_page(design, s, h);
+
+    WaveguideSectionInput input;
+    input.frequency_ghz = Real(design.input.freq_mhz) / 1000;
+    input.a_mm = h.shape.waveguide_a_mm;
+    input.b_mm = h.shape.waveguide_b_mm;
+    input.sheet = sheet_of_thickness(s.sheet_thickness_mm);
+    input.tab_width_mm = s.tab_width_mm;
+    input.probe_hole_diameter_mm = probe_hole_mm;
+    const WaveguideSection w = waveguide_section(input);
+    set.has_feed = std::isfinite(w.length_mm) && w.length_mm > 0;
+    if (set.has_feed) set.feed = section_page(design, s, w);
+
+    // The build sheet.
+    const LengthUnit u = s.unit;
+    auto L = [&](Real mm) { return length_with_unit(mm, u); };
+    auto pair = [&](Real x, Real y) { return length_text(x, u) + " x " + L(y); };
+    const char* kind = design.horn_family == HornFamily::sectoral
+                           ? (design.sectoral_choice == SectoralChoice::e_plane ? "E-plane sectoral" : "H-plane sectoral")
+                           : "pyramidal";
+    const Bounds sheet = set.cutting.pieces.empty() ? Bounds{} : piece_bounds(set.cutting.pieces[0]);
+    std::vector<std::string>& b = set.build_sheet;
+    b.push_back(design_title(design, kind));
+    b.push_back(design.summary_line);
+    b.push_back("");
+    b.push_back("THE HORN  (inside dimensions)");
+    b.push_back("  Mouth A x B            " + pair(h.shape.mouth_a_mm, h.shape.mouth_b_mm));
+    b.push_back("  Waveguide a x b        " + pair(h.shape.waveguide_a_mm, h.shape.waveguide_b_mm));
+    b.push_back("  Axial length           " + L(h.shape.axial_length_mm));
+    b.push_back("  Slant, broad face      " + L(1000 * Real(design.e_flare_slant_m)));
+    b.push_back("  Slant, narrow face     " + L(1000 * Real(design.h_flare_slant_m)));
+    b.push_back("  Corner edge            " + L(h.angles.corner_edge_mm));
+    b.push_back("");
+    b.push_back("CUTTING  (template page 1; DXF layer CUT)");
+    b.push_back("  Cut 2 half templates, each from a sheet of at least " + pair(sheet.width + 5, sheet.height + 5));
+    b.push_back(sheet_line(s, "the outline moves out so that the inside dimensions hold"));
+    if (s.sheet_thickness_mm > 0) {
+        b.push_back("                         (bend allowance, k = 0.33, inside radius = thickness: the narrow");
+        b.push_back("                         face " + L(h.piece.allowance.extra_width_mm) +
+                    " further out; the edge P0-P3 " + L(h.piece.seam_extension_mm) + " out)");
+    }
+    b.push_back(tab_line(s, "P0-P3 of each half"));
+    b.push_back("");
+    b.push_back("FOLDING AND JOINING  (fold lines dashed; DXF layer FOLD)");
+    for (const std::string& line : half_template_instructions(h.angles.bend_deg)) b.push_back("  " + line);
+    b.push_back("  The two joins are corners of the horn too: " + angle_text(h.angles.dihedral_deg) + " inside.");
+    if (set.has_feed) {
+        const RectangularFeed& f = w.feed;
+        b.push_back("");
+        b.push_back("FEED  WG" + std::to_string(design.guide.wg_number) + " (" +
+                    pair(h.shape.waveguide_a_mm, h.shape.waveguide_b_mm) + "), TE10, coax probe  (template page 2)");
+        b.push_back(printed("  TE10 cut-off %.3Lf GHz, next mode %.3Lf GHz: %s at %s GHz", f.cutoff_te10_ghz,
+                            f.next_cutoff_ghz, f.single_mode ? "one mode only" : "NOT one mode only",
+                            frequency_ghz_text(design.input.freq_mhz).c_str()));
+        b.push_back("  Guide wavelength       " + L(f.guide_wavelength_mm));
+        b.push_back("  Probe from back short  " + L(f.probe_from_short_mm) + " (a quarter guide wavelength), mid broad wall");
+        b.push_back("  Probe length           " + L(f.probe_length_mm) +
+                    " from the inside wall (a quarter wavelength: trim)");
+        b.push_back("  Probe hole             " + L(probe_hole_mm) + " (the PTFE of an SMA flange socket)");
+        b.push_back("  Section length         " + L(w.length_mm) + ": probe, half a guide wavelength, " +
+                    L(section_margin_mm) + " into the horn");
+        b.push_back(printed("  Next mode              %.0Lf dB down at the horn's end of the section",
+                            w.higher_mode_decay_db));
+    }
+    return set;
+}
+
+TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& s) {
+    TemplateSet set;
+    TrueScaleDrawing& d = set.cutting;
+    d.unit = s.unit;
+    const Real D = 1000 * Real(design.aperture_diameter_m), slant = 1000 * Real(design.cone_slant_length_m);
+    const CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
+    const ConeSector inside = truncated_cone_sector(D, slant, throat.diameter_mm);
+    const ConeSector sector = s.sheet_thickness_mm > 0 ? thick_cone_sector(inside, s.sheet_thickness_mm) : inside;
+
+    // 1. The annular sector: the outer arc counter-clockwise, the left
+    //    edge, the inner arc back, the right edge (the tab's, when it has one).
+    const Real bulge = std::tan(sector.angle_deg * M_PIl / 180 / 4);
+    FlatPolygon outline{sector.outer_right, sector.outer_left, sector.inner_left, sector.inner_right};
+    std::vector<Real> bulges{bulge, 0, -bulge, 0};
+    if (s.tab_width_mm > 0) {
+        outline = outline_with_tab(outline, 3, s.tab_width_mm);
+        bulges.resize(outline.size(), 0);
+    }
+    CutPiece piece = straight_piece(outline);
+    piece.bulges = bulges;
+    add_piece(d, piece);
+    d.corners = {point_of(sector.outer_right), point_of(sector.outer_left), point_of(sector.inner_left),
+                 point_of(sector.inner_right)};
+    if (s.tab_width_mm > 0 && outline.size() > 4)
+        add_line(d, point_of(sector.inner_right), point_of(sector.outer_right), ScaleLineKind::fold);
+    add_line(d, point_of(sector.outer_right), point_of(sector.outer_left), ScaleLineKind::guide);
+
+    // 2. The labels.
+    const Real half = sector.angle_deg / 2 * M_PIl / 180;
+    const Real mid_radius = (sector.inner_radius_mm + sector.outer_radius_mm) / 2;
+    std::vector<PendingLabel> labels;
+    labels.push_back(label_towards({0, mid_radius}, {0, 1}, "Angle " + angle_text(sector.angle_deg), color_red));
+    const ScalePoint right_middle = middle(point_of(sector.inner_right), point_of(sector.outer_right));
+    const ScalePoint left_middle = middle(point_of(sector.inner_left), point_of(sector.outer_left));
+    labels.push_back(label_towards(right_middle, {-std::cos(half), std::sin(half)},
+                                   "Radius " + length_text(sector.outer_radius_mm, s.unit) + " to " +
+                                       length_text(sector.inner_radius_mm, s.unit),
+                                   color_blue));
+    labels.push_back(label_towards({0, sector.outer_right.y_mm}, {0, -1},
+                                   "chord " + length_text(2 * sector.outer_right.x_mm, s.unit), color_blue));
+    labels.push_back(label_towards(left_middle, {std::cos(half), std::sin(half)},
+                                   s.tab_width_mm > 0 ? "join over the tab" : "join to the other straight edge"));
+    labels.push_back(label_towards({0, sector.inner_right.y_mm}, {0, 1},
+                                   "throat " + length_with_unit(throat.diameter_mm, s.unit) + " across"));
+    MarginLine heading{{heading_text("CONICAL HORN CUTTING TEMPLATE    " + heading_unit(s.unit))}};
+    MarginLine sheet{{text_at({}, sheet_size_text(piece_bounds(piece), s.unit), color_black)}};
+    MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
+    lay_out_page(d, {heading, sheet, summary}, labels);
+
+    // 3. The build sheet.
+    const LengthUnit u = s.unit;
+    auto L = [&](Real mm) { return length_with_unit(mm, u); };
+    const Bounds b = piece_bounds(piece);
+    std::vector<std::string>& t = set.build_sheet;
+    t.push_back(design_title(design, "conical"));
+    t.push_back(design.summary_line);
+    t.push_back("");
+    t.push_back("THE HORN  (inside dimensions)");
+    t.push_back("  Mouth diameter D       " + L(D));
+    t.push_back("  Slant, apex to rim     " + L(slant));
+    t.push_back("  Cone half-angle        " + angle_text(inside.half_angle_deg));
+    t.push_back("  Throat to mouth        " + L(inside.axial_length_mm) + " along the axis");
+    t.push_back("");
+    t.push_back("THROAT  circular guide, TE11, coax probe");
+    t.push_back("  Throat diameter d      " + L(throat.diameter_mm) + ": the frequency at the geometric middle");
+    t.push_back(printed("                         of the one-mode window (TE11 cut-off %.3Lf GHz, TM01 %.3Lf GHz)",
+                        throat.cutoff_te11_ghz, throat.cutoff_tm01_ghz));
+    t.push_back("  Guide wavelength       " + L(throat.guide_wavelength_mm));
+    t.push_back("  Probe from back short  " + L(throat.probe_from_short_mm) + " (a quarter guide wavelength)");
+    t.push_back("  Probe length           " + L(throat.probe_length_mm) + " (a quarter wavelength: trim)");
+    t.push_back("");
+    t.push_back("CUTTING  (template page 1; DXF layer CUT)");
+    t.push_back("  Cut 1 annular sector of " + angle_text(sector.angle_deg) + ", radii " +
+                length_text(sector.inner_radius_mm, u) + " and " + L(sector.outer_radius_mm));
+    t.push_back("  from a sheet of at least " + length_text(b.width + 5, u) + " x " + L(b.height + 5));
+    t.push_back(sheet_line(s, "both radii grow to the rolled wall's mid-plane"));
+    t.push_back(tab_line(s, "the right-hand straight edge"));
+    t.push_back("");
+    t.push_back("ROLLING AND JOINING");
+    t.push_back("  Roll the sector into the cone, the arcs becoming the mouth and the throat,");
+    t.push_back("  and join its two straight edges" + std::string(s.tab_width_mm > 0 ? " over the tab." : "."));
+    return set;
+}
