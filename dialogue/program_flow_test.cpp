@@ -238,7 +238,7 @@ TEST_P(FourHorns, TheSameTranscriptWithoutDrawings) {
 INSTANTIATE_TEST_SUITE_P(AtTenGigahertz, FourHorns, ::testing::ValuesIn(golden_runs()),
                          [](const ::testing::TestParamInfo<GoldenRun>& info) { return info.param.name; });
 
-// With a request the run's six files are written into its folder.
+// With a request the run's seven files are written into its folder, named after the design.
 TEST(ProgramFlow, SavesTheDrawingsTheRequestAsksFor) {
     ScratchFolder folder{"vantorix-flow-"};
     SaveRequest request;
@@ -246,8 +246,8 @@ TEST(ProgramFlow, SavesTheDrawingsTheRequestAsksFor) {
     FlowRun run = run_flow("O10\r20\rC\x1b", {&offscreen_surface(), &request});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(request.failures.empty());
-    ASSERT_EQ(request.written.size(), 6u);
-    EXPECT_EQ(request.written[0], std::filesystem::path(folder.file("out")) / "conical-3d-view.png");
+    ASSERT_EQ(request.written.size(), 7u);
+    EXPECT_EQ(request.written[0], std::filesystem::path(folder.file("out")) / "conical-10GHz-20dB-3d-view.png");
 }
 
 // A pyramidal design that finds no waveguide draws nothing; the second

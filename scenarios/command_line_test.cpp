@@ -59,13 +59,13 @@ CommandRun run_bounded_program(const std::string& keys, const std::vector<std::s
 
 TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
     struct Case {
-        const char* kind;
+        const char* kind;  // the stem: the kind, the frequency, the gain, the waveguide
         std::string keys;
     } cases[] = {
-        {"pyramidal", pyramidal_keys},
-        {"conical", "O10\r20\rC\x1b"},
-        {"e-sectoral", "S10\r17\rE\r\x1b"},
-        {"h-sectoral", "S10\r12\rH\r\x1b"},
+        {"pyramidal-10GHz-20dB-WG16", pyramidal_keys},
+        {"conical-10GHz-20dB", "O10\r20\rC\x1b"},
+        {"e-sectoral-10GHz-17dB-WG16", "S10\r17\rE\r\x1b"},
+        {"h-sectoral-10GHz-12dB-WG16", "S10\r12\rH\r\x1b"},
     };
     const fs::path dir = awkward_dir("all");
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
         const std::string stem = (dir / c.kind).string();
         const std::string listed = "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " +
                                    stem + "-template.pdf, " + stem + "-template.svg, " + stem +
-                                   "-template.dxf, " + stem + "-template-tiled.pdf\n";
+                                   "-template.dxf, " + stem + "-template-tiled.pdf, " + stem + "-build.txt\n";
         EXPECT_EQ(run.err, listed);
         // After the run: the report is the last thing written, after the screen.
         EXPECT_TRUE(run.out_and_err.ends_with(listed));
@@ -109,9 +109,9 @@ TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
         // The dialogue ran to its end all the same.
         EXPECT_NE(run.out_and_err.find("Half - Cutting Coordinates"), std::string::npos);
         EXPECT_NE(run.out_and_err.find("[esc] to end"), std::string::npos);
-        const std::string message = "vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
+        const std::string message = "vantorix: could not write " + (dir / "pyramidal-10GHz-20dB-WG16-3d-view.png").string() +
                                     ": cannot make the folder " + dir.string() + ": Not a directory" +
-                                    " (and 5 more files)\n";
+                                    " (and 6 more files)\n";
         EXPECT_EQ(run.err, message);
         EXPECT_TRUE(run.out_and_err.ends_with(message));
     }
@@ -124,12 +124,12 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
     const fs::path dir = awkward_dir("huge");
     const CommandRun run = run_bounded_program("S10\r32\rH\r\x1b", {"--save", dir.string()});
     EXPECT_EQ(run.status, 3);
-    const std::string stem = (dir / "h-sectoral").string();
+    const std::string stem = (dir / "h-sectoral-10GHz-32dB-WG16").string();
     EXPECT_EQ(run.err, "vantorix: could not write " + stem +
-                           "-template.pdf: the page would be 3334049.5 x 17367.9 mm, larger than a PDF page "
+                           "-template.pdf: the page would be 3334066.0 x 17389.0 mm, larger than a PDF page "
                            "can be (5080 mm on a side) (and 2 more files)\n"
                            "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " + stem +
-                           "-template.dxf\n");
+                           "-template.dxf, " + stem + "-build.txt\n");
     fs::remove_all(dir);
 
     // Every design at any gain ends after ESC, its pictures and DXF
@@ -147,10 +147,9 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
             const CommandRun any = run_bounded_program(keys, {"--save", each.string()});
             EXPECT_TRUE(any.status == 0 || any.status == 3) << any.status;
             EXPECT_NE(any.out_and_err.find("[esc] to end"), std::string::npos);
-            const std::string files = (each / kind).string();
-            EXPECT_NE(any.err.find("vantorix: wrote " + files + "-3d-view.png, " + files + "-template.png, "),
-                      std::string::npos) << any.err;
-            EXPECT_NE(any.err.find(files + "-template.dxf"), std::string::npos) << any.err;
+            const std::string files = (each / kind).string() + "-10GHz-";
+            EXPECT_NE(any.err.find("vantorix: wrote " + files), std::string::npos) << any.err;
+            EXPECT_NE(any.err.find("-template.dxf, "), std::string::npos) << any.err;
             fs::remove_all(each);
         }
     }
@@ -159,12 +158,14 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
 TEST(CommandLine, WrongCommandLinesPrintTheUsageAndExitTwo) {
     const std::vector<std::vector<std::string>> wrong = {
         {"--frobnicate"}, {"--save"}, {"--paper", "a3"}, {"--save", ""}, {"extra"}, {"-x"},
+        {"--tabs", "-1"}, {"--tabs", "5mm"}, {"--sheet", ""}, {"--sheet", "nan"}, {"--units", "cm"},
     };
     for (const auto& arguments : wrong) {
         SCOPED_TRACE(arguments.front());
         const ProgramRun run = run_program(pyramidal_keys, arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("Usage: vantorix [--save DIR [--paper a4|letter]]"), std::string::npos)
+        EXPECT_NE(run.err.find("Usage: vantorix [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]"),
+                  std::string::npos)
             << run.err;
         // Before the dialogue: nothing on standard output.
         EXPECT_EQ(run.out_and_err, run.err);
@@ -177,6 +178,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_TRUE(help.out_and_err.starts_with("Usage: vantorix")) << help.out_and_err;
     EXPECT_NE(help.out_and_err.find("--save DIR"), std::string::npos);
     EXPECT_NE(help.out_and_err.find("--paper NAME"), std::string::npos);
+    for (const char* option : {"--tabs MM", "--sheet MM", "--units mm|in", "STEM-build.txt"})
+        EXPECT_NE(help.out_and_err.find(option), std::string::npos) << option;
     EXPECT_NE(help.out_and_err.find("1 when the input ended before the run was"), std::string::npos);
     EXPECT_EQ(help.err, "");
     const ProgramRun version = run_program("", {"--version"});

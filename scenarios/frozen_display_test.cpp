@@ -96,7 +96,7 @@ TEST_F(FrozenDisplay, ARunLeftAloneGoesOnOffScreenAndEndsOnItsEsc) {
     // The pictures were drawn off-screen, as when there is no display at all.
     ScratchFolder reference("vantorix-no-display-");
     ASSERT_EQ(run_program("O10\r20\rP\r\x1b", {"--save", reference.path}).status, 0);
-    for (const char* name : {"pyramidal-3d-view.png", "pyramidal-template.png"}) {
+    for (const char* name : {"pyramidal-10GHz-20dB-WG16-3d-view.png", "pyramidal-10GHz-20dB-WG16-template.png"}) {
         SCOPED_TRACE(name);
         const std::string picture = file_text(program.folder + "/saved/" + name);
         EXPECT_FALSE(picture.empty());

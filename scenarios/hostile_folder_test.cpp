@@ -34,25 +34,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const suffixes[] = {"-3d-view.png",  "-template.png", "-template.pdf",
-                                "-template.svg", "-template.dxf", "-template-tiled.pdf"};
+const char* const suffixes[] = {"-3d-view.png",  "-template.png", "-template.pdf",       "-template.svg",
+                                "-template.dxf", "-template-tiled.pdf", "-build.txt"};
 
 struct Design {
-    std::string kind;  // the files' first word
+    std::string kind;  // the files' stem: the design's kind, frequency, gain and waveguide
     std::string keys;  // the dialogue's answers, ESC last
+    std::vector<std::string> options;  // of the workshop: the same names, other bytes
 };
 
-Design pyramidal(int gain_db) { return {"pyramidal", "O10\r" + std::to_string(gain_db) + "\rP\r\x1b"}; }
-Design conical(int gain_db) { return {"conical", "O10\r" + std::to_string(gain_db) + "\rC\x1b"}; }
+Design pyramidal(int gain_db) {
+    return {"pyramidal-10GHz-" + std::to_string(gain_db) + "dB-WG16", "O10\r" + std::to_string(gain_db) + "\rP\r\x1b", {}};
+}
+Design conical(int gain_db) {
+    return {"conical-10GHz-" + std::to_string(gain_db) + "dB", "O10\r" + std::to_string(gain_db) + "\rC\x1b", {}};
+}
+Design with_options(Design design, std::vector<std::string> options) {
+    design.options = std::move(options);
+    return design;
+}
 
 // A --save run of the built program without a display. A run that hangs is
 // killed after 30 s (a run takes well under one) and shows status 137.
 CommandRun save_run(const Design& design, const fs::path& dir) {
-    return run_command({"timeout", "-s", "KILL", "30", VANTORIX_BINARY, "--save", dir.string()},
-                       {design.keys, {"DISPLAY", "WAYLAND_DISPLAY"}, {}});
+    std::vector<std::string> command{"timeout", "-s", "KILL", "30", VANTORIX_BINARY, "--save", dir.string()};
+    command.insert(command.end(), design.options.begin(), design.options.end());
+    return run_command(command, {design.keys, {"DISPLAY", "WAYLAND_DISPLAY"}, {}});
 }
 
-// The report of a run that wrote all six files.
+// The report of a run that wrote all its files.
 std::string all_written(const fs::path& dir, const std::string& kind) {
     std::string line = "vantorix: wrote ";
     for (const char* suffix : suffixes)
@@ -85,7 +95,7 @@ std::string comparable_bytes(const fs::path& path) {
     return bytes;
 }
 
-// The six files of the design saved alone into `dir`, by name.
+// The files of the design saved alone into `dir`, by name.
 std::map<std::string, std::string> saved_alone(const Design& design, const fs::path& dir) {
     const CommandRun run = save_run(design, dir);
     EXPECT_EQ(run.status, 0) << run.out_and_err;
@@ -227,7 +237,7 @@ TEST(SavedFile, ModeIsReadableByAllLessTheUmask) {
         const CommandRun run = save_run(conical(20), dir);
         umask(old_umask);
         EXPECT_EQ(run.status, 0) << run.out_and_err;
-        for (const std::string& name : names_of("conical")) {
+        for (const std::string& name : names_of(conical(20).kind)) {
             struct stat status {};
             ASSERT_EQ(stat((dir / name).c_str(), &status), 0) << name;
             EXPECT_EQ(status.st_mode & 07777, c.mode) << name;
@@ -238,9 +248,11 @@ TEST(SavedFile, ModeIsReadableByAllLessTheUmask) {
 // ---- runs at the same time ------------------------------------------------------
 
 TEST(SavedFile, RunsSavingIntoOneFolderAtOnceLeaveWholeFiles) {
-    // Two sets of names, four designs each.
-    const std::vector<Design> designs = {pyramidal(15), pyramidal(18), pyramidal(20), pyramidal(22),
-                                         conical(15),   conical(18),   conical(20),   conical(22)};
+    // Two sets of names, four runs each: one design saved with other tabs
+    // or sheets, so that the files of one name differ between the runs.
+    std::vector<Design> designs;
+    for (const char* mm : {"0", "3", "5", "8"}) designs.push_back(with_options(pyramidal(20), {"--tabs", mm}));
+    for (const char* mm : {"0", "0.5", "1", "2"}) designs.push_back(with_options(conical(20), {"--sheet", mm}));
     ScratchFolder scratch("vantorix-concurrent-");
     std::vector<std::map<std::string, std::string>> alone;
     for (std::size_t i = 0; i < designs.size(); ++i) {
@@ -248,8 +260,8 @@ TEST(SavedFile, RunsSavingIntoOneFolderAtOnceLeaveWholeFiles) {
         alone.push_back(saved_alone(designs[i], dir));
         EXPECT_EQ(bad_files_in(dir), std::vector<std::string>{});
     }
-    std::set<std::string> all_names = names_of("pyramidal");
-    all_names.merge(names_of("conical"));
+    std::set<std::string> all_names = names_of(pyramidal(20).kind);
+    all_names.merge(names_of(conical(20).kind));
 
     const fs::path shared = scratch.file("shared");
     for (int round = 0; round < 8; ++round) {
@@ -309,7 +321,8 @@ TEST(SavedFile, FullFileSystemKeepsTheEarlierFilesWholeAndNoTemporaryFile) {
         {"nearly full: some of the new files fit", 16 * 1024},
     };
     ScratchFolder scratch("vantorix-full-");
-    const Design earlier = pyramidal(20), later = pyramidal(22);
+    // The same design saved again with tabs: the same names, other bytes.
+    const Design earlier = pyramidal(20), later = with_options(pyramidal(20), {"--tabs", "5"});
     const std::map<std::string, std::string> later_alone = saved_alone(later, scratch.file("later alone"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,7 +355,7 @@ TEST(SavedFile, FullFileSystemKeepsTheEarlierFilesWholeAndNoTemporaryFile) {
         EXPECT_TRUE(run.err.starts_with("vantorix: could not write ")) << run.err;
         EXPECT_NE(run.err.find(": No space left on device"), std::string::npos) << run.err;
         if (c.left_bytes == 0) EXPECT_EQ(written, 0) << run.err;
-        else EXPECT_TRUE(written > 0 && written < 6) << run.err;
+        else EXPECT_TRUE(written > 0 && written < 7) << run.err;
     }
 }
 

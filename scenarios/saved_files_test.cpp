@@ -54,10 +54,10 @@ TEST(SavedFiles, SameDesignGivesTheSameBytesOnEveryRun) {
     // Runs of the built program: a byte that the writer leaves unset holds
     // what the process had in memory, which differs from run to run.
     const std::pair<const char*, std::string> designs[] = {
-        {"pyramidal", "O10\r20\rP\r\x1b"},
-        {"conical", "O10\r20\rC\x1b"},
-        {"e-sectoral", "S10\r17\rE\r\x1b"},
-        {"h-sectoral", "S10\r12\rH\r\x1b"},
+        {"pyramidal-10GHz-20dB-WG16", "O10\r20\rP\r\x1b"},
+        {"conical-10GHz-20dB", "O10\r20\rC\x1b"},
+        {"e-sectoral-10GHz-17dB-WG16", "S10\r17\rE\r\x1b"},
+        {"h-sectoral-10GHz-12dB-WG16", "S10\r12\rH\r\x1b"},
     };
     const fs::path dir = fresh_dir("dxf-bytes");
     for (const auto& [kind, keys] : designs) {
@@ -89,12 +89,12 @@ TEST(SavedFiles, RunShowsC1ControlsOfTheFolderEscaped) {
     const std::string shown = base.string() + "/csi \\xC2\\x9B31m osc \\xC2\\x9D0;title\\x07";
     const ProgramRun run = run_program("O10\r20\rC\x1b", {"--save", dir.string()});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.err.starts_with("vantorix: wrote " + shown + "/conical-3d-view.png, " + shown +
-                                    "/conical-template.png, "))
+    EXPECT_TRUE(run.err.starts_with("vantorix: wrote " + shown + "/conical-10GHz-20dB-3d-view.png, " + shown +
+                                    "/conical-10GHz-20dB-template.png, "))
         << run.err;
     EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos);
     EXPECT_EQ(run.err.find("\xC2\x9D"), std::string::npos);
-    EXPECT_TRUE(fs::is_regular_file(dir / "conical-template.dxf"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "conical-10GHz-20dB-template.dxf"));
     fs::remove_all(base);
 }
 
