@@ -320,6 +320,82 @@ INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
                                            Design::conical),
                          [](const ::testing::TestParamInfo<Design>& info) { return design_name(info.param); });
 
+// ---- the pages' texts --------------------------------------------------------------
+
+struct WordBox {
+    int page = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // points, y down
+    std::string text;
+};
+
+// Every word of the PDF with its box, as poppler's pdftotext -bbox finds
+// it, and the pages' sizes.
+std::vector<WordBox> pdf_words(const std::string& path, std::vector<std::pair<double, double>>& pages) {
+    const std::string html = run_command({"pdftotext", "-bbox", path, "-"}).out_and_err;
+    std::vector<WordBox> words;
+    const std::regex tag(
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
+    for (auto m = std::sregex_iterator(html.begin(), html.end(), tag); m != std::sregex_iterator(); ++m) {
+        if ((*m)[1].matched) {
+            pages.push_back({std::stod((*m)[1]), std::stod((*m)[2])});
+            continue;
+        }
+        words.push_back({static_cast<int>(pages.size()), std::stod((*m)[3]), std::stod((*m)[4]), std::stod((*m)[5]),
+                         std::stod((*m)[6]), (*m)[7]});
+    }
+    return words;
+}
+
+// The four designs over frequencies and gains, 47 GHz among them: on every
+// page of the template PDF (the template, the feed's section, the build
+// sheet) and on the tiled PDF's assembly map no word covers another, and
+// every word keeps 10 mm from the page's edges.
+TEST(SavedDrawingsPages, TextsApartAndTenMillimetresFromTheEdges) {
+    const struct Case {
+        Design design;
+        Real ghz, gain_db;
+    } cases[] = {
+        {Design::pyramidal, 10.368L, 20}, {Design::pyramidal, 2.45L, 15}, {Design::pyramidal, 47, 20},
+        {Design::pyramidal, 10, 12},      {Design::e_sectoral, 10, 17},   {Design::e_sectoral, 47, 10},
+        {Design::h_sectoral, 10, 12},     {Design::h_sectoral, 47, 15},   {Design::h_sectoral, 2.45L, 10},
+        {Design::conical, 10, 20},        {Design::conical, 47, 25},      {Design::conical, 2.45L, 12},
+    };
+    const double edge_pt = 10 / mm_per_point, tolerance_pt = 0.05;
+    for (const Case& c : cases) {
+        for (const LengthUnit unit : {LengthUnit::mm, LengthUnit::inch}) {
+            const fs::path dir = fresh_dir("words");
+            SavedRun run;
+            WorkshopSettings workshop;
+            workshop.unit = unit;
+            make_run(run, c.design, dir, Paper::a4, c.gain_db, c.ghz, workshop);
+            SCOPED_TRACE(run.stem + (unit == LengthUnit::inch ? " in" : " mm"));
+            ASSERT_TRUE(run.request.failures.empty()) << run.request.failures.front().reason;
+            for (const char* file : {"-template.pdf", "-template-tiled.pdf"}) {
+                std::vector<std::pair<double, double>> pages;
+                std::vector<WordBox> words = pdf_words((dir / (run.stem + file)).string(), pages);
+                if (std::string(file) == "-template-tiled.pdf")  // the map; the sheets cut the drawing
+                    std::erase_if(words, [](const WordBox& w) { return w.page != 1; });
+                ASSERT_GT(words.size(), 10u) << file;
+                for (std::size_t i = 0; i < words.size(); ++i) {
+                    const WordBox& w = words[i];
+                    const auto [width, height] = pages.at(w.page - 1);
+                    EXPECT_TRUE(w.x0 >= edge_pt - tolerance_pt && w.y0 >= edge_pt - tolerance_pt &&
+                                w.x1 <= width - edge_pt + tolerance_pt && w.y1 <= height - edge_pt + tolerance_pt)
+                        << file << " page " << w.page << ": \"" << w.text << "\" at " << w.x0 << ", " << w.y0;
+                    for (std::size_t j = i + 1; j < words.size(); ++j) {
+                        const WordBox& v = words[j];
+                        const double across = std::min(w.x1, v.x1) - std::max(w.x0, v.x0);
+                        const double down = std::min(w.y1, v.y1) - std::max(w.y0, v.y0);
+                        EXPECT_FALSE(v.page == w.page && across > tolerance_pt && down > tolerance_pt)
+                            << file << " page " << w.page << ": \"" << w.text << "\" over \"" << v.text << "\"";
+                    }
+                }
+            }
+            fs::remove_all(dir);
+        }
+    }
+}
+
 TEST(SavedDrawingsFailure, FolderThatCannotBeMadeIsReportedOnce) {
     // A folder below a plain file cannot be made, whoever runs the test.
     const fs::path base = fresh_dir("blocked");

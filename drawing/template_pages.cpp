@@ -78,7 +78,7 @@ PendingLabel label_towards(ScalePoint point, ScalePoint direction, std::string t
     const Real w = text_width_mm(text, label_height_mm), h = label_box_height(label_height_mm);
     const Real reach = std::fabs(direction.x) * w / 2 + std::fabs(direction.y) * h / 2 + 1.2L;
     const ScalePoint centre{point.x + direction.x * reach, point.y + direction.y * reach};
-    return {centred_label(centre, std::move(text), color), point, owned_line};
+    return {centred_label(centre, std::move(text), color), point, owned_line, false};
 }
 
 ScalePoint unit_towards(ScalePoint from, ScalePoint to) {
@@ -204,7 +204,9 @@ TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSett
     };
     for (const auto& e : edges) {
         const ScalePoint m = middle(p[e.from], p[e.to]);
-        labels.push_back(label_towards(m, unit_towards(m, e.inside), e.text, e.text.size() < 12 ? color_blue : color_black));
+        const bool join = e.text.starts_with("join") || e.text.starts_with("tab");
+        labels.push_back(label_towards(m, unit_towards(m, e.inside), e.text, join ? color_black : color_blue));
+        labels.back().optional = join;
     }
 
     // 3. The top band and the layout.
@@ -392,6 +394,7 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
                                    "chord " + length_text(2 * sector.outer_right.x_mm, s.unit), color_blue));
     labels.push_back(label_towards(left_middle, {std::cos(half), std::sin(half)},
                                    s.tab_width_mm > 0 ? "join over the tab" : "join to the other straight edge"));
+    labels.back().optional = true;
     labels.push_back(label_towards({0, sector.inner_right.y_mm}, {0, 1},
                                    "throat " + length_with_unit(throat.diameter_mm, s.unit) + " across"));
     MarginLine heading{{heading_text("CONICAL HORN CUTTING TEMPLATE    " + heading_unit(s.unit))}};

@@ -24,10 +24,13 @@ struct MarginLine {
 
 // A label and the point it names (metal frame); owned_line is the index in
 // the drawing's lines of a line it may lie on (a fold it labels), -1: none.
+// An optional label, one that repeats what the build sheet says, is left
+// out when it finds no free place.
 struct PendingLabel {
     ScaleText text;
     ScalePoint anchor;
     int owned_line = -1;
+    bool optional = false;
 };
 
 // Adds the piece and its edges as outline lines; a piece with a corner

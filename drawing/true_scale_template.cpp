@@ -155,7 +155,7 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
             ScaleText placed = part;
             placed.at = metal_point(d, x, baselines[row]);
             placed.anchor = TextAnchor::start;
-            fixed.push_back({placed, placed.at, -1});
+            fixed.push_back({placed, placed.at, -1, false});
             x += text_width_mm(part.text, part.height_mm) + top_lines[row].gap_mm;
         }
     }
@@ -167,8 +167,8 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
     vertical_words.for_cutting = false;
     ScaleText horizontal_words = text_at(metal_point(d, page_left_mm, words_baseline), words, color_black);
     horizontal_words.for_cutting = false;
-    fixed.push_back({vertical_words, vertical_words.at, -1});
-    fixed.push_back({horizontal_words, horizontal_words.at, -1});
+    fixed.push_back({vertical_words, vertical_words.at, -1, false});
+    fixed.push_back({horizontal_words, horizontal_words.at, -1, false});
     std::erase_if(labels, [&](const PendingLabel& label) {
         return !finite(label.anchor) || !finite(label.text.at) ||
                !std::isfinite(text_width_mm(label.text.text, label.text.height_mm));
@@ -187,20 +187,46 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
                             box.x_max_mm - box.x_min_mm,
                             box.y_max_mm - box.y_min_mm});
     }
-    std::vector<PageLine> page_lines;
-    for (std::size_t i = 0; i < d.lines.size(); ++i) {
-        const ScalePoint from = page_point(d, d.lines[i].from), to = page_point(d, d.lines[i].to);
-        int owner = -1;
-        for (std::size_t k = 0; k < labels.size(); ++k)
-            if (labels[k].owned_line == static_cast<int>(i)) owner = static_cast<int>(k);
-        page_lines.push_back({{from.x, from.y}, {to.x, to.y}, owner});
-    }
     LabelPage page;
     page.width_mm = d.page_width_mm;
     page.height_mm = d.page_height_mm;
     page.edge_clearance_mm = page_text_clearance_mm;
-    const std::vector<PlacedLabel> placed = place_labels(requests, page_lines, page);
+    // The labels in the order they are placed, the bands' first; each line
+    // owned by the place of its label in that order.
+    std::vector<std::size_t> order(labels.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::vector<PlacedLabel> placed(labels.size());
+    auto place_in_order = [&] {
+        std::vector<LabelRequest> ordered;
+        std::vector<int> place_of(labels.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            ordered.push_back(requests[order[i]]);
+            place_of[order[i]] = static_cast<int>(i);
+        }
+        std::vector<PageLine> page_lines;
+        for (std::size_t i = 0; i < d.lines.size(); ++i) {
+            const ScalePoint from = page_point(d, d.lines[i].from), to = page_point(d, d.lines[i].to);
+            int owner = -1;
+            for (std::size_t k = 0; k < labels.size(); ++k)
+                if (labels[k].owned_line == static_cast<int>(i)) owner = place_of[k];
+            page_lines.push_back({{from.x, from.y}, {to.x, to.y}, owner});
+        }
+        const std::vector<PlacedLabel> result = place_labels(ordered, page_lines, page);
+        for (std::size_t i = 0; i < order.size(); ++i) placed[order[i]] = result[i];
+    };
+    place_in_order();
+    // A small template crowds its labels: a label that finds no place near
+    // its point is placed again first of all but the bands', with a longer
+    // reach, the others after it.
+    for (int round = 0; round < 3; ++round) {
+        auto lost = [&](std::size_t k) { return !placed[k].fits && !labels[k].optional; };
+        if (std::none_of(order.begin(), order.end(), lost)) break;
+        std::stable_partition(order.begin() + static_cast<long>(fixed.size()), order.end(), lost);
+        page.reach_mm = 120;
+        place_in_order();
+    }
     for (std::size_t k = 0; k < labels.size(); ++k) {
+        if (!placed[k].fits && labels[k].optional) continue;
         ScaleText t = labels[k].text;
         if (placed[k].moved && t.angle_deg == 0) {
             // Centred on its box's centre, the baseline below it.
