@@ -16,6 +16,7 @@
 #include "core/horn_design.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/true_scale_template.h"
+#include "workshop/sheet_tiling.h"
 
 struct SaveFailure {
     std::filesystem::path path;
@@ -83,5 +84,18 @@ inline constexpr long long max_tiled_sheets = 1000;
 // The assembly map, then the template's sheets, then the feed's.
 std::string write_tiled_pdf(const TemplateSet& set, Paper paper, std::string_view stem,
                             const std::filesystem::path& path);
+// What the tiled PDF prints of a drawing: its pieces and labels (not the
+// page's bands), their extent on the page (page frame, mm), and the sheets
+// over it, portrait or landscape as fewer sheets need, each sheet's frame
+// the paper less 10 mm on every side and less tile_band_mm at its foot
+// for its caption and its scale bar.
+inline constexpr long double tile_band_mm = 14;
+struct TiledDrawing {
+    const TrueScaleDrawing* drawing = nullptr;
+    FlatBox extent;
+    std::vector<FlatPolygon> outlines;  // in the extent's frame, from its top-left corner
+    SheetTiling tiling;                 // the paper as laid, with its band
+};
+TiledDrawing tile_drawing_on_paper(const TrueScaleDrawing& drawing, Paper paper);
 // The build sheet's lines in UTF-8.
 std::string write_build_text(const TemplateSet& set, const std::filesystem::path& path);

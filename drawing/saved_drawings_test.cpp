@@ -574,3 +574,55 @@ TEST(SavedDrawingsReport, CountsTheFailuresAfterTheFirst) {
 }
 
 }  // namespace
+namespace {
+
+// The sheets of the tiled PDF, worked by hand. A4 frames less the band:
+// portrait 190 x 263 mm (297 - 20 - 14), steps 180 x 253; landscape
+// 277 x 176, steps 267 x 166. What is tiled is the outline and its labels,
+// grown by 1 mm.
+TEST(SavedDrawingsTiles, SheetsWorkedByHand) {
+    // 10.368 GHz, 20 dB on WG16: the outline is 162.4 x 212.1 mm (the
+    // window's minimum sheet, 167 x 217, less its 5 mm), all labels inside
+    // it: 164.4 x 214.1 fits one portrait frame. The PDF: the map, the
+    // sheet, the feed's one sheet.
+    {
+        const fs::path dir = fresh_dir("tiles-10368");
+        SavedRun run;
+        make_run(run, Design::pyramidal, dir, Paper::a4, 20, 10.368L);
+        const TiledDrawing t = tile_drawing_on_paper(rectangular_templates(run.design, {}).cutting, Paper::a4);
+        EXPECT_NEAR(double(t.extent.x_max_mm - t.extent.x_min_mm), 164.446, 1e-3);
+        EXPECT_NEAR(double(t.extent.y_max_mm - t.extent.y_min_mm), 214.138, 1e-3);
+        EXPECT_EQ(t.tiling.orientation, PaperOrientation::portrait);
+        EXPECT_EQ(t.tiling.sheets.size(), 1u);
+        const std::string info = run_command({"pdfinfo", (dir / (run.stem + "-template-tiled.pdf")).string()}).out_and_err;
+        EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+        fs::remove_all(dir);
+    }
+    // 2.45 GHz, 15 dB on WG8: 218.3 x 441.6 mm. Portrait: columns
+    // 1 + ceil((218.3 - 190) / 180) = 2, rows 1 + ceil((441.6 - 263) / 253)
+    // = 2, of which the bottom right (x from 180, y from 253) holds nothing:
+    // the outline passes x = 180 only above y = 200 (P4, P5): 3 sheets.
+    // Landscape: one column, rows 1 + ceil((441.6 - 176) / 166) = 3: 3
+    // sheets, a tie, and portrait is kept. Before, 4 sheets were printed.
+    {
+        SavedRun run;
+        make_run(run, Design::pyramidal, fresh_dir("tiles-2450"), Paper::a4, 15, 2.45L);
+        const TemplateSet set = rectangular_templates(run.design, {});
+        const TiledDrawing t = tile_drawing_on_paper(set.cutting, Paper::a4);
+        EXPECT_NEAR(double(t.extent.x_max_mm - t.extent.x_min_mm), 218.323, 1e-3);
+        EXPECT_NEAR(double(t.extent.y_max_mm - t.extent.y_min_mm), 441.632, 1e-3);
+        EXPECT_EQ(t.tiling.orientation, PaperOrientation::portrait);
+        EXPECT_EQ(t.tiling.columns * t.tiling.rows, 4);
+        ASSERT_EQ(t.tiling.sheets.size(), 3u);
+        EXPECT_EQ(t.tiling.sheets[2].row, 1);
+        EXPECT_EQ(t.tiling.sheets[2].column, 0);
+        const SheetTiling landscape = tile_in_orientation(
+            t.extent.x_max_mm - t.extent.x_min_mm, t.extent.y_max_mm - t.extent.y_min_mm, t.outlines,
+            {a4_paper.width_mm - tile_band_mm, a4_paper.height_mm}, PaperOrientation::landscape);
+        EXPECT_EQ(landscape.columns, 1);
+        EXPECT_EQ(landscape.sheets.size(), 3u);
+        fs::remove_all(run.request.directory);
+    }
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 //     |  +------------------------+  |  10 mm margin
 //     |  | the drawing's part     |  |
 //     |  +------------------------+  |
-//     |  caption                     |  band: band_mm
+//     |  caption                     |  band: tile_band_mm
 //     |  |____ 100 mm ____|  words   |
 //     +------------------------------+
 //
@@ -32,18 +32,8 @@
 
 namespace {
 
-constexpr long double band_mm = 14;
 constexpr long double margin_mm = printer_margin_mm;
 constexpr long double overlap_mm = sheet_overlap_mm;
-
-// A drawing's part to tile: its extent on its page (page frame, mm) and the
-// sheets over it.
-struct TiledDrawing {
-    const TrueScaleDrawing* drawing = nullptr;
-    FlatBox extent;
-    std::vector<FlatPolygon> outlines;  // in the extent's frame, from its top-left corner
-    SheetTiling tiling;
-};
 
 FlatBox page_text_box(const TrueScaleDrawing& d, const ScaleText& t) {
     const ScalePoint at = page_point(d, t.at);
@@ -54,7 +44,9 @@ FlatBox page_text_box(const TrueScaleDrawing& d, const ScaleText& t) {
     return {at.x - shift, at.y - up, at.x - shift + w, at.y + down};
 }
 
-TiledDrawing tile(const TrueScaleDrawing& d, Paper paper) {
+}  // namespace
+
+TiledDrawing tile_drawing_on_paper(const TrueScaleDrawing& d, Paper paper) {
     TiledDrawing t;
     t.drawing = &d;
     // 1. The pieces and the labels (not the bands) on the page.
@@ -90,16 +82,18 @@ TiledDrawing tile(const TrueScaleDrawing& d, Paper paper) {
     //    height; the one with fewer sheets, portrait on a tie.
     const PaperSize full = paper == Paper::letter ? letter_paper : a4_paper;
     const Real width = t.extent.x_max_mm - t.extent.x_min_mm, height = t.extent.y_max_mm - t.extent.y_min_mm;
-    SheetTiling portrait = tile_in_orientation(width, height, t.outlines, {full.width_mm, full.height_mm - band_mm},
+    SheetTiling portrait = tile_in_orientation(width, height, t.outlines, {full.width_mm, full.height_mm - tile_band_mm},
                                                PaperOrientation::portrait, margin_mm, overlap_mm);
-    SheetTiling landscape = tile_in_orientation(width, height, t.outlines, {full.width_mm - band_mm, full.height_mm},
+    SheetTiling landscape = tile_in_orientation(width, height, t.outlines, {full.width_mm - tile_band_mm, full.height_mm},
                                                 PaperOrientation::landscape, margin_mm, overlap_mm);
     t.tiling = landscape.sheets.size() < portrait.sheets.size() ? landscape : portrait;
     // The paper as laid, with its band again.
-    if (t.tiling.orientation == PaperOrientation::portrait) t.tiling.paper_height_mm += band_mm;
+    if (t.tiling.orientation == PaperOrientation::portrait) t.tiling.paper_height_mm += tile_band_mm;
     else t.tiling.paper_height_mm = full.width_mm, t.tiling.paper_width_mm = full.height_mm;
     return t;
 }
+
+namespace {
 
 void set_page(cairo_surface_t* surface, cairo_t* cairo, const SheetTiling& t) {
     cairo_pdf_surface_set_size(surface, double(t.paper_width_mm) * points_per_mm, double(t.paper_height_mm) * points_per_mm);
@@ -253,8 +247,8 @@ void draw_assembly_map(cairo_t* cairo, const TiledDrawing& td, Paper paper, std:
 
 std::string write_tiled_pdf(const TemplateSet& set, Paper paper, std::string_view stem,
                             const std::filesystem::path& path) {
-    std::vector<TiledDrawing> parts{tile(set.cutting, paper)};
-    if (set.has_feed) parts.push_back(tile(set.feed, paper));
+    std::vector<TiledDrawing> parts{tile_drawing_on_paper(set.cutting, paper)};
+    if (set.has_feed) parts.push_back(tile_drawing_on_paper(set.feed, paper));
     long long sheets = 0;
     for (const TiledDrawing& part : parts)
         sheets += part.tiling.sheets.empty() ? static_cast<long long>(part.tiling.columns) * part.tiling.rows
