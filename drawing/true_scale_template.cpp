@@ -142,8 +142,9 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
     for (const MarginLine& line : top_lines) widest = std::max(widest, line_width(line));
     const Real bar_y = page_top_mm + std::max(d.extent_height_mm, bar) + bar_below_extent_mm;
     const Real words_baseline = bar_y + 1.5L + 1 + text_ascent_share * label_height_mm;
-    d.page_width_mm = std::ceil(page_left_mm + widest + page_text_clearance_mm);
-    d.page_height_mm = std::ceil(words_baseline + text_descent_share * label_height_mm + page_text_clearance_mm);
+    // (each text keeps the placement's gap too: 1 mm more, whole millimetres)
+    d.page_width_mm = std::ceil(page_left_mm + widest + page_text_clearance_mm + 1);
+    d.page_height_mm = std::ceil(words_baseline + text_descent_share * label_height_mm + page_text_clearance_mm + 1);
 
     // 3. The top lines, the bars and their words: placed first, they keep
     //    their places.
