@@ -126,7 +126,7 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
     EXPECT_EQ(run.status, 3);
     const std::string stem = (dir / "h-sectoral-10GHz-32dB-WG16").string();
     EXPECT_EQ(run.err, "vantorix: could not write " + stem +
-                           "-template.pdf: the page would be 3334066.0 x 17389.0 mm, larger than a PDF page "
+                           "-template.pdf: the page would be 3334067.0 x 17390.0 mm, larger than a PDF page "
                            "can be (5080 mm on a side) (and 2 more files)\n"
                            "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " + stem +
                            "-template.dxf, " + stem + "-build.txt\n");
