@@ -228,15 +228,20 @@ std::string saved_drawings_report(const SaveRequest& request) {
 
 namespace {
 
-// The build sheet on a page of the paper: its lines from the top, smaller
-// when there are more than the page holds.
+// The build sheet on a page of the paper: its lines from the top in a
+// monospaced face, so that its columns line up, smaller when there are
+// more lines than the page holds or a line is wider than it.
 void draw_build_sheet(cairo_t* cairo, const std::vector<std::string>& lines, double width, double height) {
     const double margin = double(page_text_clearance_mm) + 5, top = margin + 4;
     const double pitch = std::min(5.0, (height - top - margin) / double(std::max<std::size_t>(lines.size(), 1)));
+    cairo_select_font_face(cairo, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     double size = pitch * 0.62;
-    for (const std::string& line : lines)  // every line inside the page's width
-        size = std::min(size, double(size * (width - 2 * margin) / std::max(1e-9L, text_width_mm(line, size))));
-    select_page_font(cairo);
+    cairo_set_font_size(cairo, size);
+    for (const std::string& line : lines) {  // every line inside the page's width
+        cairo_text_extents_t extents;
+        cairo_text_extents(cairo, utf8_from_windows_1252(line).c_str(), &extents);
+        if (extents.x_advance > width - 2 * margin) size = std::min(size, size * (width - 2 * margin) / extents.x_advance);
+    }
     set_cairo_color(cairo, color_black);
     cairo_set_font_size(cairo, size);
     for (std::size_t i = 0; i < lines.size(); ++i) {

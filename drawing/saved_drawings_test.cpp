@@ -320,6 +320,33 @@ INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
                                            Design::conical),
                          [](const ::testing::TestParamInfo<Design>& info) { return design_name(info.param); });
 
+TEST(SavedDrawingsDxf, InchesAreInches) {
+    // --units in: $INSUNITS 1, every coordinate the millimetres / 25.4.
+    const fs::path dir = fresh_dir("dxf-inches");
+    SavedRun run;
+    WorkshopSettings inches;
+    inches.unit = LengthUnit::inch;
+    make_run(run, Design::pyramidal, dir, Paper::a4, 0, 10, inches);
+    const auto dump =
+        lines_of(run_command({debian_python(), "-c", ezdxf_dump, (dir / (run.stem + "-template.dxf")).string()}).out_and_err);
+    ASSERT_GE(dump.size(), 4u);
+    EXPECT_EQ(dump[0], "INSUNITS 1");
+    EXPECT_EQ(dump[1], "LTYPE DASHED 0.11811 -0.0590551");  // 3 and 1.5 mm
+    const TrueScaleDrawing page = run_templates(run).cutting;
+    for (const std::string& line : dump) {
+        if (!line.starts_with("LWPOLYLINE")) continue;
+        std::istringstream corners(line.substr(std::string("LWPOLYLINE CUT 1 0 ").size()));
+        for (const ScalePoint& corner : page.pieces[0].corners) {
+            double x = 0, y = 0;
+            corners >> x >> y;
+            EXPECT_NEAR(x, double(corner.x) / 25.4, 1e-6);
+            EXPECT_NEAR(y, double(corner.y) / 25.4, 1e-6);
+        }
+        break;
+    }
+    fs::remove_all(dir);
+}
+
 // ---- the pages' texts --------------------------------------------------------------
 
 struct WordBox {
