@@ -198,7 +198,7 @@ TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSett
         {0, 3, edge_length(corner_edges(design).broad_face_m), broad_centre},
         {0, 1, edge_length(design.aperture_a_m), broad_centre},
         {1, 4, edge_length(design.aperture_b_m), narrow_centre},
-        {0, 3, h.piece.has_tab ? "tab: under P4-P5 of the other half" : "join to P4-P5 of the other half",
+        {0, 3, h.piece.has_tab ? "tab: fold over P4-P5 of the other half" : "join to P4-P5 of the other half",
          broad_centre},
         {4, 5, "join to P0-P3 of the other half", narrow_centre},
     };

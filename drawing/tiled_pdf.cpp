@@ -35,15 +35,6 @@ namespace {
 constexpr long double margin_mm = printer_margin_mm;
 constexpr long double overlap_mm = sheet_overlap_mm;
 
-FlatBox page_text_box(const TrueScaleDrawing& d, const ScaleText& t) {
-    const ScalePoint at = page_point(d, t.at);
-    const Real w = text_width_mm(t.text, t.height_mm);
-    const Real up = text_ascent_share * t.height_mm, down = text_descent_share * t.height_mm;
-    const Real shift = t.anchor == TextAnchor::start ? 0 : t.anchor == TextAnchor::middle ? w / 2 : w;
-    if (t.angle_deg == 90) return {at.x - up, at.y - w + shift, at.x + down, at.y + shift};
-    return {at.x - shift, at.y - up, at.x - shift + w, at.y + down};
-}
-
 }  // namespace
 
 TiledDrawing tile_drawing_on_paper(const TrueScaleDrawing& d, Paper paper) {
@@ -61,7 +52,7 @@ TiledDrawing tile_drawing_on_paper(const TrueScaleDrawing& d, Paper paper) {
     }
     for (std::size_t i = d.band_texts; i < d.texts.size(); ++i) {
         if (d.texts[i].text.empty()) continue;
-        const FlatBox b = page_text_box(d, d.texts[i]);
+        const FlatBox b = text_box_on_page(d, d.texts[i]);
         shapes.push_back({{b.x_min_mm, b.y_min_mm}, {b.x_max_mm, b.y_min_mm}, {b.x_max_mm, b.y_max_mm}, {b.x_min_mm, b.y_max_mm}});
     }
     FlatBox e{INFINITY, INFINITY, -INFINITY, -INFINITY};

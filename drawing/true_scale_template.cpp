@@ -38,16 +38,6 @@ Real line_width(const MarginLine& line) {
     return width;
 }
 
-// The box of a text on the page (see text_ascent_share).
-FlatBox text_box(const TrueScaleDrawing& d, const ScaleText& t) {
-    const ScalePoint at = page_point(d, t.at);
-    const Real w = text_width_mm(t.text, t.height_mm);
-    const Real up = text_ascent_share * t.height_mm, down = text_descent_share * t.height_mm;
-    const Real shift = t.anchor == TextAnchor::start ? 0 : t.anchor == TextAnchor::middle ? w / 2 : w;
-    if (t.angle_deg == 90) return {at.x - up, at.y - w + shift, at.x + down, at.y + shift};
-    return {at.x - shift, at.y - up, at.x - shift + w, at.y + down};
-}
-
 void add_bar(TrueScaleDrawing& d, ScalePoint from_page, bool vertical) {
     const Real length = scale_bar_length_mm(d.unit);
     const Real tick_step = d.unit == LengthUnit::inch ? mm_per_inch / 2 : 10;  // half inches, centimetres
@@ -64,6 +54,15 @@ void add_bar(TrueScaleDrawing& d, ScalePoint from_page, bool vertical) {
 }
 
 }  // namespace
+
+FlatBox text_box_on_page(const TrueScaleDrawing& d, const ScaleText& t) {
+    const ScalePoint at = page_point(d, t.at);
+    const Real w = text_width_mm(t.text, t.height_mm);
+    const Real up = text_ascent_share * t.height_mm, down = text_descent_share * t.height_mm;
+    const Real shift = t.anchor == TextAnchor::start ? 0 : t.anchor == TextAnchor::middle ? w / 2 : w;
+    if (t.angle_deg == 90) return {at.x - up, at.y - w + shift, at.x + down, at.y + shift};
+    return {at.x - shift, at.y - up, at.x - shift + w, at.y + down};
+}
 
 ScalePoint page_point(const TrueScaleDrawing& d, ScalePoint metal) {
     return {page_left_mm + metal.x - d.extent_left_mm, page_top_mm + d.extent_bottom_mm + d.extent_height_mm - metal.y};
@@ -181,7 +180,7 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
     //    one whose point or place is not finite was left out above.
     std::vector<LabelRequest> requests;
     for (const PendingLabel& label : labels) {
-        const FlatBox box = text_box(d, label.text);
+        const FlatBox box = text_box_on_page(d, label.text);
         const ScalePoint anchor = page_point(d, label.anchor);
         requests.push_back({{anchor.x, anchor.y},
                             {(box.x_min_mm + box.x_max_mm) / 2, (box.y_min_mm + box.y_max_mm) / 2},

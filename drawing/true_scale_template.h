@@ -32,6 +32,7 @@
 #include "core/horn_design.h"
 #include "drawing/drawing_surface.h"  // Color
 #include "workshop/inches.h"
+#include "workshop/plane_geometry.h"
 
 inline constexpr long double page_text_clearance_mm = 10;
 inline constexpr long double scale_bar_mm = 100;
@@ -129,6 +130,10 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
 
 // The page position (mm from the top-left corner, y down) of a metal-frame point.
 ScalePoint page_point(const TrueScaleDrawing& drawing, ScalePoint metal);
+
+// The box a text covers on the page (page frame, mm), by the shares of
+// text_ascent_share and text_descent_share; upright for 90 degrees.
+FlatBox text_box_on_page(const TrueScaleDrawing& drawing, const ScaleText& text);
 
 // The points of a piece's outline in order, each arc in steps of at most
 // half a degree, the last point the first corner again.

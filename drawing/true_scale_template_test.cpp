@@ -120,7 +120,7 @@ TEST(RectangularTrueScale, TabsAndSheetThicknessWidenThePiece) {
     // The fold's gap splits the corners at both ends of P1 P2: 6 + 2 + 2.
     EXPECT_EQ(d.pieces[0].corners.size(), 10u);
     EXPECT_EQ(count_lines(d, ScaleLineKind::fold), 2);
-    EXPECT_TRUE(has_text(d, "tab: under P4-P5 of the other half"));
+    EXPECT_TRUE(has_text(d, "tab: fold over P4-P5 of the other half"));
     const ScalePoint p3 = d.corners[3];
     const Real edge = std::hypot(p3.x, p3.y);
     Real farthest = 0;  // beyond the line P0 P3, away from the piece
