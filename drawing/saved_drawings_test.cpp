@@ -130,15 +130,21 @@ TemplateSet run_templates(const SavedRun& run) {
                                  : rectangular_templates(run.design, run.request.workshop);
 }
 
-// Every (x, y) pair of the SVG's path data.
+// Every (x, y) pair of the SVG's path data (found without std::regex over
+// a whole path: libstdc++'s matcher recurses once a character, and a
+// cone's path is long enough to overflow the stack under AddressSanitizer).
 std::vector<std::pair<double, double>> svg_path_points(const std::string& svg) {
     std::vector<std::pair<double, double>> points;
-    const std::regex path(R"re(\bd="([^"]*)")re");
-    const std::regex pair(R"re([ML] (-?[0-9.]+) (-?[0-9.]+))re");
-    for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
-        const std::string data = (*p)[1];
-        for (auto q = std::sregex_iterator(data.begin(), data.end(), pair); q != std::sregex_iterator(); ++q)
-            points.push_back({std::stod((*q)[1]), std::stod((*q)[2])});
+    for (std::size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at)) {
+        at += 4;
+        const std::size_t end = svg.find('"', at);
+        std::istringstream data(svg.substr(at, end - at));
+        std::string command;
+        double x = 0, y = 0;
+        while (data >> command) {
+            if ((command == "M" || command == "L") && data >> x >> y) points.push_back({x, y});
+        }
+        at = end;
     }
     return points;
 }
