@@ -10,7 +10,7 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
     if (horn.frequency_hz > 0) analysis.wavelength_m = wavelength_m(horn);
     analysis.geometry = horn_geometry(horn);
     if (horn.kind != HornKind::conical && horn.waveguide_a_m > 0 && horn.waveguide_b_m > 0 && horn.frequency_hz > 0)
-        analysis.feed = feed_waveguide(horn.waveguide_a_m, horn.waveguide_b_m, horn.frequency_hz, options.metal);
+        analysis.feed = guide_propagation(horn.waveguide_a_m, horn.waveguide_b_m, horn.frequency_hz, options.metal);
     std::optional<double> directivity_db;
     if (analysis.horn_exists) {
         const double directivity = aperture_directivity(horn);

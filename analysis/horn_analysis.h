@@ -4,7 +4,7 @@
 
 #include "analysis/beam_figures.h"
 #include "analysis/far_field_cut.h"
-#include "analysis/feed_waveguide.h"
+#include "analysis/guide_propagation.h"
 #include "analysis/horn_checks.h"
 #include "analysis/horn_dimensions.h"
 #include "analysis/wall_loss.h"
@@ -29,7 +29,7 @@ struct HornAnalysis {
     FarFieldCuts cuts;
     BeamFigures e_plane;
     BeamFigures h_plane;
-    std::optional<FeedWaveguide> feed;  // the rectangular horns' feed
+    std::optional<GuidePropagation> feed;  // the rectangular horns' feed
     std::vector<HornCheck> checks;      // the failed checks; empty when the horn passes every one
 };
 

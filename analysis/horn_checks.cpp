@@ -1,7 +1,7 @@
 #include "analysis/horn_checks.h"
 
 #include "analysis/aperture_fields.h"
-#include "analysis/feed_waveguide.h"
+#include "analysis/guide_propagation.h"
 #include "analysis/physical_constants.h"
 
 #include <cmath>
@@ -71,7 +71,7 @@ HornCheck cone_cannot_exist(const HornDimensions& horn) {
 
 void check_feed(const HornDimensions& horn, const CheckLimits& limits, std::vector<HornCheck>& checks) {
     const double f = horn.frequency_hz;
-    const FeedWaveguide feed = feed_waveguide(horn.waveguide_a_m, horn.waveguide_b_m, f, Metal::copper);
+    const GuidePropagation feed = guide_propagation(horn.waveguide_a_m, horn.waveguide_b_m, f, Metal::copper);
     if (!feed.propagates) {
         checks.push_back({"waveguide_below_cutoff",
                           format("The waveguide is below cut-off at %.2f GHz (its TE10 cut-off is %.2f GHz) and "

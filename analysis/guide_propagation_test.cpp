@@ -1,4 +1,4 @@
-#include "analysis/feed_waveguide.h"
+#include "analysis/guide_propagation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ constexpr double inch = 0.0254;
 
 // WG16 (WR90, 0.9 x 0.4 inch) at 10 GHz: TE10 cut-off c/(2a) = 6.557 GHz, TE20
 // 13.11, TE01 14.75, TE11 16.15 GHz; guide wavelength 39.7 mm.
-TEST(FeedWaveguide, Wg16At10GHz) {
-    const FeedWaveguide guide = feed_waveguide(0.9 * inch, 0.4 * inch, 10e9, Metal::copper);
+TEST(GuidePropagation, Wg16At10GHz) {
+    const GuidePropagation guide = guide_propagation(0.9 * inch, 0.4 * inch, 10e9, Metal::copper);
     EXPECT_NEAR(guide.te10_cutoff_hz / 1e9, 6.5571, 1e-4);
     EXPECT_NEAR(guide.te20_cutoff_hz / 1e9, 13.1143, 1e-4);
     EXPECT_NEAR(guide.te01_cutoff_hz / 1e9, 14.7535, 1e-4);
@@ -25,8 +25,8 @@ TEST(FeedWaveguide, Wg16At10GHz) {
 
 // WG20 (0.42 x 0.17 inch) at 10 GHz is below its 14.05 GHz cut-off: the feed
 // attenuates sqrt(kc^2 - k^2) = 207 Np/m, about 1.8 dB per mm.
-TEST(FeedWaveguide, BelowCutoffIsEvanescent) {
-    const FeedWaveguide guide = feed_waveguide(0.42 * inch, 0.17 * inch, 10e9, Metal::copper);
+TEST(GuidePropagation, BelowCutoffIsEvanescent) {
+    const GuidePropagation guide = guide_propagation(0.42 * inch, 0.17 * inch, 10e9, Metal::copper);
     EXPECT_NEAR(guide.te10_cutoff_hz / 1e9, 14.05, 0.01);
     EXPECT_FALSE(guide.propagates);
     EXPECT_FALSE(guide.guide_wavelength_m.has_value());
@@ -35,11 +35,11 @@ TEST(FeedWaveguide, BelowCutoffIsEvanescent) {
 
 // WG14 (1.372 x 0.622 inch) carries TE20 from 8.60 GHz, so at 10 GHz it is
 // overmoded; a guide whose b exceeds a/2 meets TE01 first.
-TEST(FeedWaveguide, NextMode) {
-    const FeedWaveguide wg14 = feed_waveguide(1.372 * inch, 0.622 * inch, 10e9, Metal::copper);
+TEST(GuidePropagation, NextMode) {
+    const GuidePropagation wg14 = guide_propagation(1.372 * inch, 0.622 * inch, 10e9, Metal::copper);
     EXPECT_NEAR(wg14.next_mode_cutoff_hz / 1e9, 8.603, 1e-3);
     EXPECT_EQ(wg14.next_mode, "TE20");
-    const FeedWaveguide tall = feed_waveguide(0.02, 0.015, 10e9, Metal::copper);
+    const GuidePropagation tall = guide_propagation(0.02, 0.015, 10e9, Metal::copper);
     EXPECT_EQ(tall.next_mode, "TE01");
     EXPECT_EQ(tall.next_mode_cutoff_hz, tall.te01_cutoff_hz);
 }

@@ -1,4 +1,4 @@
-#include "analysis/feed_waveguide.h"
+#include "analysis/guide_propagation.h"
 
 #include "analysis/physical_constants.h"
 
@@ -14,9 +14,9 @@ double rectangular_cutoff_hz(int m, int n, double a_m, double b_m) {
 
 }  // namespace
 
-FeedWaveguide feed_waveguide(double a_m, double b_m, double frequency_hz, Metal metal) {
+GuidePropagation guide_propagation(double a_m, double b_m, double frequency_hz, Metal metal) {
     assert(a_m > 0 && b_m > 0 && frequency_hz > 0);
-    FeedWaveguide guide;
+    GuidePropagation guide;
     guide.te10_cutoff_hz = rectangular_cutoff_hz(1, 0, a_m, b_m);
     guide.te20_cutoff_hz = rectangular_cutoff_hz(2, 0, a_m, b_m);
     guide.te01_cutoff_hz = rectangular_cutoff_hz(0, 1, a_m, b_m);

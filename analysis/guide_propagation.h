@@ -1,12 +1,13 @@
 #pragma once
-// The rectangular feed waveguide at the working frequency.
+// How the rectangular feed waveguide carries the working frequency: its
+// modes' cut-offs, guide wavelength and attenuation.
 
 #include "analysis/wall_loss.h"
 
 #include <optional>
 #include <string_view>
 
-struct FeedWaveguide {
+struct GuidePropagation {
     double te10_cutoff_hz = 0;       // c / (2a)
     double te20_cutoff_hz = 0;       // c / a
     double te01_cutoff_hz = 0;       // c / (2b)
@@ -21,4 +22,4 @@ struct FeedWaveguide {
 // Cut-offs of the modes of an a x b guide, a > b (Pozar, Microwave
 // Engineering, 4th ed., Sect. 3.3: f_mn = (c/2) sqrt((m/a)^2 + (n/b)^2)), its
 // guide wavelength and its attenuation for the metal at the frequency.
-FeedWaveguide feed_waveguide(double a_m, double b_m, double frequency_hz, Metal metal);
+GuidePropagation guide_propagation(double a_m, double b_m, double frequency_hz, Metal metal);
