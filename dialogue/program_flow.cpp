@@ -1,6 +1,10 @@
 #include "dialogue/program_flow.h"
 
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "assessment/designed_horn.h"
 
 #include "design/conical.h"
 #include "design/pyramidal.h"
@@ -41,6 +45,17 @@ void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
         save_run_drawings(design, surface, SavedTemplate::conical, windows, *outputs.save_request);
 }
 
+// When the files are saved: the analysis's failed checks of the designed
+// horn, for the build sheet. The guide is none for the conical horn.
+void note_checks(const RunOutputs& outputs, const HornDimensions& horn, const HornDesign& design,
+                 const std::optional<FeedWaveguide>& guide) {
+    if (!outputs.save_request) return;
+    std::vector<std::string> messages;
+    for (const HornCheck& check : analyse_designed_horn(horn, design.input, guide).checks)
+        messages.push_back(check.message);
+    outputs.save_request->analysis_checks = messages;
+}
+
 // The waveguide for the record's frequency, kept in the record; false when
 // none covers it.
 bool take_waveguide(HornDesign& design, Console& console) {
@@ -56,6 +71,7 @@ bool run_pyramidal(HornDesign& design, Console& console, const RunOutputs& outpu
     const PyramidalHorn horn = design_pyramidal_horn(design.input, design.guide);
     fill_record(design, horn);
     print_pyramidal_report(console, horn);
+    note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn), design, design.guide);
     finish_rectangular(design, RectangularKind::pyramidal, console, outputs);
     return true;
 }
@@ -64,6 +80,7 @@ void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs
     const ConicalHorn horn = design_conical_horn(design.input);
     fill_record(design, horn);
     print_conical_report(console, horn);
+    note_checks(outputs, designed_horn_dimensions(design.input, horn), design, std::nullopt);
     draw_conical_horn(design, outputs);
 }
 
@@ -76,11 +93,15 @@ bool run_sectoral(HornDesign& design, Console& console, const RunOutputs& output
         const SectoralHorn horn = design_h_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_h_sectoral_report(console, horn);
+        note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn, SectoralChoice::h_plane), design,
+                    design.guide);
         finish_rectangular(design, RectangularKind::h_sectoral, console, outputs);
     } else {
         const SectoralHorn horn = design_e_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_e_sectoral_report(console, horn);
+        note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn, SectoralChoice::e_plane), design,
+                    design.guide);
         finish_rectangular(design, RectangularKind::e_sectoral, console, outputs);
         print_line(console, "Any key to continue");
     }

@@ -11,6 +11,7 @@
 #include "dialogue/console.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/saved_drawings.h"
+#include "test_support/file_text.h"
 #include "test_support/golden_lines.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/text_lines.h"
@@ -248,6 +249,11 @@ TEST(ProgramFlow, SavesTheDrawingsTheRequestAsksFor) {
     EXPECT_TRUE(request.failures.empty());
     ASSERT_EQ(request.written.size(), 7u);
     EXPECT_EQ(request.written[0], std::filesystem::path(folder.file("out")) / "conical-10GHz-20dB-3d-view.png");
+    // The design was analysed, and its build sheet ends with the checks.
+    ASSERT_TRUE(request.analysis_checks.has_value());
+    EXPECT_TRUE(request.analysis_checks->empty());
+    const std::string sheet = file_text(folder.file("out") + "/conical-10GHz-20dB-build.txt");
+    EXPECT_TRUE(sheet.ends_with("CHECKS  (the analysis by aperture theory)\n  All passed.\n")) << sheet;
 }
 
 // A pyramidal design that finds no waveguide draws nothing; the second

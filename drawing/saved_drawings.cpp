@@ -104,6 +104,30 @@ const char* saved_kind_name(const HornDesign& design, SavedTemplate shape) {
     return "pyramidal";
 }
 
+void add_analysis_checks(std::vector<std::string>& build_sheet, const std::vector<std::string>& checks) {
+    build_sheet.push_back("");
+    build_sheet.push_back("CHECKS  (the analysis by aperture theory)");
+    if (checks.empty()) build_sheet.push_back("  All passed.");
+    // Each sentence in lines of at most 86 characters, broken at blanks.
+    constexpr std::size_t width = 86;
+    for (const std::string& check : checks) {
+        std::string line = "  -";
+        std::size_t at = 0;
+        while (at < check.size()) {
+            std::size_t end = check.find(' ', at);
+            if (end == std::string::npos) end = check.size();
+            const std::string word = check.substr(at, end - at);
+            if (line.size() + 1 + word.size() > width && line.size() > 4) {
+                build_sheet.push_back(line);
+                line = "   ";
+            }
+            line += " " + word;
+            at = end + 1;
+        }
+        build_sheet.push_back(line);
+    }
+}
+
 std::string saved_stem(const HornDesign& design, SavedTemplate shape) {
     return design_stem(saved_kind_name(design, shape), design.input.freq_mhz, design.input.gain_db,
                        shape == SavedTemplate::conical ? 0 : design.guide.wg_number);
@@ -123,8 +147,9 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
         folder_failure = dir.string() + " is not a folder";
 
     // 2. The files, each on its own: one that fails leaves the others.
-    const TemplateSet set = shape == SavedTemplate::conical ? conical_templates(design, request.workshop)
-                                                            : rectangular_templates(design, request.workshop);
+    TemplateSet set = shape == SavedTemplate::conical ? conical_templates(design, request.workshop)
+                                                      : rectangular_templates(design, request.workshop);
+    if (request.analysis_checks) add_analysis_checks(set.build_sheet, *request.analysis_checks);
     for (std::size_t i = 0; i < std::size(saved_suffixes); ++i) {
         const std::filesystem::path file = dir / (stem + saved_suffixes[i]);
         std::string failure = folder_failure;

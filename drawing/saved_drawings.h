@@ -10,6 +10,7 @@
 // to 3, the dialogue and the windows going on unaffected.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct SaveRequest {
     std::filesystem::path directory;  // created when missing
     Paper paper = Paper::a4;          // of the tiled PDF and the build sheet
     WorkshopSettings workshop;        // tabs, sheet thickness, units
+    // The analysis's failed checks of the design, one sentence each, for the
+    // build sheet; empty when it passed them all, none when not analysed.
+    std::optional<std::vector<std::string>> analysis_checks;
     // What became of the files, in the order they were written.
     std::vector<std::filesystem::path> written;
     std::vector<SaveFailure> failures;
@@ -47,6 +51,10 @@ struct DrawnWindows {
     WindowHandle view = 0;              // the 3D view
     WindowHandle cutting_template = 0;  // the cutting template
 };
+
+// The checks at the build sheet's end: "All passed." or each sentence,
+// wrapped.
+void add_analysis_checks(std::vector<std::string>& build_sheet, const std::vector<std::string>& checks);
 
 // The stem of the run's file names: KIND-FGHz-GdB[-WGn].
 std::string saved_stem(const HornDesign& design, SavedTemplate shape);
