@@ -182,9 +182,13 @@ TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSett
                                    color_magenta, fold_line));
     for (int i = 0; i < 6; ++i) {
         const ScalePoint towards = unit_towards(p[i], i < 4 ? broad_centre : narrow_centre);
-        labels.push_back(label_towards(p[i], towards,
-                                       "(" + coordinate_text(h.geometry.corners[i].x_m, s.unit) + ", " +
-                                           coordinate_text(h.geometry.corners[i].y_m, s.unit) + ")"));
+        // Appended piece by piece (a long chain of + trips GCC 12's -Wrestrict).
+        std::string text = "(";
+        text += coordinate_text(h.geometry.corners[i].x_m, s.unit);
+        text += ", ";
+        text += coordinate_text(h.geometry.corners[i].y_m, s.unit);
+        text += ")";
+        labels.push_back(label_towards(p[i], towards, text));
     }
     auto edge_length = [&](float m) {
         return s.unit == LengthUnit::inch ? inches_text(1000 * Real(m))
@@ -273,6 +277,13 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
     return d;
 }
 
+std::string throat_label(Real diameter_mm, LengthUnit unit) {
+    std::string text = "throat ";
+    text += length_with_unit(diameter_mm, unit);
+    text += " across";
+    return text;
+}
+
 std::string design_title(const HornDesign& design, const char* kind) {
     std::string title = std::string("BUILD SHEET   ") + kind + " horn   " + frequency_ghz_text(design.input.freq_mhz) +
                         " GHz   " + gain_db_text(design.input.gain_db) + " dB";
@@ -358,7 +369,10 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     d.unit = s.unit;
     const Real D = 1000 * Real(design.aperture_diameter_m), slant = 1000 * Real(design.cone_slant_length_m);
     const CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
-    const ConeSector inside = truncated_cone_sector(D, slant, throat.diameter_mm);
+    // A mouth no wider than the throat (a gain far below the formulas'
+    // range) leaves nothing to truncate: the sector then runs to the apex.
+    const bool truncated = throat.diameter_mm < D;
+    const ConeSector inside = truncated_cone_sector(D, slant, truncated ? throat.diameter_mm : 0);
     const ConeSector sector = s.sheet_thickness_mm > 0 ? thick_cone_sector(inside, s.sheet_thickness_mm) : inside;
 
     // 1. The annular sector: the outer arc counter-clockwise, the left
@@ -366,16 +380,24 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     const Real bulge = std::tan(sector.angle_deg * M_PIl / 180 / 4);
     FlatPolygon outline{sector.outer_right, sector.outer_left, sector.inner_left, sector.inner_right};
     std::vector<Real> bulges{bulge, 0, -bulge, 0};
+    if (!(sector.inner_radius_mm > 0)) {  // the apex
+        outline = {sector.outer_right, sector.outer_left, {0, 0}};
+        bulges = {bulge, 0, 0};
+    }
+    const std::size_t right_edge = outline.size() - 1;
     if (s.tab_width_mm > 0) {
-        outline = outline_with_tab(outline, 3, s.tab_width_mm);
+        outline = outline_with_tab(outline, right_edge, s.tab_width_mm);
         bulges.resize(outline.size(), 0);
     }
     CutPiece piece = straight_piece(outline);
     piece.bulges = bulges;
-    add_piece(d, piece);
+    // A sector of a full turn or more (a gain far below the formulas'
+    // range) cannot be rolled into a cone: nothing is cut.
+    const bool rollable = sector.angle_deg > 0 && sector.angle_deg < 360;
+    if (rollable) add_piece(d, piece);
     d.corners = {point_of(sector.outer_right), point_of(sector.outer_left), point_of(sector.inner_left),
                  point_of(sector.inner_right)};
-    if (s.tab_width_mm > 0 && outline.size() > 4)
+    if (s.tab_width_mm > 0 && outline.size() > right_edge + 1)
         add_line(d, point_of(sector.inner_right), point_of(sector.outer_right), ScaleLineKind::fold);
     add_line(d, point_of(sector.outer_right), point_of(sector.outer_left), ScaleLineKind::guide);
 
@@ -396,7 +418,8 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
                                    s.tab_width_mm > 0 ? "join over the tab" : "join to the other straight edge"));
     labels.back().optional = true;
     labels.push_back(label_towards({0, sector.inner_right.y_mm}, {0, 1},
-                                   "throat " + length_with_unit(throat.diameter_mm, s.unit) + " across"));
+                                   truncated ? throat_label(throat.diameter_mm, s.unit)
+                                             : std::string("apex: the mouth is no wider than a throat")));
     MarginLine heading{{heading_text("CONICAL HORN CUTTING TEMPLATE    " + heading_unit(s.unit))}};
     MarginLine sheet{{text_at({}, sheet_size_text(piece_bounds(piece), s.unit), color_black)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
@@ -417,6 +440,7 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     t.push_back("  Throat to mouth        " + L(inside.axial_length_mm) + " along the axis");
     t.push_back("");
     t.push_back("THROAT  circular guide, TE11, coax probe");
+    if (!truncated) t.push_back("  NOT TRUNCATED: the mouth is no wider than the throat; the sector runs to the apex");
     t.push_back("  Throat diameter d      " + L(throat.diameter_mm) + ": the frequency at the geometric middle");
     t.push_back(printed("                         of the one-mode window (TE11 cut-off %.3Lf GHz, TM01 %.3Lf GHz)",
                         throat.cutoff_te11_ghz, throat.cutoff_tm01_ghz));
@@ -425,6 +449,7 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     t.push_back("  Probe length           " + L(throat.probe_length_mm) + " (a quarter wavelength: trim)");
     t.push_back("");
     t.push_back("CUTTING  (template page 1; DXF layer CUT)");
+    if (!rollable) t.push_back("  NOTHING TO CUT: a sector of " + angle_text(sector.angle_deg) + " cannot be rolled into a cone");
     t.push_back("  Cut 1 annular sector of " + angle_text(sector.angle_deg) + ", radii " +
                 length_text(sector.inner_radius_mm, u) + " and " + L(sector.outer_radius_mm));
     t.push_back("  from a sheet of at least " + length_text(b.width + 5, u) + " x " + L(b.height + 5));
