@@ -179,6 +179,30 @@ TEST(ConicalTrueScale, AnnularSectorFromTheThroatToTheMouth) {
     EXPECT_FALSE(set.has_feed);
 }
 
+TEST(TrueScaleLayout, NoCuttingLineThroughAText) {
+    // A label printed over a cutting line would be cut in two: no edge of a
+    // piece enters the box of any text, on the pages of a large and a small
+    // horn of each kind.
+    HornDesign cone = conical_horn(20);
+    cone.input = horn_input(10, 20);
+    HornDesign small = pyramidal_horn(8.3f, 6.1f, 4.78f, 2.39f, 9.1f, 9.3f);  // about a 47 GHz horn
+    const TemplateSet sets[] = {rectangular_templates(hundred_by_eighty(), {}), rectangular_templates(small, {}),
+                                conical_templates(cone, {})};
+    for (const TemplateSet& set : sets) {
+        for (const TrueScaleDrawing* d : {&set.cutting, &set.feed}) {
+            for (const ScaleText& t : d->texts) {
+                if (t.text.empty()) continue;
+                const FlatBox box = text_box_on_page(*d, t);
+                for (const ScaleLine& line : d->lines) {
+                    if (line.kind != ScaleLineKind::outline) continue;
+                    const ScalePoint from = page_point(*d, line.from), to = page_point(*d, line.to);
+                    EXPECT_FALSE(segment_enters_box({from.x, from.y}, {to.x, to.y}, box)) << t.text;
+                }
+            }
+        }
+    }
+}
+
 TEST(TrueScaleLayout, EndsPromptlyWhateverTheSize) {
     // An H-plane sectoral horn of 41 dB at 10 GHz is 210 km long. Every
     // layout takes moments, whatever the size, undefined sizes included,
