@@ -24,7 +24,7 @@ namespace {
 constexpr int usage_status = 2;
 
 const char usage_text[] =
-    "Usage: vantorix [--save DIR [--paper a4|letter]]\n"
+    "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter]]\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
@@ -47,6 +47,13 @@ const char usage_text[] =
     "                    KIND-template-tiled.pdf  the same spread over sheets\n"
     "                                      of paper that overlap by 10 mm\n"
     "  --paper NAME    the paper of the tiled PDF: a4 (the default) or letter\n"
+    "  --analysis      after the report, the horn by aperture theory: directivity,\n"
+    "                  gain with copper walls, -3 and -10 dB beamwidths, side\n"
+    "                  lobes and phase centres in both planes, the waveguide's\n"
+    "                  cut-off and guide wavelength; and a third window, the\n"
+    "                  E-plane and H-plane patterns in dB from 0 to 90 degrees\n"
+    "                  (with --save also KIND-radiation-pattern.png and .svg and\n"
+    "                  KIND-analysis.txt)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -82,17 +89,18 @@ int main(int argc, char** argv) {
 
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
-    enum { option_save = 1, option_paper, option_help, option_version };
+    enum { option_save = 1, option_paper, option_help, option_version, option_analysis };
     static const option long_options[] = {
         {"save", required_argument, nullptr, option_save},
         {"paper", required_argument, nullptr, option_paper},
         {"help", no_argument, nullptr, option_help},
         {"version", no_argument, nullptr, option_version},
+        {"analysis", no_argument, nullptr, option_analysis},
         {nullptr, 0, nullptr, 0},
     };
     std::shared_ptr<SaveRequest> request;
     Paper paper = Paper::a4;
-    bool help = false, version = false;
+    bool help = false, version = false, analysis = false;
     for (int option; (option = getopt_long(argc, argv, "", long_options, nullptr)) != -1;) {
         switch (option) {
             case option_save:
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
                 break;
             case option_help: help = true; break;
             case option_version: version = true; break;
+            case option_analysis: analysis = true; break;
             default: usage_error();
         }
     }
@@ -139,6 +148,6 @@ int main(int argc, char** argv) {
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();
-    int status = run_dialogue(console, {&surface, request.get()});
+    int status = run_dialogue(console, {&surface, request.get(), analysis});
     end_program(status);
 }

@@ -1,6 +1,13 @@
 #include "dialogue/program_flow.h"
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/aperture_directivity.h"
+#include "assessment/designed_horn.h"
 
 #include "design/conical.h"
 #include "design/pyramidal.h"
@@ -11,16 +18,66 @@
 #include "dialogue/reports.h"
 #include "dialogue/waveguide_choice.h"
 #include "drawing/conical_drawings.h"
+#include "drawing/radiation_pattern.h"
 #include "drawing/rectangular_drawings.h"
 #include "drawing/saved_drawings.h"
 
 namespace {
 
+// True when every length and the frequency are finite numbers: a degenerate
+// design (an infinite or undefined mouth) is checked but not integrated.
+bool finite_dimensions(const HornDimensions& horn) {
+    for (const double value : {horn.frequency_hz, horn.waveguide_a_m, horn.waveguide_b_m, horn.mouth_a_m,
+                               horn.mouth_b_m, horn.axial_length_m, horn.mouth_diameter_m, horn.throat_diameter_m,
+                               horn.cone_apex_to_mouth_m})
+        if (std::isnan(value) || std::isinf(value)) return false;
+    for (const double apex : {horn.apex_to_mouth_e_m, horn.apex_to_mouth_h_m})
+        if (std::isnan(apex)) return false;  // infinite: an unflared plane
+    return true;
+}
+
+// The designed horn held to aperture theory: with `whole`, the whole
+// analysis (cuts and all, for --analysis); otherwise only what its checks
+// need, the directivity.
+HornAnalysis assess_design(const HornDimensions& horn, const HornInput& input,
+                           const std::optional<FeedWaveguide>& guide, bool whole) {
+    if (whole && finite_dimensions(horn)) return analyse_designed_horn(horn, input, guide);
+    HornAnalysis checks_only;
+    std::optional<double> directivity_db;
+    if (horn_exists(horn) && finite_dimensions(horn)) directivity_db = 10 * std::log10(aperture_directivity(horn));
+    checks_only.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
+    return checks_only;
+}
+
+// With --analysis: the "Aperture theory" block, then the "Radiation
+// pattern" window and its files under the run's saved name.
+void show_analysis(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis, Console& console,
+                   const RunOutputs& outputs) {
+    if (!outputs.analysis) return;
+    const int guide_number = shape == SavedTemplate::conical ? 0 : design.guide.wg_number;
+    const std::vector<std::string> lines = aperture_theory_lines(analysis, guide_number);
+    print_aperture_theory(console, lines);
+    if (!outputs.surface || !analysis.horn_exists) return;
+    const std::string kind = saved_kind_name(design, shape);
+    char heading[120];
+    std::snprintf(heading, sizeof heading, "%s horn, %.6g GHz: far field by aperture theory", kind.c_str(),
+                  double(design.input.freq_mhz) / 1000);
+    const PatternCuts cuts{analysis.cuts.e_plane.step_deg, analysis.cuts.e_plane.level_db,
+                           analysis.cuts.h_plane.level_db};
+    const PatternPicture picture = radiation_pattern_picture(cuts, heading);
+    const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
+    if (outputs.save_request)
+        save_radiation_pattern(kind, *outputs.surface, window, picture, lines, *outputs.save_request);
+}
+
 // What follows a rectangular horn's report: the half template's corners,
 // the 3D view and the template, the files when they are asked for, and the
 // closing rule.
-void finish_rectangular(const HornDesign& design, RectangularKind kind, Console& console,
-                        const RunOutputs& outputs) {
+void finish_rectangular(const HornDesign& design, RectangularKind kind, const HornAnalysis& analysis,
+                        Console& console, const RunOutputs& outputs) {
+    // The pyramidal report ends with an empty line, the sectoral ones with text.
+    print_horn_warnings(console, analysis.checks,
+                        kind == RectangularKind::pyramidal ? WarningSpacing::blank_after : WarningSpacing::blank_around);
     print_corner_listing(console, half_template_geometry(design));
     if (outputs.surface) {
         DrawingSurface& surface = *outputs.surface;
@@ -29,6 +86,7 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, Console&
         if (outputs.save_request)
             save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
     }
+    show_analysis(design, SavedTemplate::half_cutting, analysis, console, outputs);
     print_closing_rule(console);
 }
 
@@ -56,7 +114,9 @@ bool run_pyramidal(HornDesign& design, Console& console, const RunOutputs& outpu
     const PyramidalHorn horn = design_pyramidal_horn(design.input, design.guide);
     fill_record(design, horn);
     print_pyramidal_report(console, horn);
-    finish_rectangular(design, RectangularKind::pyramidal, console, outputs);
+    const HornAnalysis analysis = assess_design(designed_horn_dimensions(design.input, design.guide, horn),
+                                                design.input, design.guide, outputs.analysis);
+    finish_rectangular(design, RectangularKind::pyramidal, analysis, console, outputs);
     return true;
 }
 
@@ -64,7 +124,18 @@ void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs
     const ConicalHorn horn = design_conical_horn(design.input);
     fill_record(design, horn);
     print_conical_report(console, horn);
+    const HornAnalysis analysis =
+        assess_design(designed_horn_dimensions(design.input, horn), design.input, std::nullopt, outputs.analysis);
+    print_horn_warnings(console, analysis.checks, WarningSpacing::blank_before);
+    print_conical_cutting_data(console, horn);
+    show_analysis(design, SavedTemplate::conical, analysis, console, outputs);
+    print_closing_rule(console);
     draw_conical_horn(design, outputs);
+}
+
+HornAnalysis sectoral_analysis(const HornDesign& design, const SectoralHorn& horn, const RunOutputs& outputs) {
+    return assess_design(designed_horn_dimensions(design.input, design.guide, horn, design.sectoral_choice),
+                         design.input, design.guide, outputs.analysis);
 }
 
 // The sectoral design of the chosen plane; false when no waveguide covers
@@ -76,12 +147,14 @@ bool run_sectoral(HornDesign& design, Console& console, const RunOutputs& output
         const SectoralHorn horn = design_h_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_h_sectoral_report(console, horn);
-        finish_rectangular(design, RectangularKind::h_sectoral, console, outputs);
+        finish_rectangular(design, RectangularKind::h_sectoral, sectoral_analysis(design, horn, outputs), console,
+                           outputs);
     } else {
         const SectoralHorn horn = design_e_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_e_sectoral_report(console, horn);
-        finish_rectangular(design, RectangularKind::e_sectoral, console, outputs);
+        finish_rectangular(design, RectangularKind::e_sectoral, sectoral_analysis(design, horn, outputs), console,
+                           outputs);
         print_line(console, "Any key to continue");
     }
     return true;

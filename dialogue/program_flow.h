@@ -13,6 +13,8 @@ struct SaveRequest;
 struct RunOutputs {
     DrawingSurface* surface = nullptr;    // the drawings are made on it; none: no drawings at all
     SaveRequest* save_request = nullptr;  // and saved as it asks (--save); none: nothing saved
+    bool analysis = false;                // --analysis: the design's "Aperture theory" block after its
+                                          // listing and its "Radiation pattern" window (saved too)
 };
 
 // Runs the whole dialogue; returns the exit status (0 after ESC).
