@@ -1,5 +1,6 @@
 #include "dialogue/program_flow.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -60,14 +61,23 @@ void show_analysis(const HornDesign& design, SavedTemplate shape, const HornAnal
     if (!outputs.surface || !analysis.horn_exists) return;
     const std::string kind = saved_kind_name(design, shape);
     char heading[120];
-    std::snprintf(heading, sizeof heading, "%s horn, %.6g GHz: far field by aperture theory", kind.c_str(),
+    std::snprintf(heading, sizeof heading, "%c%s horn, %.6g GHz: far field by aperture theory",
+                  std::toupper(static_cast<unsigned char>(kind[0])), kind.c_str() + 1,
                   double(design.input.freq_mhz) / 1000);
     const PatternCuts cuts{analysis.cuts.e_plane.step_deg, analysis.cuts.e_plane.level_db,
                            analysis.cuts.h_plane.level_db};
     const PatternPicture picture = radiation_pattern_picture(cuts, heading);
     const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
-    if (outputs.save_request)
-        save_radiation_pattern(kind, *outputs.surface, window, picture, lines, *outputs.save_request);
+    if (outputs.save_request) {
+        // The saved text also keeps the warnings.
+        std::vector<std::string> text = lines;
+        for (const HornCheck& check : analysis.checks) {
+            if (&check == &analysis.checks.front()) text.push_back("");
+            for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
+                text.push_back(line);
+        }
+        save_radiation_pattern(kind, *outputs.surface, window, picture, text, *outputs.save_request);
+    }
 }
 
 // What follows a rectangular horn's report: the half template's corners,

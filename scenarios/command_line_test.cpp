@@ -164,7 +164,7 @@ TEST(CommandLine, WrongCommandLinesPrintTheUsageAndExitTwo) {
         SCOPED_TRACE(arguments.front());
         const ProgramRun run = run_program(pyramidal_keys, arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("Usage: vantorix [--save DIR [--paper a4|letter]]"), std::string::npos)
+        EXPECT_NE(run.err.find("Usage: vantorix [--analysis] [--save DIR [--paper a4|letter]]"), std::string::npos)
             << run.err;
         // Before the dialogue: nothing on standard output.
         EXPECT_EQ(run.out_and_err, run.err);
