@@ -3,6 +3,7 @@
 // Without options the program is the dialogue alone. --save DIR also writes
 // the run's drawings into DIR (the window pictures, the true-scale template
 // as PDF, SVG and DXF, and the template tiled over sheets of --paper).
+// --analysis adds the horn by aperture theory and its radiation pattern.
 #include <getopt.h>
 
 #include <cerrno>
