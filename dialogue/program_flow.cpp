@@ -50,15 +50,20 @@ HornAnalysis assess_design(const HornDimensions& horn, const HornInput& input,
     return checks_only;
 }
 
-// With --analysis: the "Aperture theory" block, then the "Radiation
-// pattern" window and its files under the run's saved name.
-void show_analysis(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis, Console& console,
-                   const RunOutputs& outputs) {
+// With --analysis: the "Aperture theory" block on the console.
+void print_analysis(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis, Console& console,
+                    const RunOutputs& outputs) {
     if (!outputs.analysis) return;
-    const int guide_number = shape == SavedTemplate::conical ? 0 : design.guide.wg_number;
-    const std::vector<std::string> lines = aperture_theory_lines(analysis, guide_number);
-    print_aperture_theory(console, lines);
-    if (!outputs.surface || !analysis.horn_exists) return;
+    print_aperture_theory(console,
+                          aperture_theory_lines(analysis, shape == SavedTemplate::conical ? 0 : design.guide.wg_number));
+}
+
+// With --analysis, after the two drawings: the "Radiation pattern" window,
+// and with --save its files under the run's saved name (the text with the
+// warnings too).
+void draw_pattern(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis,
+                  const RunOutputs& outputs) {
+    if (!outputs.analysis || !outputs.surface || !analysis.horn_exists) return;
     const std::string kind = saved_kind_name(design, shape);
     char heading[120];
     std::snprintf(heading, sizeof heading, "%c%s horn, %.6g GHz: far field by aperture theory",
@@ -68,21 +73,20 @@ void show_analysis(const HornDesign& design, SavedTemplate shape, const HornAnal
                            analysis.cuts.h_plane.level_db};
     const PatternPicture picture = radiation_pattern_picture(cuts, heading);
     const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
-    if (outputs.save_request) {
-        // The saved text also keeps the warnings.
-        std::vector<std::string> text = lines;
-        for (const HornCheck& check : analysis.checks) {
-            if (&check == &analysis.checks.front()) text.push_back("");
-            for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
-                text.push_back(line);
-        }
-        save_radiation_pattern(kind, *outputs.surface, window, picture, text, *outputs.save_request);
+    if (!outputs.save_request) return;
+    std::vector<std::string> text =
+        aperture_theory_lines(analysis, shape == SavedTemplate::conical ? 0 : design.guide.wg_number);
+    for (const HornCheck& check : analysis.checks) {
+        if (&check == &analysis.checks.front()) text.push_back("");
+        for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
+            text.push_back(line);
     }
+    save_radiation_pattern(kind, *outputs.surface, window, picture, text, *outputs.save_request);
 }
 
-// What follows a rectangular horn's report: the half template's corners,
-// the 3D view and the template, the files when they are asked for, and the
-// closing rule.
+// What follows a rectangular horn's report: its warnings, the half
+// template's corners, the 3D view and the template, the files when they are
+// asked for, the analysis when asked for, and the closing rule.
 void finish_rectangular(const HornDesign& design, RectangularKind kind, const HornAnalysis& analysis,
                         Console& console, const RunOutputs& outputs) {
     // The pyramidal report ends with an empty line, the sectoral ones with text.
@@ -96,7 +100,8 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const Ho
         if (outputs.save_request)
             save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
     }
-    show_analysis(design, SavedTemplate::half_cutting, analysis, console, outputs);
+    print_analysis(design, SavedTemplate::half_cutting, analysis, console, outputs);
+    draw_pattern(design, SavedTemplate::half_cutting, analysis, outputs);
     print_closing_rule(console);
 }
 
@@ -138,9 +143,10 @@ void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs
         assess_design(designed_horn_dimensions(design.input, horn), design.input, std::nullopt, outputs.analysis);
     print_horn_warnings(console, analysis.checks, WarningSpacing::blank_before);
     print_conical_cutting_data(console, horn);
-    show_analysis(design, SavedTemplate::conical, analysis, console, outputs);
+    print_analysis(design, SavedTemplate::conical, analysis, console, outputs);
     print_closing_rule(console);
     draw_conical_horn(design, outputs);
+    draw_pattern(design, SavedTemplate::conical, analysis, outputs);
 }
 
 HornAnalysis sectoral_analysis(const HornDesign& design, const SectoralHorn& horn, const RunOutputs& outputs) {

@@ -371,35 +371,52 @@ TEST(ProgramFlow, WarningsAreRed) {
     EXPECT_EQ(screen_attribute(run.console, first + 4, 4), 3);
 }
 
-// With the analysis: the block after the listing and before the closing
-// rule, the third window drawn after the two, and its files saved under the
-// run's saved name.
+// With the analysis: the block after the listing (the cone's cutting data)
+// and before the closing rule, the third window drawn after the two, and
+// its files saved after theirs under the run's saved name.
 TEST(ProgramFlow, AnalysisAddsTheBlockTheWindowAndItsFiles) {
-    ScratchFolder folder{"vantorix-flow-analysis-"};
-    SaveRequest request;
-    request.directory = folder.file("out");
-    DrawingSurface surface;
-    start_drawing_surface(surface, DisplayMode::offscreen);
-    record_surface_calls(surface, true);
-    RunOutputs outputs{&surface, &request, true};
-    const FlowRun run = run_flow("O10\r20\rP\r\x1b", outputs);
-    const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
-    ASSERT_LT(block, run.lines.size());
-    EXPECT_GT(block, find_block(run.lines, {"   Half - Cutting Coordinates"}));
-    EXPECT_EQ(run.lines[block + 9], "------------------------------------");
+    const struct {
+        const char* kind;
+        std::string keys;
+        const char* listing;
+        std::size_t block_lines;  // the empty line, the title and the figures; the cone has no waveguide
+    } cases[] = {
+        {"pyramidal", "O10\r20\rP\r\x1b", "   Half - Cutting Coordinates", 9},
+        {"conical", "O10\r20\rC\x1b", "Metal segment angle ", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ScratchFolder folder{"vantorix-flow-analysis-"};
+        SaveRequest request;
+        request.directory = folder.file("out");
+        DrawingSurface surface;
+        start_drawing_surface(surface, DisplayMode::offscreen);
+        record_surface_calls(surface, true);
+        RunOutputs outputs{&surface, &request, true};
+        const FlowRun run = run_flow(c.keys, outputs);
+        const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
+        ASSERT_LT(block + c.block_lines, run.lines.size());
+        std::size_t listing = run.lines.size();
+        for (std::size_t k = 0; k < run.lines.size(); ++k)
+            if (run.lines[k].starts_with(c.listing)) listing = k;
+        EXPECT_LT(listing, block);
+        EXPECT_EQ(run.lines[block + c.block_lines], "------------------------------------");
 
-    std::vector<std::string> opened;
-    for (const std::string& call : recorded_surface_calls(surface))
-        if (call.starts_with("open_window(")) opened.push_back(call);
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[2], "open_window(\"Radiation pattern\", 1140, 100, 500, 400)");
+        std::vector<std::string> opened;
+        for (const std::string& call : recorded_surface_calls(surface))
+            if (call.starts_with("open_window(")) opened.push_back(call);
+        ASSERT_EQ(opened.size(), 3u);
+        EXPECT_EQ(opened[2], "open_window(\"Radiation pattern\", 1140, 100, 500, 400)");
 
-    EXPECT_TRUE(request.failures.empty());
-    ASSERT_EQ(request.written.size(), 9u);
-    const std::filesystem::path out = folder.file("out");
-    EXPECT_EQ(request.written[6], out / "pyramidal-radiation-pattern.png");
-    EXPECT_EQ(request.written[7], out / "pyramidal-radiation-pattern.svg");
-    EXPECT_EQ(request.written[8], out / "pyramidal-analysis.txt");
+        EXPECT_TRUE(request.failures.empty());
+        ASSERT_EQ(request.written.size(), 9u);
+        const std::filesystem::path out = folder.file("out");
+        const std::string kind = c.kind;
+        EXPECT_EQ(request.written[0], out / (kind + "-3d-view.png"));
+        EXPECT_EQ(request.written[6], out / (kind + "-radiation-pattern.png"));
+        EXPECT_EQ(request.written[7], out / (kind + "-radiation-pattern.svg"));
+        EXPECT_EQ(request.written[8], out / (kind + "-analysis.txt"));
+    }
 }
 
 // Without the option a passing design's transcript is the same with or
