@@ -1,5 +1,6 @@
 #include "dialogue/program_flow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,32 +38,58 @@ bool finite_dimensions(const HornDimensions& horn) {
     return true;
 }
 
-// The designed horn held to aperture theory: with `whole`, the whole
-// analysis (cuts and all, for --analysis); otherwise only what its checks
-// need, the directivity.
-HornAnalysis assess_design(const HornDimensions& horn, const HornInput& input,
-                           const std::optional<FeedWaveguide>& guide, bool whole) {
-    if (whole && finite_dimensions(horn)) return analyse_designed_horn(horn, input, guide);
-    HornAnalysis checks_only;
+// The widest mouth integrated for --analysis, in wavelengths: the cuts'
+// work grows with the mouth's size (about a second at this size, a 67 dB
+// horn; 40 s at 80 dB), and no horn that anyone builds comes near it.
+constexpr double max_integrated_wavelengths = 1000;
+
+double mouth_wavelengths(const HornDimensions& horn) {
+    return std::max({horn.mouth_a_m, horn.mouth_b_m, horn.mouth_diameter_m}) / wavelength_m(horn);
+}
+
+// A design held to aperture theory: its analysis, and with --analysis the
+// lines of its "Aperture theory" block.
+struct Assessment {
+    HornAnalysis analysis;
+    std::vector<std::string> block;
+};
+
+// With `whole`, the whole analysis (cuts and all, for --analysis) and its
+// block; otherwise only what the checks need, the directivity.
+Assessment assess_design(const HornDimensions& horn, const HornInput& input, const std::optional<FeedWaveguide>& guide,
+                         bool whole) {
+    const bool finite = finite_dimensions(horn);
+    const bool exists = horn_exists(horn) && finite;
+    Assessment assessment;
+    if (whole && (!exists || mouth_wavelengths(horn) <= max_integrated_wavelengths)) {
+        if (finite) assessment.analysis = analyse_designed_horn(horn, input, guide);
+        else assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), std::nullopt);
+        assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
+        return assessment;
+    }
     std::optional<double> directivity_db;
-    if (horn_exists(horn) && finite_dimensions(horn)) directivity_db = 10 * std::log10(aperture_directivity(horn));
-    checks_only.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
-    return checks_only;
+    if (exists) directivity_db = 10 * std::log10(aperture_directivity(horn));
+    assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
+    if (whole) {
+        char line[120];
+        std::snprintf(line, sizeof line, "  Not integrated: the mouth is %.0f wavelengths across, more than %.0f.",
+                      mouth_wavelengths(horn), max_integrated_wavelengths);
+        assessment.block = {"Aperture theory", line};
+    }
+    return assessment;
 }
 
 // With --analysis: the "Aperture theory" block on the console.
-void print_analysis(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis, Console& console,
-                    const RunOutputs& outputs) {
-    if (!outputs.analysis) return;
-    print_aperture_theory(console,
-                          aperture_theory_lines(analysis, shape == SavedTemplate::conical ? 0 : design.guide.wg_number));
+void print_analysis(const Assessment& assessment, Console& console, const RunOutputs& outputs) {
+    if (outputs.analysis) print_aperture_theory(console, assessment.block);
 }
 
 // With --analysis, after the two drawings: the "Radiation pattern" window,
 // and with --save its files under the run's saved name (the text with the
 // warnings too).
-void draw_pattern(const HornDesign& design, SavedTemplate shape, const HornAnalysis& analysis,
+void draw_pattern(const HornDesign& design, SavedTemplate shape, const Assessment& assessment,
                   const RunOutputs& outputs) {
+    const HornAnalysis& analysis = assessment.analysis;
     if (!outputs.analysis || !outputs.surface || !analysis.horn_exists) return;
     const std::string kind = saved_kind_name(design, shape);
     char heading[120];
@@ -74,8 +101,7 @@ void draw_pattern(const HornDesign& design, SavedTemplate shape, const HornAnaly
     const PatternPicture picture = radiation_pattern_picture(cuts, heading);
     const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
     if (!outputs.save_request) return;
-    std::vector<std::string> text =
-        aperture_theory_lines(analysis, shape == SavedTemplate::conical ? 0 : design.guide.wg_number);
+    std::vector<std::string> text = assessment.block;
     for (const HornCheck& check : analysis.checks) {
         if (&check == &analysis.checks.front()) text.push_back("");
         for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
@@ -87,10 +113,10 @@ void draw_pattern(const HornDesign& design, SavedTemplate shape, const HornAnaly
 // What follows a rectangular horn's report: its warnings, the half
 // template's corners, the 3D view and the template, the files when they are
 // asked for, the analysis when asked for, and the closing rule.
-void finish_rectangular(const HornDesign& design, RectangularKind kind, const HornAnalysis& analysis,
+void finish_rectangular(const HornDesign& design, RectangularKind kind, const Assessment& assessment,
                         Console& console, const RunOutputs& outputs) {
     // The pyramidal report ends with an empty line, the sectoral ones with text.
-    print_horn_warnings(console, analysis.checks,
+    print_horn_warnings(console, assessment.analysis.checks,
                         kind == RectangularKind::pyramidal ? WarningSpacing::blank_after : WarningSpacing::blank_around);
     print_corner_listing(console, half_template_geometry(design));
     if (outputs.surface) {
@@ -100,8 +126,8 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const Ho
         if (outputs.save_request)
             save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
     }
-    print_analysis(design, SavedTemplate::half_cutting, analysis, console, outputs);
-    draw_pattern(design, SavedTemplate::half_cutting, analysis, outputs);
+    print_analysis(assessment, console, outputs);
+    draw_pattern(design, SavedTemplate::half_cutting, assessment, outputs);
     print_closing_rule(console);
 }
 
@@ -129,9 +155,9 @@ bool run_pyramidal(HornDesign& design, Console& console, const RunOutputs& outpu
     const PyramidalHorn horn = design_pyramidal_horn(design.input, design.guide);
     fill_record(design, horn);
     print_pyramidal_report(console, horn);
-    const HornAnalysis analysis = assess_design(designed_horn_dimensions(design.input, design.guide, horn),
+    const Assessment assessment = assess_design(designed_horn_dimensions(design.input, design.guide, horn),
                                                 design.input, design.guide, outputs.analysis);
-    finish_rectangular(design, RectangularKind::pyramidal, analysis, console, outputs);
+    finish_rectangular(design, RectangularKind::pyramidal, assessment, console, outputs);
     return true;
 }
 
@@ -139,17 +165,17 @@ void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs
     const ConicalHorn horn = design_conical_horn(design.input);
     fill_record(design, horn);
     print_conical_report(console, horn);
-    const HornAnalysis analysis =
+    const Assessment assessment =
         assess_design(designed_horn_dimensions(design.input, horn), design.input, std::nullopt, outputs.analysis);
-    print_horn_warnings(console, analysis.checks, WarningSpacing::blank_before);
+    print_horn_warnings(console, assessment.analysis.checks, WarningSpacing::blank_before);
     print_conical_cutting_data(console, horn);
-    print_analysis(design, SavedTemplate::conical, analysis, console, outputs);
+    print_analysis(assessment, console, outputs);
     print_closing_rule(console);
     draw_conical_horn(design, outputs);
-    draw_pattern(design, SavedTemplate::conical, analysis, outputs);
+    draw_pattern(design, SavedTemplate::conical, assessment, outputs);
 }
 
-HornAnalysis sectoral_analysis(const HornDesign& design, const SectoralHorn& horn, const RunOutputs& outputs) {
+Assessment sectoral_assessment(const HornDesign& design, const SectoralHorn& horn, const RunOutputs& outputs) {
     return assess_design(designed_horn_dimensions(design.input, design.guide, horn, design.sectoral_choice),
                          design.input, design.guide, outputs.analysis);
 }
@@ -163,13 +189,13 @@ bool run_sectoral(HornDesign& design, Console& console, const RunOutputs& output
         const SectoralHorn horn = design_h_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_h_sectoral_report(console, horn);
-        finish_rectangular(design, RectangularKind::h_sectoral, sectoral_analysis(design, horn, outputs), console,
+        finish_rectangular(design, RectangularKind::h_sectoral, sectoral_assessment(design, horn, outputs), console,
                            outputs);
     } else {
         const SectoralHorn horn = design_e_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_e_sectoral_report(console, horn);
-        finish_rectangular(design, RectangularKind::e_sectoral, sectoral_analysis(design, horn, outputs), console,
+        finish_rectangular(design, RectangularKind::e_sectoral, sectoral_assessment(design, horn, outputs), console,
                            outputs);
         print_line(console, "Any key to continue");
     }

@@ -40,7 +40,7 @@ std::string millimetres_or_none(const std::optional<double>& metres) {
 // One line of the block: a 26-character label, the E-plane figure in a
 // 12-character column, then the H-plane figure.
 std::string plane_line(const char* label, const std::string& e_plane, const std::string& h_plane) {
-    return printed("  %-24sE %-12sH %s", label, e_plane.c_str(), h_plane.c_str());
+    return printed("  %-24sE %-11s H %s", label, e_plane.c_str(), h_plane.c_str());
 }
 
 }  // namespace
