@@ -432,3 +432,22 @@ TEST(ProgramFlow, AnalysisOnlyAddsLines) {
     without.erase(without.begin() + long(block), without.begin() + long(block) + 9);
     EXPECT_EQ(without, plain.lines);
 }
+
+// A degenerate design's mouth (80 dB: the H-plane search runs away, a mouth
+// some 24 km wide) is checked but not integrated, and the run goes on; no
+// pattern window opens.
+TEST(ProgramFlow, AnalysisLeavesAMouthTooWideToIntegrate) {
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    record_surface_calls(surface, true);
+    RunOutputs outputs{&surface, nullptr, true};
+    const FlowRun run = run_flow("O10\r80\rP\r\x1b", outputs);
+    const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
+    ASSERT_LT(block + 2, run.lines.size());
+    EXPECT_TRUE(run.lines[block + 2].starts_with("  Not integrated: the mouth is ")) << run.lines[block + 2];
+    EXPECT_TRUE(run.lines[block + 2].ends_with(" wavelengths across, more than 1000.")) << run.lines[block + 2];
+    EXPECT_EQ(count_lines(run.lines, "------------------------------------"), 1);
+    int opened = 0;
+    for (const std::string& call : recorded_surface_calls(surface)) opened += call.starts_with("open_window(");
+    EXPECT_EQ(opened, 2);
+}
