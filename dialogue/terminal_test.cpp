@@ -482,13 +482,12 @@ TEST(TerminalPty, RawModeDeliversControlKeysAndIsUndoneAtTheEnd) {
     ASSERT_TRUE(read_until(child, "ready"));
     termios during{};
     tcgetattr(child.slave, &during);
-    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
     EXPECT_EQ(during.c_iflag & (IXON | ICRNL), 0u);
-    // Ctrl+C, Ctrl+\, Ctrl+Z, Ctrl+S and Ctrl+Q are keys; an arrow is one key.
-    ASSERT_EQ(write(child.master, "\x03\x1c\x1a\x13\x11\x1b[A", 8), 8);
-    EXPECT_TRUE(read_until(child, "key 03"));
-    EXPECT_TRUE(read_until(child, "key 1c"));
-    EXPECT_TRUE(read_until(child, "key 1a"));
+    // Ctrl+C, Ctrl+\ and Ctrl+Z signal (the scenarios end and stop the
+    // program by them); Ctrl+S and Ctrl+Q are keys; an arrow is one key.
+    EXPECT_NE(during.c_lflag & ISIG, 0u);
+    ASSERT_EQ(write(child.master, "\x13\x11\x1b[A", 5), 5);
     EXPECT_TRUE(read_until(child, "key 13"));
     EXPECT_TRUE(read_until(child, "key 11"));
     EXPECT_TRUE(read_until(child, "key 48"));  // up: NUL and scan code 72

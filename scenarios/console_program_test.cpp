@@ -77,7 +77,7 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "(Y/n)"));
     press_keys(terminal.tmux, {"Enter"});
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "[esc] to end"));
-    press_keys(terminal.tmux, {"q", "C-c", "Escape"});
+    press_keys(terminal.tmux, {"q", "C-d", "Escape"});
     ASSERT_TRUE(terminal.wait_for_file("after"));
 
     EXPECT_EQ(file_text(terminal.path("before")), file_text(terminal.path("after")));
