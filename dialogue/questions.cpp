@@ -60,14 +60,16 @@ void print_decimal_comma_note(Console& console, long double value, std::string_v
 
 // Prints the prompt and reads a number until it is not zero; a zero answer
 // (an empty line, text without a number) asks again on the next line. An
-// answer cut short at a decimal comma is told under the answer, zero or not.
+// accepted answer cut short at a decimal comma is told under the answer.
 long double read_nonzero_number(Console& console, std::string_view prompt, std::string_view unit) {
     for (;;) {
         print_text(console, prompt);
         const std::string line = read_line(console);
         const long double value = parse_number(first_field(line));
-        if (first_field_ends_at_decimal_comma(line)) print_decimal_comma_note(console, value, unit);
-        if (value != 0) return value;
+        if (value != 0) {
+            if (first_field_ends_at_decimal_comma(line)) print_decimal_comma_note(console, value, unit);
+            return value;
+        }
         set_cursor(console, cursor_row(console), 1);
     }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support/program_run.h"
 #include "test_support/pty_program.h"
 
 namespace {
@@ -24,11 +25,14 @@ void expect_terminal_as_before(const PtyProgram& program) {
     EXPECT_EQ(std::memcmp(after.c_cc, program.before.c_cc, sizeof after.c_cc), 0);
     // The output ends with colours reset and the cursor shown; only a move
     // of the cursor below the text and a line end may follow (CR LF, to
-    // which the terminal, cooked again, adds its own CR).
+    // which the terminal, cooked again, adds its own CR), and on standard
+    // error, once the run has made its drawings, the missing display told.
     std::size_t end = program.output.rfind("\x1b[0m\x1b[?25h");
     ASSERT_NE(end, std::string::npos) << "no colour reset and cursor shown";
     std::string tail = program.output.substr(end + 10);
-    EXPECT_TRUE(std::regex_match(tail, std::regex("(\x1b\\[[0-9]+;[0-9]+H)?(\r+\n)?"))) << testing::PrintToString(tail);
+    const std::string note = undisplayed_drawings_line.substr(0, undisplayed_drawings_line.size() - 1);
+    EXPECT_TRUE(std::regex_match(tail, std::regex("(\x1b\\[[0-9]+;[0-9]+H)?(\r+\n)?(" + note + "\r\n)?")))
+        << testing::PrintToString(tail);
 }
 
 enum class Where { number_prompt, final_wait };
