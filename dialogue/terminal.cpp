@@ -248,11 +248,17 @@ void suspend_process() {
     if (locked) output_lock.unlock();
 }
 
-// SIGCONT alone (after SIGSTOP from outside, say): raw mode and a repaint.
+// SIGCONT alone (after SIGSTOP from outside, say, which the program never
+// sees): the terminal's cursor is wherever the shell left it, so the
+// suspend bytes first (below the text, or a fresh line), then raw mode and
+// the repaint.
 void continue_process() {
     const bool locked = output_lock.try_lock_for(suspend_lock_wait);
     const int index = crash_published.load();
-    resume_terminal(index >= 0 ? &crash_copies[index] : nullptr);
+    const CrashRestore* restore = index >= 0 ? &crash_copies[index] : nullptr;
+    if (restore && locked && restore->out_fd >= 0 && in_foreground(restore->fd))
+        write_before(restore->out_fd, restore->suspend_bytes, std::chrono::steady_clock::now() + suspend_lock_wait);
+    resume_terminal(restore);
     if (locked) output_lock.unlock();
 }
 
