@@ -241,7 +241,9 @@ void suspend_process() {
         if (locked && restore->out_fd >= 0)
             write_before(restore->out_fd, restore->suspend_bytes,
                          std::chrono::steady_clock::now() + suspend_lock_wait);
-        if (restore->restore_termios) tcsetattr(restore->fd, TCSADRAIN, &restore->saved);
+        // TCSANOW: the bytes are in the terminal already, and a terminal that
+        // takes no output must not hold the stop up.
+        if (restore->restore_termios) tcsetattr(restore->fd, TCSANOW, &restore->saved);
     }
     stop_process_by(SIGTSTP);
     resume_terminal(restore);
