@@ -210,16 +210,20 @@ void stop_process_by(int signal_number) {
     sigtimedwait(&cont, nullptr, &no_wait);
 }
 
-// Whether the process group of the program is the terminal's foreground one.
-bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+// Whether another process group than the program's has the terminal (a
+// terminal that is not the program's controlling one has none).
+bool in_background(int fd) {
+    const pid_t foreground = tcgetpgrp(fd);
+    return foreground > 0 && foreground != getpgrp();
+}
 
 // The program runs again after a stop (or was sent SIGCONT alone): raw mode
 // again when the console had it, once the program has the terminal (sent on
 // with `bg`, it stops until `fg` gives it back), and a whole repaint.
 void resume_terminal(const CrashRestore* restore) {
     if (restore && restore->restore_termios) {
-        if (!in_foreground(restore->fd)) stop_process_by(SIGTTOU);
-        if (in_foreground(restore->fd)) {
+        if (in_background(restore->fd)) stop_process_by(SIGTTOU);
+        if (!in_background(restore->fd)) {
             const termios raw = raw_mode_settings(restore->saved);
             tcsetattr(restore->fd, TCSANOW, &raw);
         }
@@ -258,7 +262,7 @@ void continue_process() {
     const bool locked = output_lock.try_lock_for(suspend_lock_wait);
     const int index = crash_published.load();
     const CrashRestore* restore = index >= 0 ? &crash_copies[index] : nullptr;
-    if (restore && locked && restore->out_fd >= 0 && in_foreground(restore->fd))
+    if (restore && locked && restore->out_fd >= 0 && !in_background(restore->fd))
         write_before(restore->out_fd, restore->suspend_bytes, std::chrono::steady_clock::now() + suspend_lock_wait);
     resume_terminal(restore);
     if (locked) output_lock.unlock();
