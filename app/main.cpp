@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <memory>
@@ -144,11 +145,16 @@ int main(int argc, char** argv) {
     install_console_signals();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
+    bool drawings_reached = false;
+    if (!display_named(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")))
+        at_program_end([request, &drawings_reached] {
+            if (drawings_reached) std::fputs(undisplayed_drawings_note(request.get()).c_str(), stderr);
+        });
     if (request) {
         request->paper = paper;
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();
-    int status = run_dialogue(console, {&surface, request.get(), analysis});
+    int status = run_dialogue(console, {&surface, request.get(), analysis, &drawings_reached});
     end_program(status);
 }

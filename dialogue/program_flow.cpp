@@ -120,6 +120,7 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const As
                         kind == RectangularKind::pyramidal ? WarningSpacing::blank_after : WarningSpacing::blank_around);
     print_corner_listing(console, half_template_geometry(design));
     if (outputs.surface) {
+        if (outputs.drawings_reached) *outputs.drawings_reached = true;
         DrawingSurface& surface = *outputs.surface;
         const DrawnWindows windows{draw_rectangular_3d_view(design, kind, surface),
                                    draw_half_cutting_template(design, surface)};
@@ -134,6 +135,7 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const As
 // The conical horn's 3D view and cutting template, then the files.
 void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
     if (!outputs.surface) return;
+    if (outputs.drawings_reached) *outputs.drawings_reached = true;
     DrawingSurface& surface = *outputs.surface;
     const DrawnWindows windows{draw_conical_3d_view(design, surface), draw_conical_template(design, surface)};
     if (outputs.save_request)
@@ -236,6 +238,20 @@ int run_dialogue_on(HornDesign& design, Console& console, const RunOutputs& outp
     // 4. The end of the run.
     end_of_run(console);
     return 0;
+}
+
+bool display_named(const char* sdl_video_driver, const char* display, const char* wayland_display) {
+    for (const char* name : {sdl_video_driver, display, wayland_display})
+        if (name != nullptr && name[0] != '\0') return true;
+    return false;
+}
+
+std::string undisplayed_drawings_note(const SaveRequest* request) {
+    std::string note = "vantorix: no display was found, so the drawings were not shown";
+    if (request == nullptr) note += "; --save DIR writes them into files";
+    else if (!request->written.empty()) note += "; they are in the files listed above";
+    else note += " (nor saved: see above)";
+    return note + "\n";
 }
 
 void end_of_run(Console& console) {

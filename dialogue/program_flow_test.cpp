@@ -158,7 +158,6 @@ TEST(ProgramFlow, StoresAcceptedAnswers) {
     };
     const Case cases[] = {
         {"10", "20", 10000, 20},
-        {"10,5", "20", 10000, 20},
         {"9.5", "18.5dB", 9500, 18.5f},
         {"-3", "-3", -3000, -3},
         {"12.5GHz", " 15", 12500, 15},
@@ -170,6 +169,23 @@ TEST(ProgramFlow, StoresAcceptedAnswers) {
                                                                   gain_prompt + c.gain, ""}}));
         EXPECT_EQ(run.design.input.freq_mhz, c.freq_mhz);
         EXPECT_EQ(run.design.input.gain_db, c.gain_db);
+    }
+}
+
+// A decimal comma ends the number; the line under the answer tells the
+// figure as read, in light red (12), and the text after it is grey again.
+TEST(ProgramFlow, DecimalCommaAnswersAreToldInTheWarningColour) {
+    FlowRun run = run_flow("o-9.25,5\r20,5\r" + finish_conical);
+    expect_prefix(run.lines, concatenated({title_screen_lines('O'),
+                                           {frequency_prompt + "-9.25,5",
+                                            "  read as -9.25 GHz (the decimal point is a full stop)",
+                                            gain_prompt + "20,5", "  read as 20 dB (the decimal point is a full stop)",
+                                            ""}}));
+    EXPECT_EQ(run.design.input.freq_mhz, -9250.0f);
+    EXPECT_EQ(run.design.input.gain_db, 20.0f);
+    for (int row : {11, 13}) {  // under the prompts of rows 10 and 12
+        EXPECT_EQ(screen_attribute(run.console, row, 3), warning_color) << row;
+        EXPECT_EQ(screen_attribute(run.console, row + 1, 10), 7) << row + 1;
     }
 }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr int color_text = 7;
 constexpr int color_listing = 3;  // cyan
 constexpr int color_heading = 15;
-constexpr int color_warning = 4;  // red
 
 // printf into a string; the texts here are short.
 template <typename... Values>
@@ -211,7 +210,7 @@ std::vector<std::string> wrapped_lines(std::string_view text, std::size_t width,
 void print_horn_warnings(Console& console, const std::vector<HornCheck>& checks, WarningSpacing spacing) {
     if (checks.empty()) return;
     if (spacing != WarningSpacing::blank_after) end_line(console);
-    set_color(console, color_warning);
+    set_color(console, warning_color);
     for (const HornCheck& check : checks)
         for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
             print_line(console, line);

@@ -75,7 +75,8 @@ TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
         const std::string stem = (dir / c.kind).string();
         const std::string listed = "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " +
                                    stem + "-template.pdf, " + stem + "-template.svg, " + stem +
-                                   "-template.dxf, " + stem + "-template-tiled.pdf\n";
+                                   "-template.dxf, " + stem + "-template-tiled.pdf\n" +
+                                   undisplayed_saved_drawings_line;
         EXPECT_EQ(run.err, listed);
         // After the run: the report is the last thing written, after the screen.
         EXPECT_TRUE(run.out_and_err.ends_with(listed));
@@ -90,10 +91,11 @@ TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
     fs::remove_all(dir);
 }
 
+// Only the missing display is told.
 TEST(CommandLine, WithoutOptionsNothingIsSavedOrReported) {
     const ProgramRun run = run_program(pyramidal_keys);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, undisplayed_drawings_line);
 }
 
 TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
@@ -111,7 +113,7 @@ TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
         EXPECT_NE(run.out_and_err.find("[esc] to end"), std::string::npos);
         const std::string message = "vantorix: could not write " + (dir / "pyramidal-3d-view.png").string() +
                                     ": cannot make the folder " + dir.string() + ": Not a directory" +
-                                    " (and 5 more files)\n";
+                                    " (and 5 more files)\n" + undisplayed_unsaved_drawings_line;
         EXPECT_EQ(run.err, message);
         EXPECT_TRUE(run.out_and_err.ends_with(message));
     }
@@ -129,7 +131,7 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
                            "-template.pdf: the page would be 3334049.5 x 17367.9 mm, larger than a PDF page "
                            "can be (5080 mm on a side) (and 2 more files)\n"
                            "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " + stem +
-                           "-template.dxf\n");
+                           "-template.dxf\n" + undisplayed_saved_drawings_line);
     fs::remove_all(dir);
 
     // Every design at any gain ends after ESC, its pictures and DXF
