@@ -145,14 +145,43 @@ PatternPicture radiation_pattern_picture(const PatternCuts& cuts, std::string_vi
     picture.strokes.push_back(cut_stroke(cuts.h_plane_db, cuts.step_deg, h_plane_color));
     picture.strokes.push_back(cut_stroke(cuts.e_plane_db, cuts.step_deg, e_plane_color));
 
-    // 4. The legend at the top right, where the cuts have fallen far, and
-    //    the heading above the plot.
-    const float legend_x = plot_right - 110;
+    // 4. The legend where no cut passes: the first of a few places, from the
+    //    top right (where most cuts have fallen far) down and to the left,
+    //    that no sample of either cut falls in; else the one that fewest do.
     const struct {
         const char* name;
         Color color;
     } entries[] = {{"E-plane", e_plane_color}, {"H-plane", h_plane_color}};
-    float legend_y = level_y(-13);
+    const float legend_width = 34 + text_width("H-plane");
+    const float legend_height = 2 * text_height + 3;
+    const struct {
+        float x;
+        double top_db;
+    } places[] = {{plot_right - 110, -13}, {plot_right - 110, -22}, {plot_right - 110, -31},
+                  {plot_left + 200, -31},  {plot_left + 40, -31},   {plot_left + 200, -22}};
+    auto samples_inside = [&](float left, float top) {
+        const float right = left + legend_width + 4, bottom = top - legend_height - 4;
+        int inside = 0;
+        for (const std::vector<double>* cut : {&cuts.e_plane_db, &cuts.h_plane_db})
+            for (std::size_t i = 0; i < cut->size(); ++i) {
+                const double angle = double(i) * cuts.step_deg;
+                if (angle > pattern_max_angle_deg + 1e-9) break;
+                const float x = angle_x(angle), y = level_y((*cut)[i]);
+                inside += x >= left - 4 && x <= right && y <= top + text_height / 2 + 4 && y >= bottom;
+            }
+        return inside;
+    };
+    float legend_x = places[0].x, legend_y = level_y(places[0].top_db);
+    int fewest = -1;
+    for (const auto& place : places) {
+        const int inside = samples_inside(place.x, level_y(place.top_db));
+        if (fewest < 0 || inside < fewest) {
+            fewest = inside;
+            legend_x = place.x;
+            legend_y = level_y(place.top_db);
+        }
+        if (inside == 0) break;
+    }
     for (const auto& entry : entries) {
         PlotStroke sample = straight(legend_x, legend_y, legend_x + 28, legend_y, entry.color);
         sample.width = 2;

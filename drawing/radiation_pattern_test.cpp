@@ -119,3 +119,34 @@ TEST(RadiationPatternSvg, WritesTheSamePlot) {
     EXPECT_EQ(svg.rfind("</svg>"), svg.size() - 7);
     EXPECT_NE(write_radiation_pattern_svg({}, folder.file("no-such-folder/pattern.svg")), "");
 }
+
+// A horn of low gain whose cuts fall slowly pass where the legend stands
+// for most horns (top right): the legend moves where no sample falls on
+// its names.
+TEST(RadiationPatternPicture, TheLegendStandsWhereNoCutPasses) {
+    const struct {
+        const char* what;
+        double db_per_degree;
+    } cases[] = {{"steep cuts", 1.0}, {"cuts through the top right", 1.0 / 6}, {"nearly flat cuts", 1.0 / 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PatternCuts cuts;
+        cuts.step_deg = 0.5;
+        for (int i = 0; i <= 180; ++i) {
+            cuts.e_plane_db.push_back(-0.5 * i * c.db_per_degree);
+            cuts.h_plane_db.push_back(-0.5 * i * c.db_per_degree * 1.2);
+        }
+        const PatternPicture picture = radiation_pattern_picture(cuts, "Pyramidal horn, 10 GHz");
+        for (const char* name : {"E-plane", "H-plane"}) {
+            const PlotLabel* l = label(picture, name);
+            ASSERT_NE(l, nullptr);
+            const float left = l->top_left.x - 34, right = l->top_left.x + 6 * 7, top = l->top_left.y,
+                        bottom = top - 13;
+            for (const PlotStroke* cut : {stroke_of_color(picture, e_plane_color, 2),
+                                          stroke_of_color(picture, h_plane_color, 2)})
+                for (const PlotPoint& p : cut->points)
+                    EXPECT_FALSE(p.x >= left && p.x <= right && p.y <= top && p.y >= bottom)
+                        << name << " crossed at " << p.x << ", " << p.y;
+        }
+    }
+}
