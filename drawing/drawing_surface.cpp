@@ -240,20 +240,6 @@ bool picture_size_valid(int width, int height) {
     return width >= 0 && height >= 0 && width <= picture_side_limit && height <= picture_side_limit;
 }
 
-// Lines and boxes are crisp; text is smoothed in grey (no colour fringes),
-// with metrics on whole pixels, in the windows' font at 8 points.
-void set_drawing_font(cairo_t* cairo, double dots_per_inch) {
-    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-    cairo_select_font_face(cairo, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, drawing_font_pixels(dots_per_inch));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_set_font_options(cairo, options);
-    cairo_font_options_destroy(options);
-}
-
 // The window's picture, filled with the background, with its font chosen
 // for the window's dots per inch; false when Cairo cannot make it.
 bool make_picture(SurfaceWindow& w) {
@@ -413,18 +399,7 @@ SurfaceWindow* played_window(SurfaceCore& core, WindowHandle handle) {
     return w != nullptr && play_record(*w) ? w : nullptr;
 }
 
-void prepare_drawing_font(double dots_per_inch) {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cairo = cairo_create(picture);
-    set_drawing_font(cairo, dots_per_inch);
-    // The glyphs of numbers and labels, loaded into Cairo's font cache,
-    // which keeps the font after this context goes.
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo, "0123456789.,-+= ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz()\u00b0",
-                       &extents);
-    cairo_destroy(cairo);
-    cairo_surface_destroy(picture);
-}
+void prepare_drawing_font(double dots_per_inch) { open_drawing_font(dots_per_inch); }
 
 // ---- the operations ----------------------------------------------------------
 
@@ -484,8 +459,9 @@ WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int 
         // Shown: the picture is made now and every step played as it comes.
         // fontconfig's first look is slow: not under the lock (the UI
         // thread has mostly taken it already).
+        const double dots_per_inch = w.dots_per_inch;
         lock.unlock();
-        drawing_font_family();
+        open_drawing_font(dots_per_inch);
         lock.lock();
         if (!make_picture(w)) return 0;
         w.played_at_once = true;
