@@ -14,8 +14,19 @@ them alike:
      under a private Xvfb;
   4. under Xvfb, with both windows open and the program idle at its final
      wait: wake-ups per second of all its threads (context switches) and the
-     share of a core used, over S seconds.
+     share of a core used, over S seconds; and the same at the frequency
+     prompt, before any window;
+  5. under Xvfb, the last answer key (Enter at "Is this OK  (Y/n)", typed a
+     second after the keys before it, as a person would) to both windows
+     mapped and painted, read back from the screen (XGetImage) until every
+     pixel of both client areas equals the window pictures that --save
+     writes; then ESC to the program's end;
+  6. the shared objects mapped at the final wait, with and without a
+     display;
+  7. where the time of one --save run goes: the files' write times from
+     an strace of one run (strace slows it; the shares are what count).
 """
+import ctypes
 import argparse
 import os
 import shutil
@@ -109,6 +120,148 @@ def idle_figures(binary, display, seconds):
     return switches / seconds, 100.0 * ticks / hz / seconds
 
 
+# ---- the screen read back through Xlib (ctypes) ---------------------------
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """One connection to the X server, reading back client areas."""
+    Z_PIXMAP = 2
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x.XOpenDisplay(display.encode())
+        self.root = self.x.XDefaultRootWindow(self.display)
+
+    def area(self, left, top, width, height):
+        """The area's pixels as (blue, green, red) byte strings, one byte a pixel."""
+        image = self.x.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF,
+                                 self.Z_PIXMAP)
+        try:
+            data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        finally:
+            self.x.XFree(image.contents.data)
+            self.x.XFree(image)
+        return data[0::4], data[1::4], data[2::4]
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+def picture_planes(png):
+    """A saved window picture as (blue, green, red) byte strings."""
+    bgr = subprocess.run(["convert", png, "-depth", "8", "bgr:-"], capture_output=True, check=True).stdout
+    return bgr[0::3], bgr[1::3], bgr[2::3]
+
+
+WINDOWS_AT = [(30, 100), (550, 100)]  # the client areas' corners, no window manager
+
+
+def window_latency(binary, display, screen, pictures):
+    """Milliseconds from the last answer key to both windows painted, and
+    from ESC to the end of the program."""
+    env = dict(os.environ, DISPLAY=display, DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
+    read_end, write_end = os.pipe()
+    program = subprocess.Popen([binary], stdin=read_end, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=env)
+    os.close(read_end)
+    keys = DESIGNS["pyramidal"]
+    os.write(write_end, keys[:-2])  # up to the Y/n question
+    time.sleep(1)
+    os.write(write_end, keys[-2:-1])
+    start = time.perf_counter_ns()
+    painted = None
+    while time.perf_counter_ns() - start < 5e9:
+        if all(screen.area(x, y, 500, 500) == picture for (x, y), picture in zip(WINDOWS_AT, pictures)):
+            painted = (time.perf_counter_ns() - start) / 1e6
+            break
+    start = time.perf_counter_ns()
+    os.write(write_end, b"\x1b")
+    program.wait(timeout=10)
+    ended = (time.perf_counter_ns() - start) / 1e6
+    os.close(write_end)
+    return painted, ended
+
+
+def mapped_objects(binary, env):
+    """The shared objects mapped at the final wait."""
+    read_end, write_end = os.pipe()
+    program = subprocess.Popen([binary], stdin=read_end, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=env)
+    os.close(read_end)
+    os.write(write_end, DESIGNS["pyramidal"][:-1])
+    time.sleep(1.5)
+    with open(f"/proc/{program.pid}/maps") as maps:
+        objects = {line.split()[-1] for line in maps if ".so" in line.split()[-1]}
+    os.write(write_end, b"\x1b")
+    os.close(write_end)
+    program.wait(timeout=10)
+    return sorted(objects)
+
+
+def prompt_idle_figures(binary, env, seconds):
+    """Wake-ups per second and CPU ticks at the frequency prompt."""
+    read_end, write_end = os.pipe()
+    program = subprocess.Popen([binary], stdin=read_end, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=env)
+    os.close(read_end)
+    os.write(write_end, b"O")
+    time.sleep(1)
+    switches, ticks = thread_switches(program.pid), cpu_ticks(program.pid)
+    time.sleep(seconds)
+    switches = thread_switches(program.pid) - switches
+    ticks = cpu_ticks(program.pid) - ticks
+    os.write(write_end, b"10\r20\rP\r\x1b")
+    os.close(write_end)
+    program.wait(timeout=10)
+    return switches / seconds, ticks
+
+
+def save_breakdown(binary, env, scratch):
+    """Per saved file, the milliseconds from the previous file (or the
+    program's start) to its rename into place, from one strace run."""
+    folder = os.path.join(scratch, "traced")
+    trace = os.path.join(scratch, "trace")
+    shutil.rmtree(folder, ignore_errors=True)
+    subprocess.run(["strace", "-f", "-ttt", "-e", "trace=execve,openat,rename,renameat,renameat2", "-o", trace,
+                    binary, "--save", folder], input=DESIGNS["pyramidal"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, env=env)
+    steps, start, previous = [], None, None
+    with open(trace) as lines:
+        for line in lines:
+            fields = line.split(None, 2)
+            if len(fields) < 3:
+                continue
+            stamp, call = float(fields[1]), fields[2]
+            if start is None:
+                start = previous = stamp
+            if call.startswith("openat") and "fonts.conf" in call and not any(s[0] == "fontconfig starts" for s in steps):
+                steps.append(("fontconfig starts", (stamp - previous) * 1e3))
+                previous = stamp
+            if call.startswith("rename") and folder in call:
+                name = call.split('"')[-2].rsplit("/", 1)[-1]
+                steps.append((name, (stamp - previous) * 1e3))
+                previous = stamp
+            end = stamp
+    steps.append(("the rest, to the end", (end - previous) * 1e3))
+    return steps, (end - start) * 1e3
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=30)
@@ -154,14 +307,54 @@ def main():
                                             for _ in range(5))
                 print(f"  {name}: {alone / 1024:5.1f} MB without a display, {windows / 1024:5.1f} MB with windows")
 
-            # 4. Idle with windows open.
+            # 4. Idle with windows open, and at a prompt.
             print(f"idle at the final wait with both windows open, {args.idle_seconds:g} s")
             for name, binary in zip(names, args.binaries):
                 wakeups, core = idle_figures(binary, display, args.idle_seconds)
                 print(f"  {name}: {wakeups:6.1f} wake-ups per second, {core:5.2f} % of a core")
+            print(f"idle at the frequency prompt, {args.idle_seconds:g} s")
+            for name, binary in zip(names, args.binaries):
+                for label, penv in (("without a display", env), ("with a display", xenv)):
+                    wakeups, ticks = prompt_idle_figures(binary, penv, args.idle_seconds)
+                    print(f"  {name} {label}: {wakeups:6.1f} wake-ups per second, {ticks} CPU ticks")
+
+            # 5. Last key to both windows painted, and ESC to the end.
+            pictures_dir = os.path.join(scratch, "pictures")
+            shutil.rmtree(pictures_dir, ignore_errors=True)
+            subprocess.run([args.binaries[0], "--save", pictures_dir], input=DESIGNS["pyramidal"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+            pictures = [picture_planes(os.path.join(pictures_dir, f"pyramidal-{kind}.png"))
+                        for kind in ("3d-view", "template")]
+            screen = Screen(display)
+            painted, ended = {}, {}
+            for _ in range(args.runs):
+                for name, binary in zip(names, args.binaries):
+                    p, e = window_latency(binary, display, screen, pictures)
+                    painted.setdefault(name, []).append(p if p is not None else float("inf"))
+                    ended.setdefault(name, []).append(e)
+            screen.close()
+            print(f"under Xvfb, medians of {args.runs} interleaved runs, pyramidal design")
+            for name in names:
+                missed = sum(1 for p in painted[name] if p == float("inf"))
+                print(f"  {name}: last key to both windows painted {statistics.median(painted[name]):7.2f} ms"
+                      f"{f' ({missed} runs never matched)' if missed else ''}; "
+                      f"ESC to the end {statistics.median(ended[name]):6.2f} ms")
+
+            # 6. The shared objects at the final wait.
+            print("shared objects mapped at the final wait (pyramidal)")
+            for name, binary in zip(names, args.binaries):
+                alone, windows = mapped_objects(binary, env), mapped_objects(binary, xenv)
+                print(f"  {name}: {len(alone)} without a display, {len(windows)} with windows")
         finally:
             server.terminate()
             server.wait()
+
+        # 7. Where a --save run's time goes.
+        if shutil.which("strace"):
+            print("one --save run under strace -ttt (pyramidal), ms")
+            for name, binary in zip(names, args.binaries):
+                steps, total = save_breakdown(binary, env, scratch)
+                print(f"  {name}: {total:6.1f} in all: " + ", ".join(f"{what} {ms:.1f}" for what, ms in steps))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -426,7 +426,7 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode) {
         core->mode = mode;
     }
     // The step holds the core, so it stays safe whatever becomes of `surface`.
-    at_program_end([core] { stop_screen_link(*core); });
+    at_program_end([core] { leave_screen_link(*core); });
     if (mode == DisplayMode::automatic) start_screen_link(core);
 }
 

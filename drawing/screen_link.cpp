@@ -135,6 +135,11 @@ void start_screen_link(const std::shared_ptr<SurfaceCore>& core) {
     core->ui_thread = std::move(thread);
 }
 
+void leave_screen_link(SurfaceCore& core) {
+    Lock lock(core.lock);
+    core.stop_requested = true;
+}
+
 void stop_screen_link(SurfaceCore& core) {
     std::thread thread;
     {

@@ -214,8 +214,9 @@ void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
             w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
         w.changed = {0, 0, width, height};
     }
-    if (window != nullptr) present_window(core, w);
+    // open_window goes on drawing while the first picture is copied.
     core.link_changed.notify_all();
+    if (window != nullptr) present_window(core, w);
 }
 
 SurfaceWindow* window_of_event(SurfaceCore& core, Uint32 window_id) {

@@ -203,3 +203,9 @@ void give_up_display(SurfaceCore& core);
 // every SDL window closes. A thread that its display holds is let be.
 inline constexpr auto stop_wait_limit = std::chrono::seconds(1);
 void stop_screen_link(SurfaceCore& core);
+
+// The program's end step: the UI thread is to do nothing more, and the
+// windows go with the process, whose end closes its display connection
+// (the display then takes every window down at once), without waiting for
+// SDL to take them down one by one.
+void leave_screen_link(SurfaceCore& core);
