@@ -18,9 +18,10 @@ them alike:
      prompt, before any window;
   5. under Xvfb, the last answer key (Enter at "Is this OK  (Y/n)", typed a
      second after the keys before it, as a person would) to both windows
-     mapped and painted, read back from the screen (XGetImage) until every
-     pixel of both client areas equals the window pictures that --save
-     writes; then ESC to the program's end;
+     mapped and painted, read back from the screen (XGetImage, each window
+     in turn, about every 0.8 ms) until every pixel of both client areas
+     equals the window pictures that --save writes; then ESC to the
+     program's end (waitpid);
   6. the shared objects mapped at the final wait, with and without a
      display;
   7. where the time of one --save run goes: the files' write times from
@@ -149,24 +150,36 @@ class Screen:
         self.root = self.x.XDefaultRootWindow(self.display)
 
     def area(self, left, top, width, height):
-        """The area's pixels as (blue, green, red) byte strings, one byte a pixel."""
+        """The area's pixels as the server gives them: blue, green, red and
+        a fourth byte each, row after row (a 24-bit screen)."""
         image = self.x.XGetImage(self.display, self.root, left, top, width, height, 0xFFFFFFFF,
                                  self.Z_PIXMAP)
         try:
-            data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+            return ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
         finally:
             self.x.XFree(image.contents.data)
             self.x.XFree(image)
-        return data[0::4], data[1::4], data[2::4]
 
     def close(self):
         self.x.XCloseDisplay(self.display)
 
 
-def picture_planes(png):
-    """A saved window picture as (blue, green, red) byte strings."""
+def picture_pixels(png):
+    """A saved window picture as Screen.area gives it where SDL painted it
+    (the fourth byte 255)."""
     bgr = subprocess.run(["convert", png, "-depth", "8", "bgr:-"], capture_output=True, check=True).stdout
-    return bgr[0::3], bgr[1::3], bgr[2::3]
+    pixels = bytearray(b"\xff" * (len(bgr) // 3 * 4))
+    for plane in range(3):
+        pixels[plane::4] = bgr[plane::3]
+    return bytes(pixels)
+
+
+def sample_rows(picture, count=8):
+    """Rows of a 500 by 500 picture that hold more than the background,
+    spread over it."""
+    background = picture[:4] * 500
+    inked = [row for row in range(500) if picture[row * 2000:(row + 1) * 2000] != background]
+    return inked[::max(1, len(inked) // count)][:count] or [0]
 
 
 WINDOWS_AT = [(30, 100), (550, 100)]  # the client areas' corners, no window manager
@@ -186,10 +199,20 @@ def window_latency(binary, display, screen, pictures):
     os.write(write_end, keys[-2:-1])
     start = time.perf_counter_ns()
     painted = None
-    while time.perf_counter_ns() - start < 5e9:
-        if all(screen.area(x, y, 500, 500) == picture for (x, y), picture in zip(WINDOWS_AT, pictures)):
+    # Each window in turn: a few of its inked rows first (small reads that
+    # keep the single-threaded server free for the program), and the whole
+    # client area (a 0.6 ms read) once they match.
+    waiting = list(zip(WINDOWS_AT, pictures))
+    while waiting and time.perf_counter_ns() - start < 5e9:
+        (x, y), (picture, rows) = waiting[0]
+        if (all(screen.area(x, y + row, 500, 1) == picture[row * 2000:(row + 1) * 2000] for row in rows)
+                and screen.area(x, y, 500, 500) == picture):
+            waiting.pop(0)
             painted = (time.perf_counter_ns() - start) / 1e6
-            break
+        else:
+            time.sleep(0.0005)
+    if waiting:
+        painted = None
     start = time.perf_counter_ns()
     os.write(write_end, b"\x1b")
     program.wait(timeout=10)
@@ -323,8 +346,9 @@ def main():
             shutil.rmtree(pictures_dir, ignore_errors=True)
             subprocess.run([args.binaries[0], "--save", pictures_dir], input=DESIGNS["pyramidal"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-            pictures = [picture_planes(os.path.join(pictures_dir, f"pyramidal-{kind}.png"))
+            pictures = [picture_pixels(os.path.join(pictures_dir, f"pyramidal-{kind}.png"))
                         for kind in ("3d-view", "template")]
+            pictures = [(picture, sample_rows(picture)) for picture in pictures]
             screen = Screen(display)
             painted, ended = {}, {}
             for _ in range(args.runs):
