@@ -276,7 +276,7 @@ def save_breakdown(binary, env, scratch):
             if call.startswith("openat") and "fonts.conf" in call and not any(s[0] == "fontconfig starts" for s in steps):
                 steps.append(("fontconfig starts", (stamp - previous) * 1e3))
                 previous = stamp
-            if call.startswith("rename") and folder in call:
+            if call.startswith("rename") and "pyramidal-" in call:
                 name = call.split('"')[-2].rsplit("/", 1)[-1]
                 steps.append((name, (stamp - previous) * 1e3))
                 previous = stamp
