@@ -95,6 +95,19 @@ def thread_switches(pid):
     return total
 
 
+def cpu_nanoseconds(pid):
+    """CPU time of all the process's threads, from the scheduler's own
+    count (/proc/PID/task/TID/schedstat), finer than the clock ticks."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return total
+
+
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -111,14 +124,14 @@ def idle_figures(binary, display, seconds):
     os.write(write_end, DESIGNS["pyramidal"][:-1])  # all but the final ESC
     time.sleep(2)  # both windows open and painted by then
     hz = os.sysconf("SC_CLK_TCK")
-    switches, ticks = thread_switches(program.pid), cpu_ticks(program.pid)
+    switches, busy = thread_switches(program.pid), cpu_nanoseconds(program.pid)
     time.sleep(seconds)
     switches = thread_switches(program.pid) - switches
-    ticks = cpu_ticks(program.pid) - ticks
+    busy = cpu_nanoseconds(program.pid) - busy
     os.write(write_end, b"\x1b")
     os.close(write_end)
     program.wait(timeout=10)
-    return switches / seconds, 100.0 * ticks / hz / seconds
+    return switches / seconds, 100.0 * busy / 1e9 / seconds
 
 
 # ---- the screen read back through Xlib (ctypes) ---------------------------
@@ -199,18 +212,20 @@ def window_latency(binary, display, screen, pictures):
     os.write(write_end, keys[-2:-1])
     start = time.perf_counter_ns()
     painted = None
-    # Each window in turn: a few of its inked rows first (small reads that
-    # keep the single-threaded server free for the program), and the whole
-    # client area (a 0.6 ms read) once they match.
-    waiting = list(zip(WINDOWS_AT, pictures))
+    # Each window in turn, the one drawn last first: a few of its inked rows
+    # (small reads that keep the single-threaded server free for the
+    # program), and the whole client area (a 0.6 ms read) once they match.
+    waiting = list(zip(WINDOWS_AT, pictures))[::-1]
     while waiting and time.perf_counter_ns() - start < 5e9:
         (x, y), (picture, rows) = waiting[0]
-        if (all(screen.area(x, y + row, 500, 1) == picture[row * 2000:(row + 1) * 2000] for row in rows)
-                and screen.area(x, y, 500, 500) == picture):
-            waiting.pop(0)
-            painted = (time.perf_counter_ns() - start) / 1e6
-        else:
-            time.sleep(0.0005)
+        if all(screen.area(x, y + row, 500, 1) == picture[row * 2000:(row + 1) * 2000] for row in rows):
+            # The pixels were on the screen when the read began.
+            began = time.perf_counter_ns()
+            if screen.area(x, y, 500, 500) == picture:
+                waiting.pop(0)
+                painted = (began - start) / 1e6
+                continue
+        time.sleep(0.0005)
     if waiting:
         painted = None
     start = time.perf_counter_ns()
@@ -334,7 +349,7 @@ def main():
             print(f"idle at the final wait with both windows open, {args.idle_seconds:g} s")
             for name, binary in zip(names, args.binaries):
                 wakeups, core = idle_figures(binary, display, args.idle_seconds)
-                print(f"  {name}: {wakeups:6.1f} wake-ups per second, {core:5.2f} % of a core")
+                print(f"  {name}: {wakeups:6.1f} wake-ups per second, {core:7.4f} % of a core")
             print(f"idle at the frequency prompt, {args.idle_seconds:g} s")
             for name, binary in zip(names, args.binaries):
                 for label, penv in (("without a display", env), ("with a display", xenv)):

@@ -287,7 +287,8 @@ void draw_text_locked(SurfaceWindow& w, std::string_view text) {
     w.position_x = x + advance;
 }
 
-
+// The outline of the ellipse inscribed in the pixel box between the two
+// corners, in the foreground and the current style and width.
 void draw_ellipse_box(SurfaceWindow& w, int c1, int r1, int c2, int r2) {
     int left = std::min(c1, c2), right = std::max(c1, c2);
     int top = std::min(r1, r2), bottom = std::max(r1, r2);

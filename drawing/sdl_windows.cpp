@@ -214,9 +214,9 @@ void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
             w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
         w.changed = {0, 0, width, height};
     }
-    // open_window goes on drawing while the first picture is copied.
+    // open_window goes on drawing; the picture is copied to the screen when
+    // SDL reports the window shown (the first event it sends it).
     core.link_changed.notify_all();
-    if (window != nullptr) present_window(core, w);
 }
 
 SurfaceWindow* window_of_event(SurfaceCore& core, Uint32 window_id) {
