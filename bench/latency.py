@@ -24,8 +24,8 @@ them alike:
      program's end (waitpid);
   6. the shared objects mapped at the final wait, with and without a
      display;
-  7. where the time of one --save run goes: the files' write times from
-     an strace of one run (strace slows it; the shares are what count).
+  7. where the time of a --save run goes: the time to each saved file's
+     rename into place, from strace runs that stop on renameat alone.
 """
 import ctypes
 import argparse
@@ -270,34 +270,40 @@ def prompt_idle_figures(binary, env, seconds):
     return switches / seconds, ticks
 
 
-def save_breakdown(binary, env, scratch):
-    """Per saved file, the milliseconds from the previous file (or the
-    program's start) to its rename into place, from one strace run."""
-    folder = os.path.join(scratch, "traced")
-    trace = os.path.join(scratch, "trace")
-    shutil.rmtree(folder, ignore_errors=True)
-    subprocess.run(["strace", "-f", "-ttt", "-e", "trace=execve,openat,rename,renameat,renameat2", "-o", trace,
-                    binary, "--save", folder], input=DESIGNS["pyramidal"], stdout=subprocess.DEVNULL,
+def save_breakdown(binary, env, scratch, runs=9):
+    """Per saved file, the median milliseconds from the previous file (the
+    first: from the program's start) to its rename into place, from strace
+    runs that stop on execve and renameat alone (--seccomp-bpf: every other
+    call runs at full speed); and how many files fontconfig opens."""
+    spans = {}
+    for _ in range(runs):
+        folder = os.path.join(scratch, "traced")
+        trace = os.path.join(scratch, "trace")
+        shutil.rmtree(folder, ignore_errors=True)
+        subprocess.run(["strace", "-f", "--seccomp-bpf", "-ttt", "-e", "trace=execve,renameat,renameat2", "-o",
+                        trace, binary, "--save", folder], input=DESIGNS["pyramidal"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        previous = end = None
+        with open(trace) as lines:
+            for line in lines:
+                fields = line.split(None, 2)
+                if len(fields) < 3:
+                    continue
+                stamp, call = float(fields[1]), fields[2]
+                if previous is None:
+                    previous = stamp
+                if call.startswith("rename") and "pyramidal-" in call:
+                    name = call.split('"')[-2].rsplit("/", 1)[-1]
+                    spans.setdefault(name, []).append((stamp - previous) * 1e3)
+                    previous = stamp
+                end = stamp
+        spans.setdefault("the rest, to the end", []).append((end - previous) * 1e3)
+    subprocess.run(["strace", "-f", "-e", "trace=openat", "-o", os.path.join(scratch, "opens"), binary, "--save",
+                    os.path.join(scratch, "opened")], input=DESIGNS["pyramidal"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, env=env)
-    steps, start, previous = [], None, None
-    with open(trace) as lines:
-        for line in lines:
-            fields = line.split(None, 2)
-            if len(fields) < 3:
-                continue
-            stamp, call = float(fields[1]), fields[2]
-            if start is None:
-                start = previous = stamp
-            if call.startswith("openat") and "fonts.conf" in call and not any(s[0] == "fontconfig starts" for s in steps):
-                steps.append(("fontconfig starts", (stamp - previous) * 1e3))
-                previous = stamp
-            if call.startswith("rename") and "pyramidal-" in call:
-                name = call.split('"')[-2].rsplit("/", 1)[-1]
-                steps.append((name, (stamp - previous) * 1e3))
-                previous = stamp
-            end = stamp
-    steps.append(("the rest, to the end", (end - previous) * 1e3))
-    return steps, (end - start) * 1e3
+    with open(os.path.join(scratch, "opens")) as lines:
+        font_files = sum(1 for line in lines if "font" in line and "ENOENT" not in line)
+    return [(name, statistics.median(ms)) for name, ms in spans.items()], font_files
 
 
 def main():
@@ -390,10 +396,11 @@ def main():
 
         # 7. Where a --save run's time goes.
         if shutil.which("strace"):
-            print("one --save run under strace -ttt (pyramidal), ms")
+            print("a --save run (pyramidal) file by file, medians of 9 runs under strace --seccomp-bpf, ms")
             for name, binary in zip(names, args.binaries):
-                steps, total = save_breakdown(binary, env, scratch)
-                print(f"  {name}: {total:6.1f} in all: " + ", ".join(f"{what} {ms:.1f}" for what, ms in steps))
+                steps, font_files = save_breakdown(binary, env, scratch)
+                print(f"  {name}: " + ", ".join(f"{what} {ms:.1f}" for what, ms in steps) +
+                      f"; fontconfig opens {font_files} files")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
