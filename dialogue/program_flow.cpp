@@ -10,9 +10,7 @@
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
 #include "dialogue/waveguide_choice.h"
-#include "drawing/conical_drawings.h"
-#include "drawing/rectangular_drawings.h"
-#include "drawing/saved_drawings.h"
+#include "drawing/run_drawings.h"
 
 namespace {
 
@@ -22,23 +20,13 @@ namespace {
 void finish_rectangular(const HornDesign& design, RectangularKind kind, Console& console,
                         const RunOutputs& outputs) {
     print_corner_listing(console, half_template_geometry(design));
-    if (outputs.surface) {
-        DrawingSurface& surface = *outputs.surface;
-        const DrawnWindows windows{draw_rectangular_3d_view(design, kind, surface),
-                                   draw_half_cutting_template(design, surface)};
-        if (outputs.save_request)
-            save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
-    }
+    if (outputs.surface) draw_and_save_rectangular_horn(design, kind, *outputs.surface, outputs.save_request);
     print_closing_rule(console);
 }
 
 // The conical horn's 3D view and cutting template, then the files.
 void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
-    if (!outputs.surface) return;
-    DrawingSurface& surface = *outputs.surface;
-    const DrawnWindows windows{draw_conical_3d_view(design, surface), draw_conical_template(design, surface)};
-    if (outputs.save_request)
-        save_run_drawings(design, surface, SavedTemplate::conical, windows, *outputs.save_request);
+    if (outputs.surface) draw_and_save_conical_horn(design, *outputs.surface, outputs.save_request);
 }
 
 // The waveguide for the record's frequency, kept in the record; false when
