@@ -36,12 +36,61 @@ std::string number(double value, double step) {
     return text;
 }
 
-// Text with its reference point at (x, y): align 0 left, 0.5 centre, 1 right.
-void label(cairo_t* c, const std::string& text, double x, double y, double align) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(c, text.c_str(), &extents);
-    cairo_move_to(c, x - align * extents.x_advance, y);
-    cairo_show_text(c, text.c_str());
+// Where the texts go: drawn by Cairo into a picture, or kept as SVG
+// <text> elements (Cairo's SVG surface would write each glyph as an
+// outline, and a text must stay text).
+struct Canvas {
+    cairo_t* c = nullptr;
+    std::string* svg_texts = nullptr;  // none: the texts are drawn
+};
+
+std::string xml_escaped(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+// Text with its reference point at (x, y) of the current user space:
+// align 0 left, 0.5 centre, 1 right; in the current source colour and font size.
+void label(const Canvas& canvas, const std::string& text, double x, double y, double align) {
+    cairo_t* c = canvas.c;
+    if (!canvas.svg_texts) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(c, text.c_str(), &extents);
+        cairo_move_to(c, x - align * extents.x_advance, y);
+        cairo_show_text(c, text.c_str());
+        return;
+    }
+    double dx = x, dy = y, ux = 1, uy = 0;
+    cairo_user_to_device(c, &dx, &dy);
+    cairo_user_to_device_distance(c, &ux, &uy);
+    const double rotation = std::atan2(uy, ux) * 180 / M_PI;
+    double r = 0, g = 0, b = 0, a = 1;
+    cairo_pattern_get_rgba(cairo_get_source(c), &r, &g, &b, &a);
+    cairo_matrix_t matrix;
+    cairo_get_font_matrix(c, &matrix);
+    char element[400];
+    std::snprintf(element, sizeof element,
+                  "<text x=\"%.2f\" y=\"%.2f\" font-family=\"%s\" font-size=\"%.1f\" fill=\"rgb(%d,%d,%d)\" "
+                  "text-anchor=\"%s\"",
+                  dx, dy, xml_escaped(drawing_font_family()).c_str(), matrix.xx, int(r * 255 + 0.5),
+                  int(g * 255 + 0.5), int(b * 255 + 0.5), align == 0 ? "start" : align == 1 ? "end" : "middle");
+    *canvas.svg_texts += element;
+    if (std::fabs(rotation) > 1e-9) {
+        std::snprintf(element, sizeof element, " transform=\"rotate(%.1f %.2f %.2f)\"", rotation, dx, dy);
+        *canvas.svg_texts += element;
+    }
+    *canvas.svg_texts += '>';
+    *canvas.svg_texts += xml_escaped(text);
+    *canvas.svg_texts += "</text>\n";
 }
 
 std::pair<double, double> range_of(const std::vector<const std::vector<double>*>& series) {
@@ -75,7 +124,8 @@ void curve(cairo_t* c, const std::vector<double>& x, const std::vector<double>& 
     cairo_set_dash(c, nullptr, 0, 0);
 }
 
-void draw_plot(cairo_t* c, const SweepPlot& plot) {
+void draw_plot(const Canvas& canvas, const SweepPlot& plot) {
+    cairo_t* c = canvas.c;
     source(c, {1, 1, 1});
     cairo_paint(c);
     cairo_select_font_face(c, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -95,13 +145,12 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
     const Scale sg{gy.first, gy.last, bottom, top};
     const Scale sb{by.first, by.last, bottom, top};
 
-    // 2. The band, shaded, and the cut-off, dashed, clipped to the area.
-    cairo_save(c);
-    cairo_rectangle(c, left, top, right - left, bottom - top);
-    cairo_clip(c);
-    if (plot.band_low_ghz && plot.band_high_ghz) {
+    // 2. The band, shaded, and the cut-off, dashed, where they fall inside
+    //    the area (no clip: every SVG viewer draws the plot alike).
+    auto inside = [&](double f) { return std::clamp(sx.at(f), left, right); };
+    if (plot.band_low_ghz && plot.band_high_ghz && inside(*plot.band_high_ghz) > inside(*plot.band_low_ghz)) {
         source(c, band_colour);
-        cairo_rectangle(c, sx.at(*plot.band_low_ghz), top, sx.at(*plot.band_high_ghz) - sx.at(*plot.band_low_ghz),
+        cairo_rectangle(c, inside(*plot.band_low_ghz), top, inside(*plot.band_high_ghz) - inside(*plot.band_low_ghz),
                         bottom - top);
         cairo_fill(c);
     }
@@ -117,7 +166,8 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
         cairo_line_to(c, right, std::round(sg.at(g)) + 0.5);
     }
     cairo_stroke(c);
-    if (plot.cutoff_ghz) {
+    const bool cutoff_shown = plot.cutoff_ghz && sx.at(*plot.cutoff_ghz) >= left && sx.at(*plot.cutoff_ghz) <= right;
+    if (cutoff_shown) {
         source(c, cutoff_colour);
         cairo_set_line_width(c, 1.5);
         const double dash[] = {4, 3};
@@ -130,7 +180,6 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
     curve(c, plot.frequency_ghz, plot.beamwidth_e_deg, sx, sb, e_colour, true);
     curve(c, plot.frequency_ghz, plot.beamwidth_h_deg, sx, sb, h_colour, true);
     curve(c, plot.frequency_ghz, plot.gain_db, sx, sg, gain_colour, false);
-    cairo_restore(c);
 
     // 3. The frame, the ticks' numbers and the axes' names.
     source(c, ink);
@@ -138,30 +187,30 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
     cairo_rectangle(c, left + 0.5, top + 0.5, right - left, bottom - top);
     cairo_stroke(c);
     for (double f = fx.first; f <= fx.last + fx.step * 1e-6; f += fx.step)
-        if (f >= f_low - fx.step * 1e-6 && f <= f_high + fx.step * 1e-6) label(c, number(f, fx.step), sx.at(f), bottom + 18, 0.5);
+        if (f >= f_low - fx.step * 1e-6 && f <= f_high + fx.step * 1e-6) label(canvas, number(f, fx.step), sx.at(f), bottom + 18, 0.5);
     source(c, gain_colour);
-    for (double g = gy.first; g <= gy.last + gy.step * 1e-6; g += gy.step) label(c, number(g, gy.step), left - 8, sg.at(g) + 4, 1);
+    for (double g = gy.first; g <= gy.last + gy.step * 1e-6; g += gy.step) label(canvas, number(g, gy.step), left - 8, sg.at(g) + 4, 1);
     source(c, e_colour);
-    for (double b = by.first; b <= by.last + by.step * 1e-6; b += by.step) label(c, number(b, by.step), right + 8, sb.at(b) + 4, 0);
+    for (double b = by.first; b <= by.last + by.step * 1e-6; b += by.step) label(canvas, number(b, by.step), right + 8, sb.at(b) + 4, 0);
     source(c, ink);
-    label(c, "Frequency (GHz)", (left + right) / 2, bottom + 40, 0.5);
+    label(canvas, "Frequency (GHz)", (left + right) / 2, bottom + 40, 0.5);
     cairo_save(c);
     cairo_translate(c, 28, (top + bottom) / 2);
     cairo_rotate(c, -M_PI / 2);
     source(c, gain_colour);
-    label(c, "Gain (dB)", 0, 0, 0.5);
+    label(canvas, "Gain (dB)", 0, 0, 0.5);
     cairo_restore(c);
     cairo_save(c);
     cairo_translate(c, sweep_plot_width - 28, (top + bottom) / 2);
     cairo_rotate(c, M_PI / 2);
     source(c, e_colour);
-    label(c, "3 dB beamwidth (degrees)", 0, 0, 0.5);
+    label(canvas, "3 dB beamwidth (degrees)", 0, 0, 0.5);
     cairo_restore(c);
 
     // 4. The title and the legend.
     cairo_set_font_size(c, 15);
     source(c, ink);
-    label(c, plot.title, left, 30, 0);
+    label(canvas, plot.title, left, 30, 0);
     cairo_set_font_size(c, 12);
     double x = left;
     const double y = sweep_plot_height - 14;
@@ -181,7 +230,7 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
             cairo_set_dash(c, nullptr, 0, 0);
         }
         source(c, ink);
-        label(c, name, x + 30, y, 0);
+        label(canvas, name, x + 30, y, 0);
         cairo_text_extents_t extents;
         cairo_text_extents(c, name.c_str(), &extents);
         x += 30 + extents.x_advance + 22;
@@ -190,7 +239,7 @@ void draw_plot(cairo_t* c, const SweepPlot& plot) {
     key(e_colour, true, false, "E-plane beamwidth");
     key(h_colour, true, false, "H-plane beamwidth");
     if (plot.band_low_ghz && plot.band_high_ghz) key(band_colour, false, true, "Waveguide band");
-    if (plot.cutoff_ghz) key(cutoff_colour, true, false, plot.cutoff_label);
+    if (cutoff_shown) key(cutoff_colour, true, false, plot.cutoff_label);
 }
 
 bool ends_with(std::string name, const char* suffix) {
@@ -199,12 +248,9 @@ bool ends_with(std::string name, const char* suffix) {
     return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
 }
 
-std::string finish(cairo_surface_t* surface, OutputFile& out) {
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS && out.failure.empty()) out.failure = cairo_status_to_string(status);
-    return close_output_file(out);
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -228,16 +274,25 @@ std::string write_sweep_plot(const SweepPlot& plot, const std::filesystem::path&
     OutputFile out = open_output_file(path);
     if (!out.failure.empty()) return close_output_file(out);
     if (svg) {
+        std::string svg, texts;
         cairo_surface_t* surface =
-            cairo_svg_surface_create_for_stream(write_output_for_cairo, &out, sweep_plot_width, sweep_plot_height);
+            cairo_svg_surface_create_for_stream(append_to_string, &svg, sweep_plot_width, sweep_plot_height);
         cairo_t* c = cairo_create(surface);
-        draw_plot(c, plot);
+        draw_plot({c, &texts}, plot);
         cairo_destroy(c);
-        return finish(surface, out);
+        cairo_surface_finish(surface);
+        const cairo_status_t status = cairo_surface_status(surface);
+        cairo_surface_destroy(surface);
+        const std::size_t end = svg.rfind("</svg>");
+        if (status != CAIRO_STATUS_SUCCESS) out.failure = cairo_status_to_string(status);
+        else if (end == std::string::npos) out.failure = "Cairo wrote no complete SVG document";
+        else svg.insert(end, texts);
+        write_output(out, svg.data(), svg.size());
+        return close_output_file(out);
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sweep_plot_width, sweep_plot_height);
     cairo_t* c = cairo_create(surface);
-    draw_plot(c, plot);
+    draw_plot({c, nullptr}, plot);
     cairo_destroy(c);
     cairo_surface_flush(surface);
     const cairo_status_t written = cairo_surface_write_to_png_stream(surface, write_output_for_cairo, &out);
