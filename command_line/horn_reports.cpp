@@ -1,7 +1,9 @@
 #include "command_line/horn_reports.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "analysis/physical_constants.h"
@@ -31,6 +33,15 @@ Figure text(std::string key, std::string label, std::string value) {
     return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
 }
 
+// A stored single-precision value as the decimal it was written as: the
+// shortest that reads back to it (8.2f as 8.2, not 8.19999980926513671875).
+long double as_written(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text - 1, value);
+    *result.ptr = '\0';
+    return std::strtold(text, nullptr);
+}
+
 std::optional<long double> widen(const std::optional<double>& value) {
     if (!value) return std::nullopt;
     return *value;
@@ -46,18 +57,18 @@ const char* kind_title(HornKind kind) {
     return "";
 }
 
-// The guide's figures: its names, inside dimensions and band. A row of the
-// table gives its dimensions in inches (shown through 25.4 mm, as the
-// dialogue shows them); a custom guide its stored metres and no band.
+// The guide's figures: its names, inside dimensions and band. The
+// dimensions are the stored metres the design computes with; a custom guide
+// has no band.
 void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide) {
     const std::optional<WaveguideRow> row =
         guide.wg_number ? find_waveguide_by_number(guide.wg_number) : std::nullopt;
     if (row) {
         figures.push_back(text("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
-        figures.push_back(length("waveguide_a", "  inside broad side a", inches_to_mm(row->broad_in) / 1000, 2));
-        figures.push_back(length("waveguide_b", "  inside narrow side b", inches_to_mm(row->narrow_in) / 1000, 2));
-        figures.push_back(frequency("band_low", "  band from", Real(row->f_low_ghz), 2));
-        figures.push_back(frequency("band_high", "  band to", Real(row->f_high_ghz), 2));
+        figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
+        figures.push_back(length("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
+        figures.push_back(frequency("band_low", "  band from", as_written(row->f_low_ghz), 2));
+        figures.push_back(frequency("band_high", "  band to", as_written(row->f_high_ghz), 2));
     } else {
         figures.push_back(text("waveguide", "Waveguide", "custom"));
         figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
@@ -178,7 +189,7 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
     ReportSection head{"", {}};
     head.figures.push_back(text("kind", "Horn", horn_kind_name(horn.kind)));
     head.figures.push_back(frequency("frequency", "Frequency", Real(input.freq_mhz) / 1000));
-    head.figures.push_back(level("required_gain", "Required gain", Real(input.gain_db)));
+    head.figures.push_back(level("required_gain", "Required gain", as_written(input.gain_db)));
     if (horn.guide) add_waveguide(head.figures, *horn.guide);
     report.sections.push_back(head);
 

@@ -15,6 +15,7 @@
 
 #include "analysis/aperture_fields.h"
 #include "analysis/physical_constants.h"
+#include "core/arithmetic.h"
 #include "command_line/command_values.h"
 #include "command_line/horn_reports.h"
 #include "core/program_end.h"
@@ -217,8 +218,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             return UsageError{prefix(options) + "unknown option '" + argv[optind - 1] + "'"};
         }
         if (code == ':') {
-            const std::string name = optopt ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-            return UsageError{prefix(options) + name + " needs a value"};
+            return UsageError{prefix(options) + argv[optind - 1] + " needs a value"};
         }
         if (!taken(code)) return UsageError{prefix(options) + "unknown option '" + spelled + "'"};
         const std::string value = optarg ? optarg : "";
@@ -371,7 +371,9 @@ std::optional<UsageError> read_measured_horn(const Options& options, MeasuredHor
     auto mouth_error = [&](const std::string& reason) {
         return UsageError{prefix(options) + quoted_value("--mouth", *options.mouth) + ": " + reason};
     };
-    if (horn.mouth_a_m < a || horn.mouth_b_m < b) {
+    // Compared as the guide's sides are stored, in single precision, so that
+    // a mouth of the guide's own size typed in full is not smaller than it.
+    if (store(horn.mouth_a_m) < horn.guide.wg_a_m || store(horn.mouth_b_m) < horn.guide.wg_b_m) {
         const bool inch = options.unit == LengthUnit::inch;
         char guide[120];
         std::snprintf(guide, sizeof guide, inch ? "%.3f in by %.3f in" : "%.2f mm by %.2f mm",
