@@ -152,8 +152,13 @@ std::string report_json(const FigureReport& report, LengthUnit unit) {
 std::string report_csv(const FigureReport& report, LengthUnit unit) {
     std::vector<Figure> all;
     for (const ReportSection& section : report.sections) all.insert(all.end(), section.figures.begin(), section.figures.end());
-    Figure checks{"checks", "Checks", Quantity::text, std::nullopt, 0, check_codes(report.checks)};
-    all.push_back(checks);
+    std::string notes;
+    for (const std::string& note : report.notes) {
+        if (!notes.empty()) notes += ' ';
+        notes += note;
+    }
+    all.push_back({"notes", "Notes", Quantity::text, std::nullopt, 0, notes});
+    all.push_back({"checks", "Checks", Quantity::text, std::nullopt, 0, check_codes(report.checks)});
     return rows_csv({all}, unit);
 }
 

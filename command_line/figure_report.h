@@ -48,8 +48,9 @@ std::optional<double> figure_value(const Figure& figure, LengthUnit unit);
 
 std::string report_text(const FigureReport& report, LengthUnit unit);
 std::string report_json(const FigureReport& report, LengthUnit unit);
-// The header and the row of every figure in the sections, then "checks"
-// (the failed checks' codes, separated by spaces).
+// The header and the row of every figure in the sections, then "notes"
+// (the notes' sentences) and "checks" (the failed checks' codes, separated
+// by spaces).
 std::string report_csv(const FigureReport& report, LengthUnit unit);
 
 // CSV of several rows of the same figures: the header from the first row.

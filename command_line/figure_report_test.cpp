@@ -32,8 +32,8 @@ TEST(FigureReport, TextJsonAndCsvCarryTheSameFigures) {
                      134.15 / 25.4);
 
     EXPECT_EQ(report_csv(report, LengthUnit::mm),
-              "kind,aperture_a_mm,gain_db,side_lobe_db,checks\n"
-              "\"pyramidal, \"\"odd\"\"\",134.15,19.995,,waveguide_out_of_band\n");
+              "kind,aperture_a_mm,gain_db,side_lobe_db,notes,checks\n"
+              "\"pyramidal, \"\"odd\"\"\",134.15,19.995,,,waveguide_out_of_band\n");
 
     const std::string text = report_text(report, LengthUnit::mm);
     EXPECT_NE(text.find("  Mouth A                             134.2 mm\n"), std::string::npos) << text;

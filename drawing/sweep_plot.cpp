@@ -239,7 +239,13 @@ void draw_plot(const Canvas& canvas, const SweepPlot& plot) {
     key(e_colour, true, false, "E-plane beamwidth");
     key(h_colour, true, false, "H-plane beamwidth");
     if (plot.band_low_ghz && plot.band_high_ghz) key(band_colour, false, true, "Waveguide band");
-    if (cutoff_shown) key(cutoff_colour, true, false, plot.cutoff_label);
+    // The cut-off is named with its frequency, also when it lies off the plot.
+    if (plot.cutoff_ghz) {
+        char name[120];
+        std::snprintf(name, sizeof name, "%s %.3f GHz%s", plot.cutoff_label.c_str(), *plot.cutoff_ghz,
+                      cutoff_shown ? "" : " (off the plot)");
+        key(cutoff_colour, true, false, name);
+    }
 }
 
 bool ends_with(std::string name, const char* suffix) {

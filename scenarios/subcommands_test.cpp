@@ -254,6 +254,9 @@ TEST(Subcommands, HelpTextsForEachSubcommand) {
 TEST(Subcommands, AnalyseSaysWhereTheTwoFlaresDoNotShareAnApex) {
     const Json two = Json::parse(run(with(measured_horn, {"--format", "json"})).out);
     ASSERT_EQ(two["notes"].size(), 1u);
+    const std::vector<std::string> csv = lines_of(run(with(measured_horn, {"--format", "csv"})).out);
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv_fields(csv[1]).end()[-2], two["notes"][0].get<std::string>());
     EXPECT_NE(two["notes"][0].get<std::string>().find("each plane is analysed about its own apex"), std::string::npos);
     EXPECT_NEAR(two["apex_to_mouth_e_mm"].get<double>(), 156.5 * 104.2 / (104.2 - 10.16), 1e-3);
     EXPECT_NEAR(two["apex_to_mouth_h_mm"].get<double>(), 156.5 * 134.2 / (134.2 - 22.86), 1e-3);
@@ -302,7 +305,7 @@ TEST(Subcommands, SweepGivesEveryFrequencyAndItsPlot) {
     const std::string svg = file_text(folder.file("cone.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find(">Frequency (GHz)</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">TE11 cut-off at the throat</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">TE11 cut-off at the throat 7.639 GHz</text>"), std::string::npos) << svg;
 
     // A plot that cannot be written: the rows are out, status 3.
     const ProgramRun unwritable = run(with(sweep, {"--plot", folder.file("no such folder/band.svg")}));
