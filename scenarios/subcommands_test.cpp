@@ -167,6 +167,10 @@ TEST(Subcommands, WaveguideNamesAndCustomGuides) {
     const ProgramRun text = run({"design", "pyramidal", "-f", "14", "-g", "20", "-w", "WG16"});
     EXPECT_EQ(text.status, 4);
     EXPECT_NE(text.out.find("  waveguide_out_of_band: "), std::string::npos) << text.out;
+    // A gain too low for any horn: the design is printed, and says why.
+    const ProgramRun too_low = run({"design", "pyramidal", "-f", "10", "-g", "5", "--format", "csv"});
+    EXPECT_EQ(too_low.status, 4);
+    EXPECT_EQ(csv_fields(lines_of(too_low.out).at(1)).back(), "no_real_horn");
 }
 
 // A wrong command line: one line on standard error naming the option and
@@ -349,6 +353,13 @@ TEST(Subcommands, DesignSavesTheDialoguesDrawings) {
             EXPECT_TRUE(masked(a) == masked(file_text(design_folder.file(c.kind + file)))) << c.kind << file;
         }
     }
+    // A folder that cannot be made: the report is out, the reason on
+    // standard error, status 3.
+    const ProgramRun unwritable = run({"design", "conical", "-f", "10", "-g", "20", "--save", "/proc/vantorix-no"});
+    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_NE(unwritable.out.find("Checks: all passed"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("could not write /proc/vantorix-no/conical-3d-view.png"), std::string::npos)
+        << unwritable.err;
 }
 
 }  // namespace
