@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <strings.h>
-#include <system_error>
 #include <vector>
 
 #include "analysis/aperture_fields.h"
@@ -18,6 +18,7 @@
 #include "core/arithmetic.h"
 #include "command_line/command_values.h"
 #include "command_line/horn_reports.h"
+#include "command_line/subcommand_help.h"
 #include "core/program_end.h"
 #include "drawing/drawing_surface.h"
 #include "drawing/run_drawings.h"
@@ -26,109 +27,6 @@
 #include "waveguide/waveguide_names.h"
 
 namespace {
-
-const char design_help[] =
-    "Usage: vantorix design KIND --frequency GHZ --gain DB [OPTION]...\n"
-    "\n"
-    "Designs a horn as the dialogue does, with the same figures to the last\n"
-    "digit, and holds it to aperture theory: directivity, gain with the walls'\n"
-    "loss, beamwidths, side lobes, phase centres and the checks.\n"
-    "KIND is pyramidal, conical, e-sectoral or h-sectoral.\n"
-    "\n"
-    "  -f, --frequency GHZ    design frequency in GHz, or with a suffix:\n"
-    "                         10.368, 10.368GHz, 10368MHz\n"
-    "  -g, --gain DB          required gain in dB\n"
-    "  -w, --waveguide NAME   the feed of a rectangular horn: WG16, 16, WR90 or\n"
-    "                         R100 (any of the twelve sizes WG6 to WG28), or a\n"
-    "                         custom guide by its inside dimensions, broad side\n"
-    "                         first, in the --units (22.86x10.16), which has no\n"
-    "                         band to check; without it the waveguide whose band\n"
-    "                         holds the frequency, as the dialogue recommends\n"
-    "  -u, --units mm|in      lengths in millimetres (the default) or inches,\n"
-    "                         read and written; frequencies are always GHz\n"
-    "      --format text|json|csv\n"
-    "                         a readable report (the default); one JSON object\n"
-    "                         whose keys name their units (aperture_a_mm); or\n"
-    "                         one CSV header line and one row\n"
-    "      --metal NAME       the walls: copper (the default), brass, aluminium\n"
-    "  -s, --save DIR         also write the dialogue's drawings into DIR, drawn\n"
-    "                         off-screen: KIND-3d-view.png, KIND-template.png,\n"
-    "                         KIND-template.pdf, .svg, .dxf, -tiled.pdf\n"
-    "      --paper a4|letter  the paper of the tiled PDF (a4 by default)\n"
-    "  -h, --help             show this help and exit\n"
-    "\n"
-    "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
-    "command line (one line on standard error, nothing on standard output);\n"
-    "3 when a drawing could not be saved; 4 when the design fails a check (the\n"
-    "result is printed all the same, its checks say why).\n";
-
-const char analyse_help[] =
-    "Usage: vantorix analyse KIND --frequency GHZ --waveguide NAME --mouth AxB --length L [OPTION]...\n"
-    "       vantorix analyse conical --frequency GHZ --diameter D --throat D --length L [OPTION]...\n"
-    "\n"
-    "Analyses a horn that exists already, from dimensions measured on the\n"
-    "metal (inside dimensions): directivity, gain with the walls' loss,\n"
-    "beamwidths, side lobes, phase centres, the feed and the checks. Where the\n"
-    "two flares of a pyramidal horn do not meet at one apex, it says so and\n"
-    "analyses each plane about its own apex.\n"
-    "KIND is pyramidal, conical, e-sectoral or h-sectoral.\n"
-    "\n"
-    "  -f, --frequency GHZ    working frequency in GHz, or 10368MHz, 10.368GHz\n"
-    "  -w, --waveguide NAME   the feed: WG16, 16, WR90, R100, or its inside\n"
-    "                         dimensions AxB, broad side first (22.86x10.16)\n"
-    "  -m, --mouth AxB        the mouth's inside dimensions: A the broad side\n"
-    "                         (H-plane), B the narrow side (E-plane); a sectoral\n"
-    "                         horn's unflared side is the waveguide's\n"
-    "  -d, --diameter D       a conical horn's inside diameter at the mouth\n"
-    "  -t, --throat D         a conical horn's inside diameter where the cone\n"
-    "                         meets its feed\n"
-    "  -l, --length L         the axial length: from the waveguide flange (the\n"
-    "                         throat, where the flare begins) to the plane of the\n"
-    "                         mouth, measured along the axis, not along a wall\n"
-    "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
-    "      --format text|json|csv\n"
-    "                         a readable report (the default), one JSON object\n"
-    "                         or one CSV header line and one row\n"
-    "      --metal NAME       the walls: copper (the default), brass, aluminium\n"
-    "  -h, --help             show this help and exit\n"
-    "\n"
-    "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
-    "command line (one line on standard error, nothing on standard output);\n"
-    "4 when the horn fails a check (the result is printed all the same).\n";
-
-const char sweep_help[] =
-    "Usage: vantorix sweep KIND --frequency GHZ --gain DB [--waveguide NAME] --from GHZ --to GHZ --step GHZ\n"
-    "       vantorix sweep KIND --waveguide NAME --mouth AxB --length L --from GHZ --to GHZ --step GHZ\n"
-    "       vantorix sweep conical --diameter D --throat D --length L --from GHZ --to GHZ --step GHZ\n"
-    "\n"
-    "Analyses one horn at every frequency from --from to --to by --step: a\n"
-    "designed horn, given as for `vantorix design' (--frequency is then the\n"
-    "design frequency), or an existing one, given as for `vantorix analyse'.\n"
-    "Each frequency gives the directivity, the gain with the walls' loss, both\n"
-    "3 dB beamwidths, both phase centres and the codes of the checks it fails\n"
-    "(the band and the feed's cut-off; the required gain is not checked).\n"
-    "\n"
-    "      --from GHZ, --to GHZ, --step GHZ\n"
-    "                         the frequencies, in GHz or with MHz or GHz after\n"
-    "                         them; --to is included when the steps reach it\n"
-    "  -f, --frequency GHZ    the design frequency of a designed horn\n"
-    "  -g, --gain DB          the required gain of a designed horn\n"
-    "  -w, --waveguide NAME   the feed, as for design and analyse\n"
-    "  -m, --mouth AxB, -d, --diameter D, -t, --throat D, -l, --length L\n"
-    "                         an existing horn's dimensions, as for analyse\n"
-    "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
-    "      --format csv|json  one CSV line per frequency after a header (the\n"
-    "                         default), or one JSON object: {\"horn\": ...,\n"
-    "                         \"points\": [...]}\n"
-    "  -p, --plot FILE        also draw gain and beamwidths against frequency,\n"
-    "                         the waveguide's band shaded and its cut-off\n"
-    "                         marked, into FILE.svg or FILE.png\n"
-    "      --metal NAME       the walls: copper (the default), brass, aluminium\n"
-    "  -h, --help             show this help and exit\n"
-    "\n"
-    "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
-    "command line (one line on standard error, nothing on standard output);\n"
-    "3 when the plot could not be written.\n";
 
 enum class Format { text, json, csv };
 enum class Subcommand { design, analyse, sweep };
