@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,11 +32,24 @@ std::string dialogue_keys(const DesignCase& c) {
     return "S" + c.frequency + "\r" + c.gain + "\rH" + choice + "\x1b";
 }
 
+// The numbers of a line as written: digits with at most one point, a
+// minus sign straight before them.
 std::vector<std::string> numbers_in(const std::string& text) {
-    static const std::regex number(R"(-?[0-9]*\.?[0-9]+)");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i < text.size();) {
+        const bool starts = digit(text[i]) || (text[i] == '.' && i + 1 < text.size() && digit(text[i + 1]));
+        if (!starts) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool point = false;
+        while (end < text.size() && (digit(text[end]) || (text[end] == '.' && !point))) point |= text[end++] == '.';
+        const std::size_t begin = i > 0 && text[i - 1] == '-' ? i - 1 : i;
+        found.push_back(text.substr(begin, end - begin));
+        i = end;
+    }
     return found;
 }
 
