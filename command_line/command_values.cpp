@@ -52,6 +52,9 @@ ReadValue<long double> read_frequency_ghz(std::string_view text) {
     const std::optional<long double> number = read_decimal(text);
     if (!number) return {std::nullopt, "is not a frequency (GHz, or with a suffix: 10.368GHz, 10368MHz)"};
     if (!(*number > 0)) return {std::nullopt, "must be above zero"};
+    // Held in single precision as MHz, as the dialogue holds it.
+    const float mhz = store(*number * scale * 1000);
+    if (!(mhz > 0) || !std::isfinite(mhz)) return {std::nullopt, "is too small or too large a frequency"};
     return {*number * scale, {}};
 }
 
@@ -59,6 +62,9 @@ ReadValue<long double> read_length_m(std::string_view text, LengthUnit unit) {
     const std::optional<long double> number = read_decimal(text);
     if (!number) return {std::nullopt, "is not a number"};
     if (!(*number > 0)) return {std::nullopt, "must be above zero"};
+    // Held in single precision where it is stored (a guide's sides).
+    const float metres = store(*number * metres_per(unit));
+    if (!(metres > 0) || !std::isfinite(metres)) return {std::nullopt, "is too small or too large a length"};
     return {*number * metres_per(unit), {}};
 }
 

@@ -24,10 +24,12 @@ struct ReadValue {
 std::optional<long double> read_decimal(std::string_view text);
 
 // A frequency in GHz: a number, optionally followed by GHz or MHz (in any
-// case): "10.368", "10.368GHz" and "10368MHz" are all 10.368 GHz. Positive.
+// case): "10.368", "10.368GHz" and "10368MHz" are all 10.368 GHz. Positive,
+// and within what single precision holds in MHz.
 ReadValue<long double> read_frequency_ghz(std::string_view text);
 
-// A positive length in the unit, as metres.
+// A positive length in the unit, as metres; within what single precision
+// holds in metres.
 ReadValue<long double> read_length_m(std::string_view text, LengthUnit unit);
 
 // Two positive lengths written AxB ("22.86x10.16"; x, X or *), as metres.

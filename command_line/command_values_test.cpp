@@ -14,7 +14,7 @@ TEST(CommandValues, FrequenciesInGigahertzOrWithTheirSuffix) {
         {"10368mhz", 10.368L}, {"2e1", 20},          {"0", 0},               {"-10", 0},
         {"", 0},             {"GHz", 0},             {"10,368", 0},          {"10 GHz", 0},
         {"inf", 0},          {"nan", 0},             {"0x10", 0},            {"10kHz", 0},
-        {"1e99999", 0},
+        {"1e99999", 0},      {"1e-50", 0},           {"1e40", 0},  // beyond single precision in MHz
     };
     for (const Case& c : cases) {
         const ReadValue<long double> read = read_frequency_ghz(c.text);
@@ -36,7 +36,8 @@ TEST(CommandValues, LengthsInEitherUnitAndPairs) {
     ASSERT_TRUE(pair.value);
     EXPECT_DOUBLE_EQ(static_cast<double>(pair.value->first_m), 5.283 * 0.0254);
     EXPECT_DOUBLE_EQ(static_cast<double>(pair.value->second_m), 4.1 * 0.0254);
-    for (const char* wrong : {"22.86", "x10", "22.86x", "22.86x-1", "22.86x0", "axb", "1x2x3"})
+    EXPECT_EQ(read_length_m("1e-60", LengthUnit::mm).reason, "is too small or too large a length");
+    for (const char* wrong : {"22.86", "x10", "22.86x", "22.86x-1", "22.86x0", "axb", "1x2x3", "1e50x1"})
         EXPECT_FALSE(read_length_pair_m(wrong, LengthUnit::mm).value) << wrong;
 }
 
