@@ -162,7 +162,8 @@ TEST(Subcommands, WaveguideNamesAndCustomGuides) {
     EXPECT_TRUE(band_check) << out_of_band.out;
     EXPECT_TRUE(failed.contains("aperture_a_mm"));
     const ProgramRun no_band = run(with(at_14ghz, {"-w", "22.86x10.16"}));
-    for (const Json& check : Json::parse(no_band.out)["checks"]) EXPECT_NE(check["code"], "waveguide_out_of_band");
+    const Json no_band_json = Json::parse(no_band.out);
+    for (const Json& check : no_band_json["checks"]) EXPECT_NE(check["code"], "waveguide_out_of_band");
 
     const ProgramRun text = run({"design", "pyramidal", "-f", "14", "-g", "20", "-w", "WG16"});
     EXPECT_EQ(text.status, 4);
