@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
@@ -27,6 +28,7 @@ constexpr int usage_status = 2;
 
 const char usage_text[] =
     "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter]]\n"
+    "       vantorix design|analyse|sweep KIND [OPTION]...  (each with --help)\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
@@ -88,6 +90,9 @@ bool parse_paper(const char* name, Paper& paper) {
 int main(int argc, char** argv) {
     // 0. Descriptors 0 to 2 hold their numbers before anything else opens one.
     occupy_closed_standard_descriptors();
+
+    // The subcommands for scripts take the command line from their word on.
+    if (argc > 1 && is_subcommand(argv[1])) end_program(run_subcommand(argc - 1, argv + 1));
 
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.

@@ -19,9 +19,8 @@
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
 #include "dialogue/waveguide_choice.h"
-#include "drawing/conical_drawings.h"
 #include "drawing/radiation_pattern.h"
-#include "drawing/rectangular_drawings.h"
+#include "drawing/run_drawings.h"
 #include "drawing/saved_drawings.h"
 
 namespace {
@@ -121,11 +120,7 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const As
     print_corner_listing(console, half_template_geometry(design));
     if (outputs.surface) {
         if (outputs.drawings_reached) *outputs.drawings_reached = true;
-        DrawingSurface& surface = *outputs.surface;
-        const DrawnWindows windows{draw_rectangular_3d_view(design, kind, surface),
-                                   draw_half_cutting_template(design, surface)};
-        if (outputs.save_request)
-            save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
+        draw_and_save_rectangular_horn(design, kind, *outputs.surface, outputs.save_request);
     }
     print_analysis(assessment, console, outputs);
     draw_pattern(design, SavedTemplate::half_cutting, assessment, outputs);
@@ -136,10 +131,7 @@ void finish_rectangular(const HornDesign& design, RectangularKind kind, const As
 void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
     if (!outputs.surface) return;
     if (outputs.drawings_reached) *outputs.drawings_reached = true;
-    DrawingSurface& surface = *outputs.surface;
-    const DrawnWindows windows{draw_conical_3d_view(design, surface), draw_conical_template(design, surface)};
-    if (outputs.save_request)
-        save_run_drawings(design, surface, SavedTemplate::conical, windows, *outputs.save_request);
+    draw_and_save_conical_horn(design, *outputs.surface, outputs.save_request);
 }
 
 // The waveguide for the record's frequency, kept in the record; false when

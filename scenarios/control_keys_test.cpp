@@ -136,6 +136,10 @@ TEST(ControlKeys, EndOrStopTheProgramAtAnyPromptWithTheTerminalAsItWas) {
             if (way == Way::ctrl_c || way == Way::ctrl_backslash) {
                 press_keys(shell.tmux, {way == Way::ctrl_c ? "C-c" : "C-\\"});
                 expected_status = way == Way::ctrl_c ? 130 : 131;
+                // Nothing typed until the program has ended: its terminal's
+                // restoring flushes keys typed ahead of it.
+                ASSERT_TRUE(wait_until([&] { return shell.program_pid() == -1; }, std::chrono::seconds(20)))
+                    << shell.screen();
             } else {
                 // The screen and its cursor as the program shows them.
                 const std::string shown = shell.screen();
