@@ -3,6 +3,7 @@
 // Without options the program is the dialogue alone. --save DIR also writes
 // the run's drawings into DIR (the window pictures, the true-scale template
 // as PDF, SVG and DXF, and the template tiled over sheets of --paper).
+// --analysis adds the horn by aperture theory and its radiation pattern.
 #include <getopt.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
@@ -25,7 +27,8 @@ namespace {
 constexpr int usage_status = 2;
 
 const char usage_text[] =
-    "Usage: vantorix [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
+    "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
+    "       vantorix design|analyse|sweep KIND [OPTION]...  (each with --help)\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
@@ -57,6 +60,13 @@ const char usage_text[] =
     "  --sheet MM      the sheet's thickness: the outlines grow so that the\n"
     "                  inside dimensions hold after bending (default 0)\n"
     "  --units mm|in   the saved lengths in millimetres (default) or inches\n"
+    "  --analysis      after the report, the horn by aperture theory: directivity,\n"
+    "                  gain with copper walls, -3 and -10 dB beamwidths, side\n"
+    "                  lobes and phase centres in both planes, the waveguide's\n"
+    "                  cut-off and guide wavelength; and a third window, the\n"
+    "                  E-plane and H-plane patterns in dB from 0 to 90 degrees\n"
+    "                  (with --save also STEM-radiation-pattern.png and .svg and\n"
+    "                  STEM-analysis.txt)\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -100,9 +110,13 @@ int main(int argc, char** argv) {
     // 0. Descriptors 0 to 2 hold their numbers before anything else opens one.
     occupy_closed_standard_descriptors();
 
+    // The subcommands for scripts take the command line from their word on.
+    if (argc > 1 && is_subcommand(argv[1])) end_program(run_subcommand(argc - 1, argv + 1));
+
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
-    enum { option_save = 1, option_paper, option_tabs, option_sheet, option_units, option_help, option_version };
+    enum { option_save = 1, option_paper, option_tabs, option_sheet, option_units, option_help, option_version,
+           option_analysis };
     static const option long_options[] = {
         {"save", required_argument, nullptr, option_save},
         {"paper", required_argument, nullptr, option_paper},
@@ -111,12 +125,13 @@ int main(int argc, char** argv) {
         {"units", required_argument, nullptr, option_units},
         {"help", no_argument, nullptr, option_help},
         {"version", no_argument, nullptr, option_version},
+        {"analysis", no_argument, nullptr, option_analysis},
         {nullptr, 0, nullptr, 0},
     };
     std::shared_ptr<SaveRequest> request;
     Paper paper = Paper::a4;
     WorkshopSettings workshop;
-    bool help = false, version = false;
+    bool help = false, version = false, analysis = false;
     for (int option; (option = getopt_long(argc, argv, "", long_options, nullptr)) != -1;) {
         switch (option) {
             case option_save:
@@ -151,6 +166,7 @@ int main(int argc, char** argv) {
                 break;
             case option_help: help = true; break;
             case option_version: version = true; break;
+            case option_analysis: analysis = true; break;
             default: usage_error();
         }
     }
@@ -174,12 +190,17 @@ int main(int argc, char** argv) {
     install_console_signals();
     DrawingSurface surface;
     start_drawing_surface(surface, DisplayMode::automatic);
+    bool drawings_reached = false;
+    if (!display_named(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")))
+        at_program_end([request, &drawings_reached] {
+            if (drawings_reached) std::fputs(undisplayed_drawings_note(request.get()).c_str(), stderr);
+        });
     if (request) {
         request->paper = paper;
         request->workshop = workshop;
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();
-    int status = run_dialogue(console, {&surface, request.get()});
+    int status = run_dialogue(console, {&surface, request.get(), analysis, &drawings_reached});
     end_program(status);
 }

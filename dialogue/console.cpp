@@ -106,6 +106,19 @@ std::string closing_bytes(const ConsoleState& s) {
     return {};
 }
 
+// What leaves the terminal to the shell during a stop: for a terminal the
+// same as at the end; for one without cursor addressing, the row being
+// written ended (it is written again after the stop).
+std::string suspend_bytes(const ConsoleState& s) {
+    switch (s.output) {
+    case Output::terminal: return terminal_end_sequence(s.screen, s.frame);
+    case Output::dumb_terminal: return plain_lines_suspend(s.plain_lines);
+    case Output::plain:
+    case Output::memory: break;
+    }
+    return {};
+}
+
 // Writes to standard output unless a write has failed before; false when
 // this or an earlier write failed.
 bool write_output(ConsoleState& s, const std::string& bytes) {
@@ -121,13 +134,18 @@ bool show(ConsoleState& s) {
     take_scrolled_rows(s);
     if (s.output == Output::memory) return true;
     std::lock_guard<std::timed_mutex> lock(terminal_output_lock());
+    if (take_repaint_request()) {
+        // Back from a stop: the terminal holds what the shell wrote there.
+        forget_frame(s.frame);
+        restart_plain_row(s.plain_lines);
+    }
     std::string out;
     if (s.output == Output::plain) out.swap(s.transcript);
     else if (s.output == Output::terminal) render_screen(s.screen, s.frame, out);
     else render_plain_lines(s.screen, s.plain_lines, out);
     const bool written = write_output(s, out);
     publish_crash_restore(input_fd, s.raw_mode ? &s.saved_termios : nullptr,
-                          s.output_error == 0 ? output_fd : -1, closing_bytes(s));
+                          s.output_error == 0 ? output_fd : -1, closing_bytes(s), suspend_bytes(s));
     return written;
 }
 
@@ -172,10 +190,11 @@ void follow_window_size(ConsoleState& s) {
     int rows = 0, columns = 0;
     if (s.output != Output::terminal || !terminal_window_size(output_fd, rows, columns)) return;
     if (rows == s.frame.rows && columns == s.frame.columns) return;
-    // The rows already scrolled off are drawn at the old size first. The
-    // screen only grows: a smaller terminal shows the part around the cursor
-    // and a larger one all of it again.
-    show_or_end(s);
+    // The rows already scrolled off are drawn at the old size first (unless
+    // the whole screen is to be drawn again after a stop). The screen only
+    // grows: a smaller terminal shows the part around the cursor and a
+    // larger one all of it again.
+    if (!repaint_requested()) show_or_end(s);
     resize_frame(s.frame, s.screen, rows, columns);
     grow_screen(s.screen, rows, columns);
 }

@@ -49,6 +49,10 @@ int cursor_column(const Console& console);
 int screen_rows(const Console& console);
 int screen_columns(const Console& console);
 
+// The colour of what the program warns of: a failed check of the design,
+// an answer read otherwise than it was typed.
+inline constexpr int warning_color = 4;  // red
+
 // The console operations. Rows and columns count from 1.
 void clear_screen(Console& console);
 void set_color(Console& console, int foreground);

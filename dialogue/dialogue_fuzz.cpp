@@ -2,7 +2,8 @@
 // windows are pictures only. With VANTORIX_FUZZ_DRAWINGS=0 in the
 // environment the run makes no drawings at all (the dialogue, the designs
 // and the reports alone, many times as many runs a second); otherwise each
-// design draws its two windows. After the fuzzed keys comes a fixed
+// design draws its two windows, which are then read back (so played
+// through the rasteriser). After the fuzzed keys comes a fixed
 // closing stream that leads any state of the dialogue to its end; every run
 // must then reach the final ESC and return 0, in bounded time (libFuzzer's
 // -timeout catches a run that does not end), without a sanitizer report.
@@ -52,5 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DrawingSurface surface;  // never started: the windows are pictures only
     HornDesign design;
     if (run_dialogue_on(design, console, {with_drawings ? &surface : nullptr, nullptr}) != 0) std::abort();
+    // Pictures are drawn when read: one pixel of each window plays its
+    // whole record through the rasteriser.
+    if (with_drawings)
+        for (WindowHandle window = 1; picture_pixel(surface, window, 0, 0) != 0; ++window) {
+        }
     return 0;
 }

@@ -1,9 +1,14 @@
 #include "dialogue/program_flow.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/aperture_directivity.h"
 #include "assessment/designed_horn.h"
 
 #include "design/conical.h"
@@ -14,46 +19,128 @@
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
 #include "dialogue/waveguide_choice.h"
-#include "drawing/conical_drawings.h"
-#include "drawing/rectangular_drawings.h"
+#include "drawing/radiation_pattern.h"
+#include "drawing/run_drawings.h"
 #include "drawing/saved_drawings.h"
 
 namespace {
 
-// What follows a rectangular horn's report: the half template's corners,
-// the 3D view and the template, the files when they are asked for, and the
-// closing rule.
-void finish_rectangular(const HornDesign& design, RectangularKind kind, Console& console,
-                        const RunOutputs& outputs) {
-    print_corner_listing(console, half_template_geometry(design));
-    if (outputs.surface) {
-        DrawingSurface& surface = *outputs.surface;
-        const DrawnWindows windows{draw_rectangular_3d_view(design, kind, surface),
-                                   draw_half_cutting_template(design, surface)};
-        if (outputs.save_request)
-            save_run_drawings(design, surface, SavedTemplate::half_cutting, windows, *outputs.save_request);
+// True when every length and the frequency are finite numbers: a degenerate
+// design (an infinite or undefined mouth) is checked but not integrated.
+bool finite_dimensions(const HornDimensions& horn) {
+    for (const double value : {horn.frequency_hz, horn.waveguide_a_m, horn.waveguide_b_m, horn.mouth_a_m,
+                               horn.mouth_b_m, horn.axial_length_m, horn.mouth_diameter_m, horn.throat_diameter_m,
+                               horn.cone_apex_to_mouth_m})
+        if (std::isnan(value) || std::isinf(value)) return false;
+    for (const double apex : {horn.apex_to_mouth_e_m, horn.apex_to_mouth_h_m})
+        if (std::isnan(apex)) return false;  // infinite: an unflared plane
+    return true;
+}
+
+// The widest mouth integrated for --analysis, in wavelengths: the cuts'
+// work grows with the mouth's size (about a second at this size, a 67 dB
+// horn; 40 s at 80 dB), and no horn that anyone builds comes near it.
+constexpr double max_integrated_wavelengths = 1000;
+
+double mouth_wavelengths(const HornDimensions& horn) {
+    return std::max({horn.mouth_a_m, horn.mouth_b_m, horn.mouth_diameter_m}) / wavelength_m(horn);
+}
+
+// A design held to aperture theory: its analysis, and with --analysis the
+// lines of its "Aperture theory" block.
+struct Assessment {
+    HornAnalysis analysis;
+    std::vector<std::string> block;
+};
+
+// With `whole`, the whole analysis (cuts and all, for --analysis) and its
+// block; otherwise only what the checks need, the directivity.
+Assessment assess_design(const HornDimensions& horn, const HornInput& input, const std::optional<FeedWaveguide>& guide,
+                         bool whole) {
+    const bool finite = finite_dimensions(horn);
+    const bool exists = horn_exists(horn) && finite;
+    Assessment assessment;
+    if (whole && (!exists || mouth_wavelengths(horn) <= max_integrated_wavelengths)) {
+        if (finite) assessment.analysis = analyse_designed_horn(horn, input, guide);
+        else assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), std::nullopt);
+        assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
+        return assessment;
     }
+    std::optional<double> directivity_db;
+    if (exists) directivity_db = 10 * std::log10(aperture_directivity(horn));
+    assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
+    if (whole) {
+        char line[120];
+        std::snprintf(line, sizeof line, "  Not integrated: the mouth is %.0f wavelengths across, more than %.0f.",
+                      mouth_wavelengths(horn), max_integrated_wavelengths);
+        assessment.block = {"Aperture theory", line};
+    }
+    return assessment;
+}
+
+// With --analysis: the "Aperture theory" block on the console.
+void print_analysis(const Assessment& assessment, Console& console, const RunOutputs& outputs) {
+    if (outputs.analysis) print_aperture_theory(console, assessment.block);
+}
+
+// With --analysis, after the two drawings: the "Radiation pattern" window,
+// and with --save its files under the run's saved name (the text with the
+// warnings too).
+void draw_pattern(const HornDesign& design, SavedTemplate shape, const Assessment& assessment,
+                  const RunOutputs& outputs) {
+    const HornAnalysis& analysis = assessment.analysis;
+    if (!outputs.analysis || !outputs.surface || !analysis.horn_exists) return;
+    const std::string kind = saved_kind_name(design, shape);
+    char heading[120];
+    std::snprintf(heading, sizeof heading, "%c%s horn, %.6g GHz: far field by aperture theory",
+                  std::toupper(static_cast<unsigned char>(kind[0])), kind.c_str() + 1,
+                  double(design.input.freq_mhz) / 1000);
+    const PatternCuts cuts{analysis.cuts.e_plane.step_deg, analysis.cuts.e_plane.level_db,
+                           analysis.cuts.h_plane.level_db};
+    const PatternPicture picture = radiation_pattern_picture(cuts, heading);
+    const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
+    if (!outputs.save_request) return;
+    std::vector<std::string> text = assessment.block;
+    for (const HornCheck& check : analysis.checks) {
+        if (&check == &analysis.checks.front()) text.push_back("");
+        for (const std::string& line : wrapped_lines(check.message, report_width, "Warning: ", "         "))
+            text.push_back(line);
+    }
+    save_radiation_pattern(saved_stem(design, shape), *outputs.surface, window, picture, text, *outputs.save_request);
+}
+
+// With --save: the analysis's failed checks, for the build sheet.
+void note_checks(const Assessment& assessment, const RunOutputs& outputs) {
+    if (!outputs.save_request) return;
+    std::vector<std::string> messages;
+    for (const HornCheck& check : assessment.analysis.checks) messages.push_back(check.message);
+    outputs.save_request->analysis_checks = messages;
+}
+
+// What follows a rectangular horn's report: its warnings, the half
+// template's corners, the 3D view and the template, the files when they are
+// asked for, the analysis when asked for, and the closing rule.
+void finish_rectangular(const HornDesign& design, RectangularKind kind, const Assessment& assessment,
+                        Console& console, const RunOutputs& outputs) {
+    // The pyramidal report ends with an empty line, the sectoral ones with text.
+    print_horn_warnings(console, assessment.analysis.checks,
+                        kind == RectangularKind::pyramidal ? WarningSpacing::blank_after : WarningSpacing::blank_around);
+    print_corner_listing(console, half_template_geometry(design));
+    note_checks(assessment, outputs);
+    if (outputs.surface) {
+        if (outputs.drawings_reached) *outputs.drawings_reached = true;
+        draw_and_save_rectangular_horn(design, kind, *outputs.surface, outputs.save_request);
+    }
+    print_analysis(assessment, console, outputs);
+    draw_pattern(design, SavedTemplate::half_cutting, assessment, outputs);
     print_closing_rule(console);
 }
 
 // The conical horn's 3D view and cutting template, then the files.
 void draw_conical_horn(const HornDesign& design, const RunOutputs& outputs) {
     if (!outputs.surface) return;
-    DrawingSurface& surface = *outputs.surface;
-    const DrawnWindows windows{draw_conical_3d_view(design, surface), draw_conical_template(design, surface)};
-    if (outputs.save_request)
-        save_run_drawings(design, surface, SavedTemplate::conical, windows, *outputs.save_request);
-}
-
-// When the files are saved: the analysis's failed checks of the designed
-// horn, for the build sheet. The guide is none for the conical horn.
-void note_checks(const RunOutputs& outputs, const HornDimensions& horn, const HornDesign& design,
-                 const std::optional<FeedWaveguide>& guide) {
-    if (!outputs.save_request) return;
-    std::vector<std::string> messages;
-    for (const HornCheck& check : analyse_designed_horn(horn, design.input, guide).checks)
-        messages.push_back(check.message);
-    outputs.save_request->analysis_checks = messages;
+    if (outputs.drawings_reached) *outputs.drawings_reached = true;
+    draw_and_save_conical_horn(design, *outputs.surface, outputs.save_request);
 }
 
 // The waveguide for the record's frequency, kept in the record; false when
@@ -71,8 +158,9 @@ bool run_pyramidal(HornDesign& design, Console& console, const RunOutputs& outpu
     const PyramidalHorn horn = design_pyramidal_horn(design.input, design.guide);
     fill_record(design, horn);
     print_pyramidal_report(console, horn);
-    note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn), design, design.guide);
-    finish_rectangular(design, RectangularKind::pyramidal, console, outputs);
+    const Assessment assessment = assess_design(designed_horn_dimensions(design.input, design.guide, horn),
+                                                design.input, design.guide, outputs.analysis);
+    finish_rectangular(design, RectangularKind::pyramidal, assessment, console, outputs);
     return true;
 }
 
@@ -80,8 +168,20 @@ void run_conical(HornDesign& design, Console& console, const RunOutputs& outputs
     const ConicalHorn horn = design_conical_horn(design.input);
     fill_record(design, horn);
     print_conical_report(console, horn);
-    note_checks(outputs, designed_horn_dimensions(design.input, horn), design, std::nullopt);
+    const Assessment assessment =
+        assess_design(designed_horn_dimensions(design.input, horn), design.input, std::nullopt, outputs.analysis);
+    print_horn_warnings(console, assessment.analysis.checks, WarningSpacing::blank_before);
+    print_conical_cutting_data(console, horn);
+    print_analysis(assessment, console, outputs);
+    print_closing_rule(console);
+    note_checks(assessment, outputs);
     draw_conical_horn(design, outputs);
+    draw_pattern(design, SavedTemplate::conical, assessment, outputs);
+}
+
+Assessment sectoral_assessment(const HornDesign& design, const SectoralHorn& horn, const RunOutputs& outputs) {
+    return assess_design(designed_horn_dimensions(design.input, design.guide, horn, design.sectoral_choice),
+                         design.input, design.guide, outputs.analysis);
 }
 
 // The sectoral design of the chosen plane; false when no waveguide covers
@@ -93,16 +193,14 @@ bool run_sectoral(HornDesign& design, Console& console, const RunOutputs& output
         const SectoralHorn horn = design_h_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_h_sectoral_report(console, horn);
-        note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn, SectoralChoice::h_plane), design,
-                    design.guide);
-        finish_rectangular(design, RectangularKind::h_sectoral, console, outputs);
+        finish_rectangular(design, RectangularKind::h_sectoral, sectoral_assessment(design, horn, outputs), console,
+                           outputs);
     } else {
         const SectoralHorn horn = design_e_sectoral_horn(design.input, design.guide);
         fill_record(design, horn);
         print_e_sectoral_report(console, horn);
-        note_checks(outputs, designed_horn_dimensions(design.input, design.guide, horn, SectoralChoice::e_plane), design,
-                    design.guide);
-        finish_rectangular(design, RectangularKind::e_sectoral, console, outputs);
+        finish_rectangular(design, RectangularKind::e_sectoral, sectoral_assessment(design, horn, outputs), console,
+                           outputs);
         print_line(console, "Any key to continue");
     }
     return true;
@@ -142,6 +240,20 @@ int run_dialogue_on(HornDesign& design, Console& console, const RunOutputs& outp
     // 4. The end of the run.
     end_of_run(console);
     return 0;
+}
+
+bool display_named(const char* sdl_video_driver, const char* display, const char* wayland_display) {
+    for (const char* name : {sdl_video_driver, display, wayland_display})
+        if (name != nullptr && name[0] != '\0') return true;
+    return false;
+}
+
+std::string undisplayed_drawings_note(const SaveRequest* request) {
+    std::string note = "vantorix: no display was found, so the drawings were not shown";
+    if (request == nullptr) note += "; --save DIR writes them into files";
+    else if (!request->written.empty()) note += "; they are in the files listed above";
+    else note += " (nor saved: see above)";
+    return note + "\n";
 }
 
 void end_of_run(Console& console) {

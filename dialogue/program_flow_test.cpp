@@ -159,7 +159,6 @@ TEST(ProgramFlow, StoresAcceptedAnswers) {
     };
     const Case cases[] = {
         {"10", "20", 10000, 20},
-        {"10,5", "20", 10000, 20},
         {"9.5", "18.5dB", 9500, 18.5f},
         {"-3", "-3", -3000, -3},
         {"12.5GHz", " 15", 12500, 15},
@@ -171,6 +170,23 @@ TEST(ProgramFlow, StoresAcceptedAnswers) {
                                                                   gain_prompt + c.gain, ""}}));
         EXPECT_EQ(run.design.input.freq_mhz, c.freq_mhz);
         EXPECT_EQ(run.design.input.gain_db, c.gain_db);
+    }
+}
+
+// A decimal comma ends the number; the line under the answer tells the
+// figure as read, in light red (12), and the text after it is grey again.
+TEST(ProgramFlow, DecimalCommaAnswersAreToldInTheWarningColour) {
+    FlowRun run = run_flow("o-9.25,5\r20,5\r" + finish_conical);
+    expect_prefix(run.lines, concatenated({title_screen_lines('O'),
+                                           {frequency_prompt + "-9.25,5",
+                                            "  read as -9.25 GHz (the decimal point is a full stop)",
+                                            gain_prompt + "20,5", "  read as 20 dB (the decimal point is a full stop)",
+                                            ""}}));
+    EXPECT_EQ(run.design.input.freq_mhz, -9250.0f);
+    EXPECT_EQ(run.design.input.gain_db, 20.0f);
+    for (int row : {11, 13}) {  // under the prompts of rows 10 and 12
+        EXPECT_EQ(screen_attribute(run.console, row, 3), warning_color) << row;
+        EXPECT_EQ(screen_attribute(run.console, row + 1, 10), 7) << row + 1;
     }
 }
 
@@ -294,4 +310,166 @@ TEST(EndOfRunDeathTest, InputEndIsANormalEndOnlyInTheFinalWait) {
             run_dialogue_on(design, console, {&offscreen_surface(), nullptr});
         },
         testing::ExitedWithCode(1), "");
+}
+
+// The designs held to aperture theory: which warnings each prints, and where
+// (after the report's last figure, before the template's listing or the
+// cone's cutting data). A design that passes prints no warning at all.
+TEST(ProgramFlow, WarningsOfEachDesignStandBetweenReportAndListing) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* last_figure;  // the report's last line before the warnings
+        const char* listing;      // the first line after them
+        std::vector<std::string> warnings;  // the start of each warning's first line, in order
+    };
+    const char* corners = "   Half - Cutting Coordinates";
+    const char* cutting = "Cutting radius ";
+    const char* pyramidal_beam = "  H-PLANE = ";
+    const char* conical_beam = "   H - plane = ";
+    const Case cases[] = {
+        // The optimum-horn formulas fail below about 15 dB (9.0 dB for 12).
+        {"pyramidal 12 dB", "O10\r12\rP\r\x1b", pyramidal_beam, corners,
+         {"Warning: The optimum-horn formulas hold above about 15 dB; this horn gives"}},
+        {"pyramidal 15 dB", "O10\r15\rP\r\x1b", pyramidal_beam, corners, {}},
+        {"pyramidal 20 dB", "O10\r20\rP\r\x1b", pyramidal_beam, corners, {}},
+        {"pyramidal 25 dB", "O10\r25\rP\r\x1b", pyramidal_beam, corners, {}},
+        {"pyramidal 30 dB", "O10\r30\rP\r\x1b", pyramidal_beam, corners, {}},
+        // Below 9.75 dB the apex lies in front of the mouth; at 5 dB the mouth
+        // is narrower than the waveguide.
+        {"pyramidal 8 dB", "O10\r8\rP\r\x1b", pyramidal_beam, corners,
+         {"Warning: No horn can be built: the axial length is -0.0 mm and a flare's apex"}},
+        {"pyramidal 5 dB", "O10\r5\rP\r\x1b", pyramidal_beam, corners,
+         {"Warning: No horn can be built: the mouth (15.9 mm by 27.9 mm) is smaller than"}},
+        // WG20 (cut-off 14.05 GHz, band 18 to 26.5 GHz) named at 10 GHz.
+        {"pyramidal 20 dB in WG20", "O10\r20\rPN20\r\x1b", pyramidal_beam, corners,
+         {"Warning: The waveguide is below cut-off at 10.00 GHz (its TE10 cut-off is",
+          "Warning: 10.00 GHz lies outside the waveguide's band of 18.00 to 26.50 GHz;"}},
+        {"E-plane 17 dB", "S10\r17\rE\r\x1b", "          Beamwidth ~ ", corners, {}},
+        {"E-plane 20 dB", "S10\r20\rE\r\x1b", "          Beamwidth ~ ", corners, {}},
+        {"H-plane 12 dB", "S10\r12\rH\r\x1b", "          Calculated gain ", corners, {}},
+        {"H-plane 20 dB", "S10\r20\rH\r\x1b", "          Calculated gain ", corners, {}},
+        {"conical 20 dB", "O10\r20\rC\x1b", conical_beam, cutting, {}},
+        {"conical 30 dB", "O10\r30\rC\x1b", conical_beam, cutting, {}},
+        // The cone gives 14.0 dB for 15 dB, 6.1 dB for 12 dB; none exists at 8 dB.
+        {"conical 15 dB", "O10\r15\rC\x1b", conical_beam, cutting,
+         {"Warning: The optimum-horn formulas hold above about 15 dB; this horn gives"}},
+        {"conical 8 dB", "O10\r8\rC\x1b", conical_beam, cutting,
+         {"Warning: No cone can be built: its slant length from apex to rim is not longer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlowRun run = run_flow(c.keys);
+        std::vector<std::size_t> at;
+        std::size_t figure = run.lines.size(), listing = run.lines.size();
+        for (std::size_t k = 0; k < run.lines.size(); ++k) {
+            const std::string& line = run.lines[k];
+            if (line.starts_with(c.last_figure)) figure = k;
+            if (line.starts_with(c.listing) && listing == run.lines.size()) listing = k;
+            if (line.starts_with("Warning: ")) at.push_back(k);
+        }
+        ASSERT_EQ(at.size(), c.warnings.size());
+        for (std::size_t w = 0; w < at.size(); ++w) {
+            EXPECT_EQ(run.lines[at[w]], c.warnings[w]);
+            EXPECT_GT(at[w], figure);
+            EXPECT_LT(at[w], listing);
+        }
+        // Every line of the transcript fits the 80 columns without touching the last.
+        for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
+// A failed check's warning is red, its continuation too, and the listing
+// after it is in its own colours again.
+TEST(ProgramFlow, WarningsAreRed) {
+    const FlowRun run = run_flow("O10\r12\rP\r\x1b");
+    int first = 0;
+    for (int row = 1; row <= screen_rows(run.console) && first == 0; ++row)
+        if (screen_char(run.console, row, 1) == 'W') first = row;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(screen_attribute(run.console, first, 1), 4);
+    EXPECT_EQ(screen_attribute(run.console, first + 1, 10), 4);  // the wrapped line
+    EXPECT_EQ(screen_char(run.console, first + 4, 4), 'H');      // "   Half - Cutting Coordinates", after an empty line
+    EXPECT_EQ(screen_attribute(run.console, first + 4, 4), 3);
+}
+
+// With the analysis: the block after the listing (the cone's cutting data)
+// and before the closing rule, the third window drawn after the two, and
+// its files saved after theirs under the run's saved name.
+TEST(ProgramFlow, AnalysisAddsTheBlockTheWindowAndItsFiles) {
+    const struct {
+        const char* kind;
+        std::string keys;
+        const char* listing;
+        std::size_t block_lines;  // the empty line, the title and the figures; the cone has no waveguide
+    } cases[] = {
+        {"pyramidal-10GHz-20dB-WG16", "O10\r20\rP\r\x1b", "   Half - Cutting Coordinates", 9},
+        {"conical-10GHz-20dB", "O10\r20\rC\x1b", "Metal segment angle ", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ScratchFolder folder{"vantorix-flow-analysis-"};
+        SaveRequest request;
+        request.directory = folder.file("out");
+        DrawingSurface surface;
+        start_drawing_surface(surface, DisplayMode::offscreen);
+        record_surface_calls(surface, true);
+        RunOutputs outputs{&surface, &request, true};
+        const FlowRun run = run_flow(c.keys, outputs);
+        const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
+        ASSERT_LT(block + c.block_lines, run.lines.size());
+        std::size_t listing = run.lines.size();
+        for (std::size_t k = 0; k < run.lines.size(); ++k)
+            if (run.lines[k].starts_with(c.listing)) listing = k;
+        EXPECT_LT(listing, block);
+        EXPECT_EQ(run.lines[block + c.block_lines], "------------------------------------");
+
+        std::vector<std::string> opened;
+        for (const std::string& call : recorded_surface_calls(surface))
+            if (call.starts_with("open_window(")) opened.push_back(call);
+        ASSERT_EQ(opened.size(), 3u);
+        EXPECT_EQ(opened[2], "open_window(\"Radiation pattern\", 1140, 100, 500, 400)");
+
+        EXPECT_TRUE(request.failures.empty());
+        ASSERT_EQ(request.written.size(), 10u);
+        const std::filesystem::path out = folder.file("out");
+        const std::string kind = c.kind;
+        EXPECT_EQ(request.written[0], out / (kind + "-3d-view.png"));
+        EXPECT_EQ(request.written[7], out / (kind + "-radiation-pattern.png"));
+        EXPECT_EQ(request.written[8], out / (kind + "-radiation-pattern.svg"));
+        EXPECT_EQ(request.written[9], out / (kind + "-analysis.txt"));
+    }
+}
+
+// Without the option a passing design's transcript is the same with or
+// without the analysis having run behind it; with it, only lines are added.
+TEST(ProgramFlow, AnalysisOnlyAddsLines) {
+    const std::string keys = "S10\r17\rE\r\x1b";
+    const FlowRun plain = run_flow(keys);
+    RunOutputs outputs{&offscreen_surface(), nullptr, true};
+    const FlowRun analysed = run_flow(keys, outputs);
+    const std::size_t block = find_block(analysed.lines, {"", "Aperture theory"});
+    ASSERT_LT(block, analysed.lines.size());
+    std::vector<std::string> without = analysed.lines;
+    without.erase(without.begin() + long(block), without.begin() + long(block) + 9);
+    EXPECT_EQ(without, plain.lines);
+}
+
+// A degenerate design's mouth (80 dB: the H-plane search runs away, a mouth
+// some 24 km wide) is checked but not integrated, and the run goes on; no
+// pattern window opens.
+TEST(ProgramFlow, AnalysisLeavesAMouthTooWideToIntegrate) {
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    record_surface_calls(surface, true);
+    RunOutputs outputs{&surface, nullptr, true};
+    const FlowRun run = run_flow("O10\r80\rP\r\x1b", outputs);
+    const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
+    ASSERT_LT(block + 2, run.lines.size());
+    EXPECT_TRUE(run.lines[block + 2].starts_with("  Not integrated: the mouth is ")) << run.lines[block + 2];
+    EXPECT_TRUE(run.lines[block + 2].ends_with(" wavelengths across, more than 1000.")) << run.lines[block + 2];
+    EXPECT_EQ(count_lines(run.lines, "------------------------------------"), 1);
+    int opened = 0;
+    for (const std::string& call : recorded_surface_calls(surface)) opened += call.starts_with("open_window(");
+    EXPECT_EQ(opened, 2);
 }

@@ -43,13 +43,32 @@ void echo_choice(Console& console, char choice) {
     set_color(console, color_text);
 }
 
+// Under an answer that a decimal comma ended ("10,5" reads as 10), the line
+// that tells how it was read, in the warning colour: "  read as 10 GHz (the
+// decimal point is a full stop)", the figure in print_number's form without
+// its sign place and trailing blank.
+void print_decimal_comma_note(Console& console, long double value, std::string_view unit) {
+    std::string figure = plain_number_text(value, 7);
+    if (figure.starts_with(' ')) figure.erase(0, 1);
+    figure.pop_back();
+    set_color(console, warning_color);
+    print_text(console, "  read as " + figure + " " + std::string(unit) + " (the decimal point is a full stop)");
+    set_color(console, color_text);
+    end_line(console);
+}
+
 // Prints the prompt and reads a number until it is not zero; a zero answer
-// (an empty line, text without a number) asks again on the next line.
-long double read_nonzero_number(Console& console, std::string_view prompt) {
+// (an empty line, text without a number) asks again on the next line. An
+// accepted answer cut short at a decimal comma is told under the answer.
+long double read_nonzero_number(Console& console, std::string_view prompt, std::string_view unit) {
     for (;;) {
         print_text(console, prompt);
-        long double value = read_number(console);
-        if (value != 0) return value;
+        const std::string line = read_line(console);
+        const long double value = parse_number(first_field(line));
+        if (value != 0) {
+            if (first_field_ends_at_decimal_comma(line)) print_decimal_comma_note(console, value, unit);
+            return value;
+        }
         set_cursor(console, cursor_row(console), 1);
     }
 }
@@ -83,10 +102,12 @@ HornFamily ask_horn_family(Console& console) {
 }
 
 long double ask_frequency_ghz(Console& console) {
-    return read_nonzero_number(console, "         Frequency (GHz)     ");
+    return read_nonzero_number(console, "         Frequency (GHz)     ", "GHz");
 }
 
-long double ask_gain_db(Console& console) { return read_nonzero_number(console, "         Required gain (dB)  "); }
+long double ask_gain_db(Console& console) {
+    return read_nonzero_number(console, "         Required gain (dB)  ", "dB");
+}
 
 OptimumShape ask_optimum_shape(Console& console) {
     end_line(console);

@@ -14,7 +14,10 @@ struct Console;
 HornFamily ask_horn_family(Console& console);
 
 // The frequency in GHz and the required gain in dB, as typed: the prompt
-// again on the next line for an answer that reads as 0.
+// again on the next line for an answer that reads as 0. An accepted answer
+// whose first field a comma and a digit ended ("10,5") keeps the text before the
+// comma, and a line in the warning colour under it says so:
+// "  read as 10 GHz (the decimal point is a full stop)".
 long double ask_frequency_ghz(Console& console);
 long double ask_gain_db(Console& console);
 

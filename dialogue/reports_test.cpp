@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/designed_horn.h"
 #include "dialogue/console.h"
 #include "test_support/golden_lines.h"
 #include "test_support/horn_records.h"
@@ -100,7 +101,11 @@ TEST(HSectoralReport, TenGigahertzTwelveDecibels) {
 
 TEST(ConicalReport, TenGigahertzTwentyDecibels) {
     const ConicalHorn horn = design_conical_horn(horn_input(10, 20));
-    Printed run([&](Console& c) { print_conical_report(c, horn); });
+    Printed run([&](Console& c) {
+        print_conical_report(c, horn);
+        print_conical_cutting_data(c, horn);
+        print_closing_rule(c);
+    });
     EXPECT_EQ(run.lines, with_cursor_row(conical_20_db_report_lines()));
     EXPECT_EQ(screen_attribute(run.console, 13, 1), 3);  // cutting radius in cyan
     EXPECT_EQ(screen_attribute(run.console, 14, 1), 3);
@@ -110,7 +115,11 @@ TEST(ConicalReport, TenGigahertzTwentyDecibels) {
 
 TEST(ConicalReport, TenGigahertzFifteenDecibels) {
     const ConicalHorn horn = design_conical_horn(horn_input(10, 15));
-    Printed run([&](Console& c) { print_conical_report(c, horn); });
+    Printed run([&](Console& c) {
+        print_conical_report(c, horn);
+        print_conical_cutting_data(c, horn);
+        print_closing_rule(c);
+    });
     ASSERT_EQ(run.lines.size(), 16u);
     EXPECT_EQ(run.lines[4], "Aperture diameter  =  74.2 mm");
     EXPECT_EQ(run.lines[5], "Flare slant lengh  =  61.3 mm");
@@ -161,4 +170,81 @@ TEST(CornerListing, WideCoordinatesWidenTheirFields) {
     const HornDesign horn = rectangular_horn(22.86f, 400, 22.86f, 10.16f, 1234.5f, 1230);
     Printed run([&](Console& c) { print_corner_listing(c, half_template_geometry(horn)); });
     EXPECT_EQ(count_lines(run.lines, "   1234.5 ,  22.9"), 1) << joined_lines(run.lines);
+}
+
+TEST(WrappedLines, BreaksAtBlanksWithinTheWidth) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits on one line", "No horn.", 20, {"> No horn."}},
+        {"breaks before the word that would pass the width", "one two three four", 13,
+         {"> one two", "  three four"}},
+        {"a line may fill the width exactly", "abcde fgh", 9, {"> abcde", "  fgh"}},
+        {"blanks in a row count as one", "one   two", 20, {"> one two"}},
+        // A number keeps its unit: "9.0 dB" is not split, nor "1.8 dB per".
+        {"a unit stays with its number", "gives 9.0 dB by aperture", 13, {"> gives", "  9.0 dB by", "  aperture"}},
+        {"a unit before punctuation", "is 14.05 GHz) and", 13, {"> is", "  14.05 GHz)", "  and"}},
+        // A word longer than the width stands alone, unbroken.
+        {"an overlong word", "a abcdefghijkl b", 8, {"> a", "  abcdefghijkl", "  b"}},
+        {"empty text", "", 10, {"> "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wrapped_lines(c.text, c.width, "> ", "  "), c.lines);
+    }
+}
+
+TEST(HornWarnings, RedWrappedAndSpaced) {
+    const std::vector<HornCheck> checks = {
+        {"waveguide_out_of_band", "10.00 GHz lies outside the waveguide's band of 18.00 to 26.50 GHz; choose the "
+                                  "waveguide recommended for the frequency."},
+        {"gain_differs_from_required", "This horn gives 9.0 dB."}};
+    Printed around([&](Console& c) { print_horn_warnings(c, checks, WarningSpacing::blank_around); });
+    EXPECT_EQ(around.lines, with_cursor_row({"",
+                                             "Warning: 10.00 GHz lies outside the waveguide's band of 18.00 to 26.50 GHz;",
+                                             "         choose the waveguide recommended for the frequency.",
+                                             "Warning: This horn gives 9.0 dB.", ""}));
+    for (int row = 2; row <= 4; ++row) EXPECT_EQ(screen_attribute(around.console, row, 1), 4) << row;
+    EXPECT_EQ(screen_attribute(around.console, 3, 10), 4);
+
+    Printed after([&](Console& c) { print_horn_warnings(c, checks, WarningSpacing::blank_after); });
+    EXPECT_EQ(after.lines.front(), around.lines[1]);
+    EXPECT_EQ(after.lines.size(), around.lines.size() - 1);
+    Printed before([&](Console& c) { print_horn_warnings(c, checks, WarningSpacing::blank_before); });
+    EXPECT_EQ(before.lines.size(), around.lines.size() - 1);
+    EXPECT_EQ(before.lines[before.lines.size() - 2], around.lines[3]);
+    // No check: nothing at all, not even an empty line.
+    Printed none([](Console& c) { print_horn_warnings(c, {}, WarningSpacing::blank_around); });
+    EXPECT_EQ(none.lines, std::vector<std::string>{""});
+}
+
+// The 10 GHz, 20 dB pyramidal horn in WG16: 19.8 dB by aperture theory,
+// WG16's TE10 cut-off c / 2a = 6.56 GHz and its guide wavelength
+// lambda / sqrt(1 - (fc/f)^2) = 39.7 mm.
+TEST(ApertureTheoryLines, TwentyDecibelPyramidalHorn) {
+    const HornAnalysis analysis = analyse_designed_horn(
+        designed_horn_dimensions(horn_input(10, 20), wg16(), pyramidal_20_db), horn_input(10, 20), wg16());
+    const std::vector<std::string> lines = aperture_theory_lines(analysis, 16);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "Aperture theory");
+    EXPECT_TRUE(lines[1].starts_with("  Directivity             19.81 dBi   (aperture efficiency ")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("  Gain with copper walls  19.8")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("  -3 dB beamwidth         E 15.")) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with("  -10 dB beamwidth        E ")) << lines[4];
+    EXPECT_TRUE(lines[6].ends_with(" mm behind the mouth")) << lines[6];
+    EXPECT_EQ(lines[7], "  Waveguide WG16          TE10 cut-off 6.56 GHz, guide wavelength 39.7 mm");
+    for (const std::string& line : lines) EXPECT_LE(line.size(), report_width) << line;
+}
+
+// A horn that cannot exist has no figures, only the sentence.
+TEST(ApertureTheoryLines, NoHorn) {
+    const PyramidalHorn horn = design_pyramidal_horn(horn_input(10, 8), wg16());
+    const HornAnalysis analysis =
+        analyse_designed_horn(designed_horn_dimensions(horn_input(10, 8), wg16(), horn), horn_input(10, 8), wg16());
+    EXPECT_EQ(aperture_theory_lines(analysis, 16),
+              (std::vector<std::string>{"Aperture theory",
+                                        "  No horn to analyse: its dimensions describe no horn that can be built."}));
 }

@@ -163,15 +163,17 @@ struct CrashRestore {
     termios saved{};
     int out_fd = -1;
     std::string bytes;
+    std::string suspend_bytes;
 };
 CrashRestore crash_copies[2];
+std::atomic<bool> repaint_noted{false};
 std::atomic<int> crash_published{-1};
 
 // The signals that the watching thread takes.
 sigset_t watched_signals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH}) sigaddset(&set, s);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGTSTP, SIGCONT}) sigaddset(&set, s);
     return set;
 }
 
@@ -181,14 +183,107 @@ void wake_main_thread(int signal_number) {
     (void)ignored;
 }
 
-// The watching thread: a resize is noted for the console; a termination
-// signal ends the program (by the main thread in its input wait, else from
-// here).
+// Writes the bytes unless the output takes none before the deadline.
+void write_before(int fd, const std::string& bytes, std::chrono::steady_clock::time_point deadline);
+
+// How long a stop waits for the console to finish a write before it restores
+// the terminal's settings without the suspend bytes.
+constexpr auto suspend_lock_wait = std::chrono::milliseconds(100);
+
+// Stops the process by the stop signal's default action, from this thread
+// alone, where it is unblocked for the moment; returns once the process is
+// continued. In an orphaned process group (no shell that could continue
+// it) the kernel drops the signal and this returns at once.
+void stop_process_by(int signal_number) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    pthread_sigmask(SIG_BLOCK, &only, nullptr);
+    // The continue that woke the process is dealt with by the caller, not
+    // again by the watching thread.
+    sigset_t cont;
+    sigemptyset(&cont);
+    sigaddset(&cont, SIGCONT);
+    const timespec no_wait{};
+    sigtimedwait(&cont, nullptr, &no_wait);
+}
+
+// Whether another process group than the program's has the terminal (a
+// terminal that is not the program's controlling one has none).
+bool in_background(int fd) {
+    const pid_t foreground = tcgetpgrp(fd);
+    return foreground > 0 && foreground != getpgrp();
+}
+
+// The program runs again after a stop (or was sent SIGCONT alone): raw mode
+// again when the console had it, once the program has the terminal (sent on
+// with `bg`, it stops until `fg` gives it back), and a whole repaint.
+void resume_terminal(const CrashRestore* restore) {
+    if (restore && restore->restore_termios) {
+        if (in_background(restore->fd)) stop_process_by(SIGTTOU);
+        if (!in_background(restore->fd)) {
+            const termios raw = raw_mode_settings(restore->saved);
+            tcsetattr(restore->fd, TCSANOW, &raw);
+        }
+    }
+    repaint_noted = true;
+    resize_noted = true;  // the size may have changed meanwhile
+    wake_main_thread(SIGCONT);
+}
+
+// SIGTSTP: the terminal as the program found it (the console's suspend
+// bytes, then its settings), the stop, and after the continue the resume.
+// The output lock is held throughout, so that the console writes nothing
+// to the shell's terminal meanwhile.
+void suspend_process() {
+    const bool locked = output_lock.try_lock_for(suspend_lock_wait);
+    const int index = crash_published.load();
+    const CrashRestore* restore = index >= 0 ? &crash_copies[index] : nullptr;
+    if (restore) {
+        if (locked && restore->out_fd >= 0)
+            write_before(restore->out_fd, restore->suspend_bytes,
+                         std::chrono::steady_clock::now() + suspend_lock_wait);
+        // TCSANOW: the bytes are in the terminal already, and a terminal that
+        // takes no output must not hold the stop up.
+        if (restore->restore_termios) tcsetattr(restore->fd, TCSANOW, &restore->saved);
+    }
+    stop_process_by(SIGTSTP);
+    resume_terminal(restore);
+    if (locked) output_lock.unlock();
+}
+
+// SIGCONT alone (after SIGSTOP from outside, say, which the program never
+// sees): the terminal's cursor is wherever the shell left it, so the
+// suspend bytes first (below the text, or a fresh line), then raw mode and
+// the repaint.
+void continue_process() {
+    const bool locked = output_lock.try_lock_for(suspend_lock_wait);
+    const int index = crash_published.load();
+    const CrashRestore* restore = index >= 0 ? &crash_copies[index] : nullptr;
+    if (restore && locked && restore->out_fd >= 0 && !in_background(restore->fd))
+        write_before(restore->out_fd, restore->suspend_bytes, std::chrono::steady_clock::now() + suspend_lock_wait);
+    resume_terminal(restore);
+    if (locked) output_lock.unlock();
+}
+
+// The watching thread: a resize is noted for the console; a stop and a
+// continue are dealt with here; a termination signal ends the program (by
+// the main thread in its input wait, else from here).
 void watch_signals(sigset_t set) {
     for (;;) {
         int signal_number = 0;
         if (sigwait(&set, &signal_number) != 0) continue;
         const auto arrival = std::chrono::steady_clock::now();
+        if (signal_number == SIGTSTP) {
+            suspend_process();
+            continue;
+        }
+        if (signal_number == SIGCONT) {
+            continue_process();
+            continue;
+        }
         if (signal_number == SIGWINCH) resize_noted = true;
         wake_main_thread(signal_number);
         if (signal_number != SIGWINCH) end_program_promptly_on_signal(signal_number, arrival, restore_terminal_promptly);
@@ -312,6 +407,20 @@ std::string plain_lines_end(const Screen& screen, const PlainLines& shown) {
     return out;
 }
 
+std::string plain_lines_suspend(const PlainLines& lines) {
+    return lines.row.empty() && lines.column == 0 ? std::string() : std::string("\r\n");
+}
+
+void restart_plain_row(PlainLines& lines) {
+    lines.row.clear();
+    lines.column = 0;
+}
+
+void forget_frame(TerminalFrame& frame) {
+    frame.cells.clear();
+    frame.valid = false;
+}
+
 void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns) {
     if (rows > screen.rows) frame.cells.clear();
     frame.rows = rows;
@@ -327,20 +436,27 @@ bool term_has_cursor_addressing(const char* term) {
 
 bool colors_allowed(const char* no_color) { return no_color == nullptr || no_color[0] == '\0'; }
 
-bool enter_raw_mode(int fd, termios& saved) {
-    if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;
+termios raw_mode_settings(const termios& saved) {
     termios raw = saved;
     // Input: no break signal, no CR to LF, no parity check, no stripping of
     // the eighth bit, no XON/XOFF flow control (Ctrl+S and Ctrl+Q are keys).
     raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
     // Characters of eight bits.
     raw.c_cflag |= CS8;
-    // Local: no echo, no line editing, no signals from Ctrl+C, Ctrl+\ and
-    // Ctrl+Z, no Ctrl+V literal next.
-    raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+    // Local: no echo, no line editing, no Ctrl+V literal next. ISIG stays
+    // as the terminal has it: its intr, quit and susp keys (Ctrl+C, Ctrl+\,
+    // Ctrl+Z) signal from the line discipline, at once, whatever the program
+    // is doing, and the signal thread ends or stops the program.
+    raw.c_lflag &= ~(ECHO | ICANON | IEXTEN);
     // A read returns as soon as one byte is there; the waits poll first.
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool enter_raw_mode(int fd, termios& saved) {
+    if (!isatty(fd) || tcgetattr(fd, &saved) != 0) return false;
+    const termios raw = raw_mode_settings(saved);
     return tcsetattr(fd, TCSAFLUSH, &raw) == 0;
 }
 
@@ -401,16 +517,20 @@ int take_signals(bool& resized) {
             ssize_t n = read(wake_pipe[0], bytes, sizeof bytes);
             if (n <= 0) break;
             for (ssize_t i = 0; i < n; ++i)
-                if (bytes[i] != SIGWINCH && termination == 0) termination = bytes[i];
+                if (bytes[i] != SIGWINCH && bytes[i] != SIGCONT && termination == 0) termination = bytes[i];
         }
     }
     if (resize_noted.exchange(false)) resized = true;
     return termination;
 }
 
+bool take_repaint_request() { return repaint_noted.exchange(false); }
+bool repaint_requested() { return repaint_noted.load(); }
+
 std::timed_mutex& terminal_output_lock() { return output_lock; }
 
-void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes) {
+void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes,
+                           const std::string& suspend_bytes) {
     int next = crash_published.load() == 0 ? 1 : 0;
     CrashRestore& r = crash_copies[next];
     r.fd = fd;
@@ -418,6 +538,7 @@ void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::
     if (saved) r.saved = *saved;
     r.out_fd = out_fd;
     r.bytes = bytes;
+    r.suspend_bytes = suspend_bytes;
     crash_published.store(next);
 }
 

@@ -44,6 +44,10 @@ void render_screen(Screen& screen, TerminalFrame& frame, std::string& out);
 // first (a terminal that keeps what it clears keeps those rows).
 void resize_frame(TerminalFrame& frame, const Screen& screen, int rows, int columns);
 
+// The terminal's content is unknown (the shell has had it while the program
+// was stopped): the next render clears it and draws every cell.
+void forget_frame(TerminalFrame& frame);
+
 // Leaves the terminal as a shell expects it after the program: colours
 // reset, the cursor visible, and the cursor at column 1 of the row below the
 // last row that holds text (scrolling when that is the bottom), so that the
@@ -72,6 +76,14 @@ void render_plain_lines(Screen& screen, PlainLines& lines, std::string& out);
 // shell's prompt comes right under them.
 std::string plain_lines_end(const Screen& screen, const PlainLines& lines);
 
+// Before a stop: a line end when the row being written shows anything, so
+// that the shell's words come on a line of their own.
+std::string plain_lines_suspend(const PlainLines& lines);
+
+// After the stop: the terminal's cursor stands at the start of a fresh line;
+// the next render writes the row being written again from its start.
+void restart_plain_row(PlainLines& lines);
+
 // Whether a terminal of this TERM (null: unset) has cursor addressing:
 // not "dumb" (Emacs shell buffers, build logs), nor "unknown", nor an unset
 // or empty TERM; every other name is taken for a VT100 descendant.
@@ -81,8 +93,13 @@ bool term_has_cursor_addressing(const char* term);
 // not empty (https://no-color.org).
 bool colors_allowed(const char* no_color);
 
-// Puts the terminal `fd` into raw mode (no echo, no line editing, no signals
-// from keys, no flow control, 8-bit bytes), after saving its settings into
+// The raw mode made from the terminal's settings `saved`: no echo, no line
+// editing, no flow control, 8-bit bytes; the keys that signal (Ctrl+C,
+// Ctrl+\ and Ctrl+Z, or whatever the terminal's intr, quit and susp are)
+// still signal, so that they act at any moment, also while the program works.
+termios raw_mode_settings(const termios& saved);
+
+// Puts the terminal `fd` into raw mode, after saving its settings into
 // `saved`. False when fd is no terminal.
 bool enter_raw_mode(int fd, termios& saved);
 
@@ -99,10 +116,15 @@ void occupy_closed_standard_descriptors();
 // when a write fails.
 bool write_all(int fd, const char* data, std::size_t size);
 
-// The signals. SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE and SIGWINCH are
-// blocked in the calling thread, and so in every thread it starts later;
-// one thread of their own takes them with sigwait. It notes a resize and
-// wakes the main thread through a pipe, for the console to follow; a
+// The signals. SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGWINCH, SIGTSTP
+// and SIGCONT are blocked in the calling thread, and so in every thread it
+// starts later; one thread of their own takes them with sigwait. It notes a
+// resize and wakes the main thread through a pipe, for the console to
+// follow. SIGTSTP (Ctrl+Z, or sent from outside) restores the terminal as
+// the published suspend bytes and settings have it and stops the process;
+// once continued it puts the terminal back into raw mode (when the program
+// is in the foreground again) and asks the console to repaint the whole
+// screen (take_repaint_request); a SIGCONT alone asks the same. A
 // termination signal wakes it the same way, so that in its input wait the
 // main thread ends the program itself (end_program_on_signal), and then ends
 // the process promptly wherever the main thread is (program_end.h:
@@ -116,8 +138,15 @@ void install_console_signals();
 int signal_wake_fd();
 
 // Empties the signal pipe: returns a termination signal that arrived (0 for
-// none) and sets `resized` when the window size changed.
+// none) and sets `resized` when the window size changed (or may have, while
+// the process was stopped).
 int take_signals(bool& resized);
+
+// After a stop and continue, the terminal shows what the shell left there:
+// true once when the whole screen is to be drawn again. Taken with
+// terminal_output_lock held; repaint_requested looks without taking.
+bool take_repaint_request();
+bool repaint_requested();
 
 // Held while the console writes to the terminal and publishes its restore,
 // so that a restore from another thread never lands inside a half-written
@@ -125,10 +154,13 @@ int take_signals(bool& resized);
 std::timed_mutex& terminal_output_lock();
 
 // What a crash handler restores: the termios settings of `fd` (when
-// `restore_termios`), and the bytes written to `out_fd`. Safe to call again
-// whenever the bytes change; the handler uses the latest complete copy.
-// Called with terminal_output_lock held.
-void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes);
+// `saved` is given: the terminal is in raw mode), and the bytes written to
+// `out_fd`; a stop (SIGTSTP) writes `suspend_bytes` instead, which leave the
+// terminal to the shell until the repaint. Safe to call again whenever the
+// bytes change; the handler uses the latest complete copy. Called with
+// terminal_output_lock held.
+void publish_crash_restore(int fd, const termios* saved, int out_fd, const std::string& bytes,
+                           const std::string& suspend_bytes = {});
 
 // From a thread other than the console's: restores what was published, as
 // the crash handler does, without waiting past `deadline` for the lock or

@@ -282,6 +282,42 @@ TEST(Terminal, ASmallerTerminalShowsThePartAroundTheCursorAndALargerOneAllOfItAg
     EXPECT_EQ(terminal.shown(), grown);
 }
 
+// A stop hands the terminal to the shell, which writes its lines below
+// the text; after the continue the whole screen is drawn again over them.
+TEST(Terminal, AfterAStopTheTerminalIsClearedAndEveryCellDrawnAgain) {
+    Screen screen = make_screen(6, 30);
+    print_line_of(screen, "             VANTORIX");
+    print_text(screen, "  Frequency (GHz)     1");
+    ModelTerminal terminal(6, 30);
+    TerminalFrame frame;
+    render(terminal, screen, frame);
+    const std::vector<std::string> shown = terminal.shown();
+    terminal.feed(terminal_end_sequence(screen, frame));
+    terminal.feed("[1]+  Stopped\r\n$ fg\r\nvantorix\r\n");
+    forget_frame(frame);
+    render(terminal, screen, frame);
+    EXPECT_EQ(terminal.shown(), shown);
+    EXPECT_EQ(terminal.row, 1);
+    EXPECT_EQ(terminal.column, 23);
+}
+
+// Without cursor addressing the row being written is ended for the stop
+// and written again from its start after it; an empty one is left alone.
+TEST(PlainLines, AfterAStopTheRowBeingWrittenIsWrittenAgainOnALineOfItsOwn) {
+    Screen screen = make_screen(6, 30);
+    PlainLines lines;
+    std::string out;
+    EXPECT_EQ(plain_lines_suspend(lines), "");
+    print_text(screen, "  Frequency (GHz)     1");
+    render_plain_lines(screen, lines, out);
+    out += plain_lines_suspend(lines);
+    restart_plain_row(lines);
+    render_plain_lines(screen, lines, out);
+    print_text(screen, "0");
+    render_plain_lines(screen, lines, out);
+    EXPECT_EQ(out, "  Frequency (GHz)     1\r\n  Frequency (GHz)     10");
+}
+
 TEST(Terminal, RowsLeavingASmallerTerminalGoIntoItsScrollbackOnceFromTheirFirstColumn) {
     Screen screen = make_screen(6, 20);
     ModelTerminal terminal(3, 10);
@@ -482,13 +518,12 @@ TEST(TerminalPty, RawModeDeliversControlKeysAndIsUndoneAtTheEnd) {
     ASSERT_TRUE(read_until(child, "ready"));
     termios during{};
     tcgetattr(child.slave, &during);
-    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | IEXTEN), 0u);
     EXPECT_EQ(during.c_iflag & (IXON | ICRNL), 0u);
-    // Ctrl+C, Ctrl+\, Ctrl+Z, Ctrl+S and Ctrl+Q are keys; an arrow is one key.
-    ASSERT_EQ(write(child.master, "\x03\x1c\x1a\x13\x11\x1b[A", 8), 8);
-    EXPECT_TRUE(read_until(child, "key 03"));
-    EXPECT_TRUE(read_until(child, "key 1c"));
-    EXPECT_TRUE(read_until(child, "key 1a"));
+    // Ctrl+C, Ctrl+\ and Ctrl+Z signal (the scenarios end and stop the
+    // program by them); Ctrl+S and Ctrl+Q are keys; an arrow is one key.
+    EXPECT_NE(during.c_lflag & ISIG, 0u);
+    ASSERT_EQ(write(child.master, "\x13\x11\x1b[A", 5), 5);
     EXPECT_TRUE(read_until(child, "key 13"));
     EXPECT_TRUE(read_until(child, "key 11"));
     EXPECT_TRUE(read_until(child, "key 48"));  // up: NUL and scan code 72

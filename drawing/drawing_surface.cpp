@@ -1,6 +1,11 @@
-// The drawing operations: each acts on the calling thread's target window,
-// draws into its Cairo picture under the surface's one lock, and records the
-// area it changed for the UI thread to copy to the screen.
+// The drawing operations and the rasteriser. Each operation acts on the
+// calling thread's target window under the surface's one lock: it maps its
+// points to pixels and adds a step to the window's record. The record is
+// played into the window's Cairo picture when someone looks: at once, step
+// by step, while a window shows the picture, else when the picture is saved
+// or read. Playing records the area each step changed, for the UI thread to
+// copy to the screen. So a run that shows and saves nothing draws nothing
+// and never starts the font machinery.
 #include "drawing/drawing_surface.h"
 
 #include <algorithm>
@@ -226,45 +231,36 @@ void draw_line(SurfaceWindow& w, int x0, int y0, int x1, int y1, Color color) {
     mark_changed(w, x0, y0, x1, y1, margin);
 }
 
-// ---- window creation -----------------------------------------------------
+// ---- pictures -------------------------------------------------------------
 
-// A new window record with its picture filled with the background, its font
-// chosen for the screen's dots per inch; nullptr when Cairo cannot make it.
-std::unique_ptr<SurfaceWindow> make_window(std::string_view caption, int x, int y, int width,
-                                           int height, double dots_per_inch) {
-    if (width < 0 || height < 0) return nullptr;
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+// The largest picture side Cairo makes.
+constexpr int picture_side_limit = 32767;
+
+bool picture_size_valid(int width, int height) {
+    return width >= 0 && height >= 0 && width <= picture_side_limit && height <= picture_side_limit;
+}
+
+// The window's picture, filled with the background, with its font chosen
+// for the window's dots per inch; false when Cairo cannot make it.
+bool make_picture(SurfaceWindow& w) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w.width, w.height);
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(picture);
-        return nullptr;
+        return false;
     }
-    auto w = std::make_unique<SurfaceWindow>();
-    w->caption = std::string(caption);
-    w->screen_x = x;
-    w->screen_y = y;
-    w->width = width;
-    w->height = height;
-    w->picture = picture;
-    w->cairo = cairo_create(picture);
-    cairo_t* cairo = w->cairo;
+    w.picture = picture;
+    w.cairo = cairo_create(picture);
+    w.pixels = cairo_image_surface_get_data(picture);
+    w.stride = cairo_image_surface_get_stride(picture);
+    cairo_t* cairo = w.cairo;
     set_cairo_color(cairo, dialog_face_color);
     cairo_paint(cairo);
-    // Lines and boxes are crisp; text is smoothed in grey (no colour
-    // fringes), with metrics on whole pixels.
-    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-    cairo_select_font_face(cairo, drawing_font_family().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, drawing_font_pixels(dots_per_inch));
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_set_font_options(cairo, options);
-    cairo_font_options_destroy(options);
+    set_drawing_font(cairo, w.dots_per_inch);
     cairo_font_extents_t extents;
     cairo_font_extents(cairo, &extents);
-    w->line_height = static_cast<int>(std::lround(extents.height));
-    w->font_ascent = static_cast<int>(std::lround(extents.ascent));
-    return w;
+    w.line_height = static_cast<int>(std::lround(extents.height));
+    w.font_ascent = static_cast<int>(std::lround(extents.ascent));
+    return true;
 }
 
 void draw_text_locked(SurfaceWindow& w, std::string_view text) {
@@ -291,6 +287,97 @@ void draw_text_locked(SurfaceWindow& w, std::string_view text) {
     w.position_x = x + advance;
 }
 
+// The outline of the ellipse inscribed in the pixel box between the two
+// corners, in the foreground and the current style and width.
+void draw_ellipse_box(SurfaceWindow& w, int c1, int r1, int c2, int r2) {
+    int left = std::min(c1, c2), right = std::max(c1, c2);
+    int top = std::min(r1, r2), bottom = std::max(r1, r2);
+    cairo_t* cairo = w.cairo;
+    set_cairo_color(cairo, w.foreground);
+    int pen = std::max(w.line_width, 1);
+    if (right - left < 2 || bottom - top < 2) {
+        // Too flat for a curve: the pen covers the box.
+        cairo_rectangle(cairo, left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+        cairo_fill(cairo);
+    } else {
+        // The outline runs through the centres of the box's outer pixels
+        // (the right and bottom edges are outside the box, as for lines).
+        cairo_save(cairo);
+        cairo_translate(cairo, (left + right) / 2.0, (top + bottom) / 2.0);
+        cairo_scale(cairo, (right - left - 1) / 2.0, (bottom - top - 1) / 2.0);
+        cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cairo);
+        const DashPattern& pattern = dash_pattern(w.line_style);
+        if (pen == 1 && pattern.count > 0) {
+            double dashes[6];
+            for (int i = 0; i < pattern.count; ++i) dashes[i] = pattern.lengths[i];
+            cairo_set_dash(cairo, dashes, pattern.count, 0);
+        }
+        cairo_set_line_width(cairo, pen);
+        cairo_stroke(cairo);
+        cairo_set_dash(cairo, nullptr, 0, 0);
+    }
+    mark_changed(w, left, top, right, bottom, pen);
+}
+
+// ---- the rasteriser ------------------------------------------------------
+
+void play_step(SurfaceWindow& w, const PictureStep& step) {
+    switch (step.kind) {
+        case PictureStep::move:
+            w.position_x = step.x;
+            w.position_y = step.y;
+            w.dash_step = 0;
+            break;
+        case PictureStep::line:
+            draw_line(w, w.position_x, w.position_y, step.x, step.y, step.color.value_or(w.foreground));
+            w.position_x = step.x;
+            w.position_y = step.y;
+            break;
+        case PictureStep::label: draw_text_locked(w, step.text); break;
+        case PictureStep::end_line:
+            w.position_x = 0;
+            w.position_y += w.line_height;
+            break;
+        case PictureStep::ellipse: draw_ellipse_box(w, step.x, step.y, step.x2, step.y2); break;
+        case PictureStep::foreground: w.foreground = step.color.value_or(window_text_color); break;
+        case PictureStep::text_background: w.text_background = step.color; break;
+        case PictureStep::line_style:
+            w.line_style = static_cast<LineStyle>(step.value);
+            w.dash_step = 0;
+            break;
+        case PictureStep::line_width: w.line_width = step.value; break;
+    }
+}
+
+// Plays the window's record into its picture, made first if need be; false
+// when there is no picture to play into (the record is then dropped).
+bool play_record(SurfaceWindow& w) {
+    if (w.picture == nullptr && (w.screen == ScreenState::closed || !make_picture(w))) {
+        w.record.clear();
+        return false;
+    }
+    if (w.record.empty()) return true;
+    for (const PictureStep& step : w.record) play_step(w, step);
+    w.record.clear();
+    cairo_surface_flush(w.picture);
+    return true;
+}
+
+PictureStep step_of(PictureStep::Kind kind) {
+    PictureStep step;
+    step.kind = kind;
+    return step;
+}
+
+// Adds a step to the window's record; a shown picture takes it at once,
+// and the UI thread is woken to copy it to the screen.
+void add_step(SurfaceCore& core, SurfaceWindow& w, PictureStep step) {
+    w.record.push_back(std::move(step));
+    if (w.played_at_once || w.record.size() >= picture_record_limit) play_record(w);
+    if (w.screen == ScreenState::shown && w.changed.width > 0) wake_screen_link(core);
+}
+
 }  // namespace
 
 // ---- shared with the UI thread ---------------------------------------------
@@ -307,6 +394,13 @@ void add_changed_box(PixelBox& into, PixelBox box, int width, int height) {
     }
     into = {x0, y0, x1 - x0, y1 - y0};
 }
+
+SurfaceWindow* played_window(SurfaceCore& core, WindowHandle handle) {
+    SurfaceWindow* w = find_window(core, handle);
+    return w != nullptr && play_record(*w) ? w : nullptr;
+}
+
+void prepare_drawing_font(double dots_per_inch) { open_drawing_font(dots_per_inch); }
 
 // ---- the operations ----------------------------------------------------------
 
@@ -333,7 +427,7 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode) {
         core->mode = mode;
     }
     // The step holds the core, so it stays safe whatever becomes of `surface`.
-    at_program_end([core] { stop_screen_link(*core); });
+    at_program_end([core] { leave_screen_link(*core); });
     if (mode == DisplayMode::automatic) start_screen_link(core);
 }
 
@@ -342,7 +436,6 @@ void stop_drawing_surface(DrawingSurface& surface) { stop_screen_link(*surface.s
 WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int x, int y,
                          int width, int height) {
     SurfaceCore& core = *surface.state->core;
-    drawing_font_family();  // fontconfig's first look is slow: not under the lock
     Lock lock(core.lock);
     if (core.recording) {
         core.calls.push_back("open_window(\"" + std::string(caption) + "\", " +
@@ -353,13 +446,32 @@ WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int 
     const auto deadline = std::chrono::steady_clock::now() + display_answer_limit;
     if (!core.link_changed.wait_until(lock, deadline, [&] { return core.link != LinkState::starting; }))
         give_up_display(core);
-    auto made = make_window(caption, x, y, width, height, core.dots_per_inch);
-    if (!made) return 0;
+    if (!picture_size_valid(width, height)) return 0;
+    auto made = std::make_unique<SurfaceWindow>();
     SurfaceWindow& w = *made;
+    w.caption = std::string(caption);
+    w.caption_utf8 = utf8_from_windows_1252(caption);
+    w.screen_x = x;
+    w.screen_y = y;
+    w.width = width;
+    w.height = height;
+    w.dots_per_inch = core.dots_per_inch;
+    if (core.link == LinkState::ready) {
+        // Shown: the picture is made now and every step played as it comes.
+        // fontconfig's first look is slow: not under the lock (the UI
+        // thread has mostly taken it already).
+        const double dots_per_inch = w.dots_per_inch;
+        lock.unlock();
+        open_drawing_font(dots_per_inch);
+        lock.lock();
+        if (!make_picture(w)) return 0;
+        w.played_at_once = true;
+    }
     w.handle = static_cast<WindowHandle>(core.windows.size()) + 1;
     core.windows.push_back(std::move(made));
-    if (core.link == LinkState::ready) {
+    if (core.link == LinkState::ready && w.played_at_once) {
         w.screen = ScreenState::opening;
+        wake_screen_link(core);
         if (!core.link_changed.wait_until(lock, deadline, [&] { return w.screen != ScreenState::opening; }))
             give_up_display(core);
     }
@@ -397,9 +509,10 @@ void move_to(DrawingSurface& surface, float x, float y) {
     record(core, "move_to", {x, y});
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
-    w->position_x = pixel_column(*w, x);
-    w->position_y = pixel_row(*w, y);
-    w->dash_step = 0;
+    PictureStep step = step_of(PictureStep::move);
+    step.x = pixel_column(*w, x);
+    step.y = pixel_row(*w, y);
+    add_step(core, *w, std::move(step));
 }
 
 void line_to(DrawingSurface& surface, float x, float y, std::optional<Color> color) {
@@ -409,27 +522,29 @@ void line_to(DrawingSurface& surface, float x, float y, std::optional<Color> col
     else record(core, "line_to", {x, y});
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
-    int x1 = pixel_column(*w, x), y1 = pixel_row(*w, y);
-    draw_line(*w, w->position_x, w->position_y, x1, y1, color.value_or(w->foreground));
-    w->position_x = x1;
-    w->position_y = y1;
+    PictureStep step = step_of(PictureStep::line);
+    step.x = pixel_column(*w, x);
+    step.y = pixel_row(*w, y);
+    step.color = color;
+    add_step(core, *w, std::move(step));
 }
 
 void draw_text(DrawingSurface& surface, std::string_view text) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
     if (core.recording) core.calls.push_back("draw_text(\"" + std::string(text) + "\")");
-    if (SurfaceWindow* w = target_window(core)) draw_text_locked(*w, text);
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::label);
+    step.text = std::string(text);
+    add_step(core, *w, std::move(step));
 }
 
 void end_text_line(DrawingSurface& surface) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
     record(core, "end_text_line", {});
-    SurfaceWindow* w = target_window(core);
-    if (w == nullptr) return;
-    w->position_x = 0;
-    w->position_y += w->line_height;
+    if (SurfaceWindow* w = target_window(core)) add_step(core, *w, step_of(PictureStep::end_line));
 }
 
 void draw_number(DrawingSurface& surface, long double number) {
@@ -437,7 +552,11 @@ void draw_number(DrawingSurface& surface, long double number) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
     record(core, "draw_number", {number});
-    if (SurfaceWindow* w = target_window(core)) draw_text_locked(*w, text);
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::label);
+    step.text = std::move(text);
+    add_step(core, *w, std::move(step));
 }
 
 void set_foreground(DrawingSurface& surface, std::optional<Color> color) {
@@ -445,15 +564,22 @@ void set_foreground(DrawingSurface& surface, std::optional<Color> color) {
     Lock lock(core.lock);
     if (color) record(core, "set_foreground", {Real(*color)});
     else record_word(core, "set_foreground", "standard");
-    if (SurfaceWindow* w = target_window(core))
-        w->foreground = color ? *color & 0xFFFFFF : window_text_color;
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::foreground);
+    if (color) step.color = *color & 0xFFFFFF;
+    add_step(core, *w, std::move(step));
 }
 
 void set_text_background(DrawingSurface& surface, Color color) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
     record(core, "set_text_background", {Real(color)});
-    if (SurfaceWindow* w = target_window(core)) w->text_background = color & 0xFFFFFF;
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::text_background);
+    step.color = color & 0xFFFFFF;
+    add_step(core, *w, std::move(step));
 }
 
 void set_text_background(DrawingSurface& surface, TextBackground background) {
@@ -461,8 +587,11 @@ void set_text_background(DrawingSurface& surface, TextBackground background) {
     Lock lock(core.lock);
     const bool transparent = background == TextBackground::transparent;
     record_word(core, "set_text_background", transparent ? "transparent" : "standard");
-    if (SurfaceWindow* w = target_window(core))
-        w->text_background = transparent ? std::nullopt : std::optional<Color>(dialog_face_color);
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::text_background);
+    if (!transparent) step.color = dialog_face_color;
+    add_step(core, *w, std::move(step));
 }
 
 void set_line_style(DrawingSurface& surface, LineStyle style) {
@@ -471,15 +600,20 @@ void set_line_style(DrawingSurface& surface, LineStyle style) {
     record_word(core, "set_line_style", line_style_name(style));
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
-    w->line_style = known_line_style(style);
-    w->dash_step = 0;
+    PictureStep step = step_of(PictureStep::line_style);
+    step.value = static_cast<int>(known_line_style(style));
+    add_step(core, *w, std::move(step));
 }
 
 void set_line_width(DrawingSurface& surface, int width) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
     record(core, "set_line_width", {Real(width)});
-    if (SurfaceWindow* w = target_window(core)) w->line_width = width;
+    SurfaceWindow* w = target_window(core);
+    if (w == nullptr) return;
+    PictureStep step = step_of(PictureStep::line_width);
+    step.value = width;
+    add_step(core, *w, std::move(step));
 }
 
 void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y2) {
@@ -488,36 +622,12 @@ void draw_ellipse(DrawingSurface& surface, float x1, float y1, float x2, float y
     record(core, "draw_ellipse", {x1, y1, x2, y2});
     SurfaceWindow* w = target_window(core);
     if (w == nullptr) return;
-    int c1 = pixel_column(*w, x1), c2 = pixel_column(*w, x2);
-    int r1 = pixel_row(*w, y1), r2 = pixel_row(*w, y2);
-    int left = std::min(c1, c2), right = std::max(c1, c2);
-    int top = std::min(r1, r2), bottom = std::max(r1, r2);
-    cairo_t* cairo = w->cairo;
-    set_cairo_color(cairo, w->foreground);
-    int pen = std::max(w->line_width, 1);
-    if (right - left < 2 || bottom - top < 2) {
-        // Too flat for a curve: the pen covers the box.
-        cairo_rectangle(cairo, left, top, std::max(right - left, 1), std::max(bottom - top, 1));
-        cairo_fill(cairo);
-    } else {
-        // The outline runs through the centres of the box's outer pixels
-        // (the right and bottom edges are outside the box, as for lines).
-        cairo_save(cairo);
-        cairo_translate(cairo, (left + right) / 2.0, (top + bottom) / 2.0);
-        cairo_scale(cairo, (right - left - 1) / 2.0, (bottom - top - 1) / 2.0);
-        cairo_arc(cairo, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cairo);
-        const DashPattern& pattern = dash_pattern(w->line_style);
-        if (pen == 1 && pattern.count > 0) {
-            double dashes[6];
-            for (int i = 0; i < pattern.count; ++i) dashes[i] = pattern.lengths[i];
-            cairo_set_dash(cairo, dashes, pattern.count, 0);
-        }
-        cairo_set_line_width(cairo, pen);
-        cairo_stroke(cairo);
-        cairo_set_dash(cairo, nullptr, 0, 0);
-    }
-    mark_changed(*w, left, top, right, bottom, pen);
+    PictureStep step = step_of(PictureStep::ellipse);
+    step.x = pixel_column(*w, x1);
+    step.x2 = pixel_column(*w, x2);
+    step.y = pixel_row(*w, y1);
+    step.y2 = pixel_row(*w, y2);
+    add_step(core, *w, std::move(step));
 }
 
 Color rgb(int red, int green, int blue) {
@@ -530,24 +640,27 @@ Color picture_pixel(const DrawingSurface& surface, WindowHandle window, int x, i
     Lock lock(core.lock);
     SurfaceWindow* w = find_window(core, window);
     if (w == nullptr || x < 0 || y < 0 || x >= w->width || y >= w->height) return 0;
-    cairo_surface_flush(w->picture);
-    const unsigned char* row =
-        cairo_image_surface_get_data(w->picture) + y * cairo_image_surface_get_stride(w->picture);
+    if (played_window(core, window) == nullptr) return 0;
+    const unsigned char* row = w->pixels + y * w->stride;
     std::uint32_t bits = reinterpret_cast<const std::uint32_t*>(row)[x];
     return static_cast<Color>(((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16));
 }
 
+// The current position follows from the record played so far: texts move
+// it by their width in the font.
 int current_x(const DrawingSurface& surface) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    SurfaceWindow* w = target_window(core);
+    WindowHandle* target = find_target(core);
+    SurfaceWindow* w = target == nullptr ? nullptr : played_window(core, *target);
     return w == nullptr ? 0 : w->position_x;
 }
 
 int current_y(const DrawingSurface& surface) {
     SurfaceCore& core = *surface.state->core;
     Lock lock(core.lock);
-    SurfaceWindow* w = target_window(core);
+    WindowHandle* target = find_target(core);
+    SurfaceWindow* w = target == nullptr ? nullptr : played_window(core, *target);
     return w == nullptr ? 0 : w->position_y;
 }
 

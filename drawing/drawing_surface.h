@@ -1,10 +1,14 @@
 #pragma once
 // The drawing surface: fixed-size windows, each showing an off-screen
 // picture of lines, ellipse outlines and one-line texts drawn in a world
-// coordinate system of the caller's choosing. Pictures are Cairo image
-// surfaces; one user-interface thread makes every SDL call and copies the
-// changed parts of the pictures to the screen. Without a display the
-// windows are pictures only, and everything else behaves the same.
+// coordinate system of the caller's choosing. Each window keeps a record of
+// the operations, played into its Cairo image surface when someone looks:
+// at once while a window shows it, else when it is saved or read back. One
+// user-interface thread, in a module loaded only when there is a display
+// (lib/vantorix/vantorix-windows.so), makes every SDL call and copies the
+// changed parts of the pictures to the screen. Without a display, or when
+// the module or SDL does not load, the windows are pictures only, and
+// everything else behaves the same.
 //
 // A new picture is filled with the classic dialog grey (212, 208, 200); text
 // starts black on that grey, opaque. The font is the first installed of

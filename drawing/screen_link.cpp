@@ -1,100 +1,35 @@
-// The user-interface thread: the one thread that makes SDL calls. It reaches
-// the display in the background, creates the SDL windows that open_window
-// asks for, copies the changed areas of the pictures to them about every
-// frame, and closes a window when its close box is pressed. Keys typed into
-// the windows are read and dropped. It never writes to the terminal.
-#include <SDL.h>
-#include <SDL_syswm.h>
+// The user-interface thread's start and end. With a display to show windows
+// on, the thread loads the window module (vantorix-windows.so, beside the
+// program in ../lib/vantorix/) and serves the windows through it; without
+// one, or when the module or SDL cannot be loaded, there is no thread and
+// the windows are pictures only. The module is found from the program's own
+// file, never from the environment, so that no variable can make the
+// program load other code.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "drawing/surface_state.h"
-#include "drawing/surface_text.h"
-
-// Last: its macros (None, Bool, Status) are best kept away from the rest.
-#include <X11/Xlib.h>
 
 namespace {
 
 using Lock = std::unique_lock<std::mutex>;
 
-// Longest wait for an event before the pictures are looked at again: well
-// within one frame of 16 ms.
-constexpr Uint32 present_interval_ms = 8;
-
-void drop_log_message(void*, int, SDL_LogPriority, const char*) {}
-
-// The surface this UI thread serves, for Xlib's error handlers.
-thread_local SurfaceCore* served_core = nullptr;
-
-// A protocol error is dropped: Xlib's default handler would print it and
-// end the process.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-// The X server is gone. Xlib's default handler prints and ends the process,
-// and would take the console down with it; here the windows turn into
-// pictures only, and this thread sleeps for good (Xlib ends the process if
-// the handler returns). It is called on this thread only, which never holds
-// the lock while it talks to the X server.
-int keep_on_without_display(Display*) {
-    if (SurfaceCore* core = served_core) {
-        {
-            std::lock_guard<std::mutex> lock(core->lock);
-            core->display_lost = true;
-            core->link = LinkState::unavailable;
-            for (auto& w : core->windows) {
-                w->sdl_window = nullptr;  // SDL can no longer free them
-                w->sdl_picture = nullptr;
-                if (w->screen != ScreenState::closed) w->screen = ScreenState::picture_only;
-            }
-        }
-        core->link_changed.notify_all();
-    }
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
-}
-
-// On X11, replaces Xlib's handlers, which write to the terminal and exit.
-// SDL loads Xlib itself; the handlers are set in that same library.
-// Called before SDL_Init, which opens the display: a server lost while SDL
-// starts must meet these handlers too, so Xlib is loaded here if need be
-// (SDL then finds the same library) and stays loaded. Called again once SDL
-// runs, in case SDL set handlers of its own.
-void quieten_xlib(bool sdl_started) {
-    const char* driver = sdl_started ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-    void* xlib = dlopen("libX11.so.6", sdl_started ? RTLD_NOW | RTLD_NOLOAD : RTLD_NOW);
-    if (xlib == nullptr) return;
-    auto set_error_handler =
-        reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
-    auto set_io_error_handler =
-        reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (set_error_handler != nullptr) set_error_handler(ignore_x_error);
-    if (set_io_error_handler != nullptr) set_io_error_handler(keep_on_without_display);
-    if (sdl_started) dlclose(xlib);  // SDL still holds it
-}
-
-// Waits until the X server has handled every request made so far, so that a
-// new window exists, with its caption, for every client once open_window
-// returns.
-void sync_with_x_server(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) return;
-    auto x_sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(xlib, "XSync"));
-    if (x_sync != nullptr) x_sync(info.info.x11.display, False);
-    dlclose(xlib);  // SDL still holds it
-}
+// The window module's place, from the folder that holds the program: the
+// same in the build tree (build/app/vantorix, build/lib/vantorix/) and once
+// installed (bin/vantorix, lib/vantorix/).
+constexpr const char* window_module_from_program = "../lib/vantorix/vantorix-windows.so";
 
 // The termination signals belong to the console on the main thread. So
 // does SIGPIPE: blocked here, a write to an X server that has gone away
-// fails with EPIPE on this thread and reaches the I/O error handler,
+// fails with EPIPE on the UI thread and reaches the I/O error handler,
 // instead of raising SIGPIPE, which the console takes for the end of its
 // output and which would end the program.
 sigset_t console_signals() {
@@ -109,15 +44,10 @@ bool has_text(const char* variable) {
     return value != nullptr && value[0] != '\0';
 }
 
-// Chooses SDL's video driver: the one named in SDL_VIDEODRIVER if that is
-// set, else X11 when there is an X display, else Wayland; false when there
-// is no display at all (SDL is then never started, so it can never reach
-// for the Linux console's keyboard).
-bool choose_video_driver() {
-    if (has_text("SDL_VIDEODRIVER")) return true;
-    if (has_text("DISPLAY")) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (has_text("WAYLAND_DISPLAY")) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    return false;
+// Whether there is a display to try: an X display, a Wayland one, or a
+// video driver named for SDL.
+bool display_named() {
+    return has_text("SDL_VIDEODRIVER") || has_text("DISPLAY") || has_text("WAYLAND_DISPLAY");
 }
 
 // SDL_Init connects to the D-Bus session bus (for input methods and
@@ -133,214 +63,33 @@ void keep_off_session_bus() {
     if (address == nullptr || std::strcmp(address, no_bus) != 0) setenv("DBUS_SESSION_BUS_ADDRESS", no_bus, 1);
 }
 
-// Starts SDL's video quietly; false when it cannot.
-bool start_sdl() {
-    SDL_LogSetOutputFunction(drop_log_message, nullptr);
-    if (!choose_video_driver()) return false;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "0");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // plain framebuffer, no GL
-    SDL_SetHint(SDL_HINT_APP_NAME, "VANTORIX");
-    quieten_xlib(false);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    quieten_xlib(true);
-    SDL_StopTextInput();  // keys are not text for anyone
-    return true;
-}
-
-// The screen's vertical dots per inch, 96 when the display does not say.
-double screen_dots_per_inch() {
-    float vertical = 0;
-    if (SDL_GetDisplayDPI(0, nullptr, nullptr, &vertical) != 0) return 96;
-    return vertical >= 48 && vertical <= 480 ? vertical : 96;
-}
-
-// Copies the changed area of a shown picture to its SDL window. Only the
-// copy between memories is made under the lock, never a call that talks to
-// the X server.
-void present_window(SurfaceCore& core, SurfaceWindow& w) {
-    SDL_Rect rect;
-    SDL_Window* window;
-    {
-        Lock lock(core.lock);
-        if (w.screen != ScreenState::shown || w.changed.width <= 0 || w.changed.height <= 0)
-            return;
-        window = w.sdl_window;
-    }
-    SDL_Surface* screen = SDL_GetWindowSurface(window);  // made once, then kept
-    if (screen == nullptr) return;
-    {
-        Lock lock(core.lock);
-        if (w.screen != ScreenState::shown) return;
-        rect = {w.changed.x, w.changed.y, w.changed.width, w.changed.height};
-        w.changed = {};
-        cairo_surface_flush(w.picture);
-        SDL_Rect to = rect;
-        SDL_BlitSurface(w.sdl_picture, &rect, screen, &to);
-    }
-    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
-}
-
-// Creates the SDL window of a window record that open_window is waiting
-// for, shows its picture, and lets open_window go on.
-void create_sdl_window(SurfaceCore& core, SurfaceWindow& w) {
-    // Only this thread changes the record's screen side, and open_window
-    // waits: the fields read here stay as they are.
-    std::string caption;
-    int x, y, width, height;
-    {
-        Lock lock(core.lock);
-        caption = utf8_from_windows_1252(w.caption);
-        x = w.screen_x;
-        y = w.screen_y;
-        width = w.width;
-        height = w.height;
-    }
-    SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, std::max(width, 1),
-                                          std::max(height, 1), SDL_WINDOW_HIDDEN);
-    SDL_Surface* view = nullptr;
-    if (window != nullptr) {
-        Lock lock(core.lock);
-        view = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(w.picture), width, height, 32,
-            cairo_image_surface_get_stride(w.picture), SDL_PIXELFORMAT_RGB888);
-    }
-    if (window != nullptr && view != nullptr) {
-        SDL_ShowWindow(window);
-        // SDL places the client area; a window manager's frame moves it, so
-        // shift by the frame to put the outer corner where it was asked.
-        int top = 0, left = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0 &&
-            (top != 0 || left != 0))
-            SDL_SetWindowPosition(window, x + left, y + top);
-        SDL_RaiseWindow(window);
-        SDL_SetWindowInputFocus(window);
-        sync_with_x_server(window);
-    } else {
-        if (view != nullptr) SDL_FreeSurface(view);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        window = nullptr;
-        view = nullptr;
-    }
-    {
-        // A window given up meanwhile stays a picture; the SDL window goes
-        // when this thread ends.
-        Lock lock(core.lock);
-        w.sdl_window = window;
-        w.sdl_picture = view;
-        if (w.screen == ScreenState::opening)
-            w.screen = window != nullptr ? ScreenState::shown : ScreenState::picture_only;
-        w.changed = {0, 0, width, height};
-    }
-    if (window != nullptr) present_window(core, w);
-    core.link_changed.notify_all();
-}
-
-SurfaceWindow* window_of_event(SurfaceCore& core, Uint32 window_id) {
-    SDL_Window* window = SDL_GetWindowFromID(window_id);
-    if (window == nullptr) return nullptr;
-    Lock lock(core.lock);
-    for (auto& w : core.windows)
-        if (w->sdl_window == window) return w.get();
-    return nullptr;
-}
-
-// The close box: the window and its picture go for good.
-void close_window(SurfaceCore& core, SurfaceWindow& w) {
-    SDL_Window* window;
-    {
-        Lock lock(core.lock);
-        if (w.screen != ScreenState::shown) return;  // given up: the window goes at the end
-        window = w.sdl_window;
-        SDL_FreeSurface(w.sdl_picture);
-        w.sdl_picture = nullptr;
-        w.sdl_window = nullptr;
-        w.screen = ScreenState::closed;
-        cairo_destroy(w.cairo);
-        cairo_surface_destroy(w.picture);
-        w.cairo = nullptr;
-        w.picture = nullptr;
-    }
-    SDL_DestroyWindow(window);
-}
-
-void handle_event(SurfaceCore& core, const SDL_Event& event) {
-    if (event.type != SDL_WINDOWEVENT) return;  // keys, mouse, quit: dropped
-    SurfaceWindow* w = window_of_event(core, event.window.windowID);
-    if (w == nullptr) return;
-    switch (event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        close_window(core, *w);
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED: {
-        Lock lock(core.lock);
-        w->changed = {0, 0, w->width, w->height};
-        break;
-    }
-    default:
-        break;
-    }
+// The window module's entry, or nullptr when the program's file cannot be
+// found or the module (or SDL, which it needs) does not load. Stays loaded
+// for the rest of the run.
+ServeWindows* load_window_module() {
+    char program[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return nullptr;
+    std::string path(program, static_cast<std::size_t>(length));
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return nullptr;
+    path.resize(slash + 1);
+    path += window_module_from_program;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) return nullptr;
+    auto serve = reinterpret_cast<ServeWindows*>(dlsym(module, serve_windows_symbol));
+    if (serve == nullptr) dlclose(module);
+    return serve;
 }
 
 void run_screen_link(std::shared_ptr<SurfaceCore> core) {
-    served_core = core.get();
-    bool ready = start_sdl();
-    bool given_up;
+    if (ServeWindows* serve = load_window_module()) {
+        serve(*core);
+        return;
+    }
     {
         Lock lock(core->lock);
-        given_up = core->display_given_up;  // SDL took too long to start
-        if (ready && !given_up) core->dots_per_inch = screen_dots_per_inch();
-        if (!given_up) core->link = ready ? LinkState::ready : LinkState::unavailable;
-    }
-    if (ready && given_up) SDL_Quit();
-    if (!ready || given_up) {
-        Lock lock(core->lock);
-        core->ui_thread_done = true;
-    }
-    core->link_changed.notify_all();
-    if (!ready || given_up) return;
-
-    for (;;) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, present_interval_ms)) {
-            handle_event(*core, event);
-            while (SDL_PollEvent(&event)) handle_event(*core, event);
-        }
-        std::vector<SurfaceWindow*> opening, shown;
-        {
-            Lock lock(core->lock);
-            if (core->stop_requested || core->display_given_up) break;
-            for (auto& w : core->windows) {
-                if (w->screen == ScreenState::opening) opening.push_back(w.get());
-                if (w->screen == ScreenState::shown) shown.push_back(w.get());
-            }
-        }
-        for (SurfaceWindow* w : opening) create_sdl_window(*core, *w);
-        for (SurfaceWindow* w : shown) present_window(*core, *w);
-    }
-
-    // Ending: every window closes; the pictures stay readable.
-    std::vector<SDL_Window*> windows;
-    {
-        Lock lock(core->lock);
-        for (auto& w : core->windows) {
-            if (w->sdl_picture != nullptr) SDL_FreeSurface(w->sdl_picture);
-            if (w->sdl_window != nullptr) windows.push_back(w->sdl_window);
-            w->sdl_picture = nullptr;
-            w->sdl_window = nullptr;
-            if (w->screen != ScreenState::closed) w->screen = ScreenState::picture_only;
-        }
-        core->link = LinkState::unavailable;
-    }
-    core->link_changed.notify_all();
-    for (SDL_Window* window : windows) SDL_DestroyWindow(window);
-    SDL_Quit();
-    {
-        Lock lock(core->lock);
+        if (!core->display_given_up) core->link = LinkState::unavailable;
         core->ui_thread_done = true;
     }
     core->link_changed.notify_all();
@@ -354,13 +103,27 @@ void give_up_display(SurfaceCore& core) {
     for (auto& w : core.windows)
         if (w->screen == ScreenState::opening || w->screen == ScreenState::shown) w->screen = ScreenState::picture_only;
     core.link_changed.notify_all();
+    wake_screen_link(core);
+}
+
+void wake_screen_link(SurfaceCore& core) {
+    if (core.wake_pending || core.wake_pipe[1] < 0) return;
+    core.wake_pending = true;
+    const char byte = 1;
+    // A full pipe already wakes the thread.
+    [[maybe_unused]] ssize_t written = write(core.wake_pipe[1], &byte, 1);
 }
 
 void start_screen_link(const std::shared_ptr<SurfaceCore>& core) {
     {
         Lock lock(core->lock);
         if (core->ui_thread.joinable() || core->stop_requested) return;
+        if (!display_named() || pipe2(core->wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            core->link = LinkState::unavailable;
+            return;
+        }
         core->link = LinkState::starting;
+        core->prepare_font = prepare_drawing_font;
     }
     keep_off_session_bus();
     // The thread, and every thread SDL starts from it, inherits the mask.
@@ -372,11 +135,17 @@ void start_screen_link(const std::shared_ptr<SurfaceCore>& core) {
     core->ui_thread = std::move(thread);
 }
 
+void leave_screen_link(SurfaceCore& core) {
+    Lock lock(core.lock);
+    core.stop_requested = true;
+}
+
 void stop_screen_link(SurfaceCore& core) {
     std::thread thread;
     {
         Lock lock(core.lock);
         core.stop_requested = true;
+        wake_screen_link(core);
         thread = std::move(core.ui_thread);
     }
     if (!thread.joinable() || thread.get_id() == std::this_thread::get_id()) {

@@ -7,16 +7,16 @@
 
 std::string write_window_png(const DrawingSurface& surface, WindowHandle window,
                              const std::filesystem::path& path) {
-    // 1. A copy of the picture, taken under the surface's lock so that no
-    //    drawing or screen copy runs meanwhile; the file is written outside it.
+    // 1. A copy of the picture, played from its record and taken under the
+    //    surface's lock so that no drawing or screen copy runs meanwhile;
+    //    the file is written outside it.
     cairo_surface_t* copy = nullptr;
     {
         SurfaceCore& core = *surface.state->core;
         std::lock_guard<std::mutex> lock(core.lock);
-        if (window >= 1 && window <= static_cast<int>(core.windows.size())) {
-            cairo_surface_t* picture = core.windows[window - 1]->picture;
-            if (picture != nullptr) {
-                cairo_surface_flush(picture);
+        if (SurfaceWindow* w = played_window(core, window)) {
+            cairo_surface_t* picture = w->picture;
+            {
                 const int width = cairo_image_surface_get_width(picture);
                 const int height = cairo_image_surface_get_height(picture);
                 copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -75,7 +75,8 @@ TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
         const std::string stem = (dir / c.kind).string();
         const std::string listed = "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " +
                                    stem + "-template.pdf, " + stem + "-template.svg, " + stem +
-                                   "-template.dxf, " + stem + "-template-tiled.pdf, " + stem + "-build.txt\n";
+                                   "-template.dxf, " + stem + "-template-tiled.pdf, " + stem + "-build.txt\n" +
+                                   undisplayed_saved_drawings_line;
         EXPECT_EQ(run.err, listed);
         // After the run: the report is the last thing written, after the screen.
         EXPECT_TRUE(run.out_and_err.ends_with(listed));
@@ -90,10 +91,11 @@ TEST(CommandLine, SavesEachDesignAndListsTheFilesAfterTheRun) {
     fs::remove_all(dir);
 }
 
+// Only the missing display is told.
 TEST(CommandLine, WithoutOptionsNothingIsSavedOrReported) {
     const ProgramRun run = run_program(pyramidal_keys);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, undisplayed_drawings_line);
 }
 
 TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
@@ -111,7 +113,7 @@ TEST(CommandLine, FolderThatCannotBeMadeEndsTheRunWithStatusThree) {
         EXPECT_NE(run.out_and_err.find("[esc] to end"), std::string::npos);
         const std::string message = "vantorix: could not write " + (dir / "pyramidal-10GHz-20dB-WG16-3d-view.png").string() +
                                     ": cannot make the folder " + dir.string() + ": Not a directory" +
-                                    " (and 6 more files)\n";
+                                    " (and 6 more files)\n" + undisplayed_unsaved_drawings_line;
         EXPECT_EQ(run.err, message);
         EXPECT_TRUE(run.out_and_err.ends_with(message));
     }
@@ -129,7 +131,7 @@ TEST(CommandLine, HugeHornsEndWithTheirPagesRefused) {
                            "-template.pdf: the page would be 3334067.0 x 17390.0 mm, larger than a PDF page "
                            "can be (5080 mm on a side) (and 2 more files)\n"
                            "vantorix: wrote " + stem + "-3d-view.png, " + stem + "-template.png, " + stem +
-                           "-template.dxf, " + stem + "-build.txt\n");
+                           "-template.dxf, " + stem + "-build.txt\n" + undisplayed_saved_drawings_line);
     fs::remove_all(dir);
 
     // Every design at any gain ends after ESC, its pictures and DXF
@@ -164,7 +166,8 @@ TEST(CommandLine, WrongCommandLinesPrintTheUsageAndExitTwo) {
         SCOPED_TRACE(arguments.front());
         const ProgramRun run = run_program(pyramidal_keys, arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("Usage: vantorix [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]"),
+        EXPECT_NE(run.err.find("Usage: vantorix [--analysis] [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] "
+                               "[--units mm|in]]"),
                   std::string::npos)
             << run.err;
         // Before the dialogue: nothing on standard output.

@@ -77,7 +77,7 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "(Y/n)"));
     press_keys(terminal.tmux, {"Enter"});
     ASSERT_TRUE(wait_for_screen(terminal.tmux, "[esc] to end"));
-    press_keys(terminal.tmux, {"q", "C-c", "Escape"});
+    press_keys(terminal.tmux, {"q", "C-d", "Escape"});
     ASSERT_TRUE(terminal.wait_for_file("after"));
 
     EXPECT_EQ(file_text(terminal.path("before")), file_text(terminal.path("after")));
@@ -87,8 +87,10 @@ TEST(ConsoleProgram, RunsInATerminalAndLeavesItAsItWas) {
     auto at = [&](const std::string& line) { return std::find(history.begin(), history.end(), line) - history.begin(); };
     EXPECT_LT(at("             VANTORIX"), at("         Frequency (GHz)     10"));
     EXPECT_LT(at("         Frequency (GHz)     10"), at("  [esc] to end"));
-    ASSERT_LT(at("  [esc] to end") + 1, static_cast<long>(history.size()));
-    EXPECT_EQ(history[at("  [esc] to end") + 1], "status=0");
+    // Then, without a display, the line on standard error that says so.
+    ASSERT_LT(at("  [esc] to end") + 2, static_cast<long>(history.size()));
+    EXPECT_EQ(history[at("  [esc] to end") + 1] + "\n", undisplayed_drawings_line);
+    EXPECT_EQ(history[at("  [esc] to end") + 2], "status=0");
 }
 
 TEST(ConsoleProgram, FollowsTheTerminalSize) {
@@ -197,7 +199,7 @@ TEST(ConsoleProgram, ASmallTerminalShowsEachPromptAndGrownBackTheWholeScreen) {
 TEST(ConsoleProgram, PipedRunWritesPlainLines) {
     ProgramRun piped = run_program("O10\r\n20\rP\r\x1b");
     EXPECT_EQ(piped.status, 0);
-    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.err, undisplayed_drawings_line);
     EXPECT_EQ(piped.out.find('\x1b'), std::string::npos) << "no escape sequence";
     std::vector<std::string> lines = lines_of(piped.out);
     EXPECT_EQ(find_block(lines, title_screen_lines('O')), 0u);
@@ -220,7 +222,7 @@ TEST(ConsoleProgram, InputEndingEarlyIsAnError) {
 TEST(ConsoleProgram, InputEndingInTheFinalWaitEndsNormally) {
     ProgramRun piped = run_program("O10\r20\rP\rxyz");
     EXPECT_EQ(piped.status, 0);
-    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.err, undisplayed_drawings_line);
     EXPECT_NE(piped.out.find("  [esc] to end"), std::string::npos);
 }
 

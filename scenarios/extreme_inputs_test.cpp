@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/piped_run.h"
+#include "test_support/program_run.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST(ExtremeInputs, EveryRunEndsOnEscWithWhatTheArithmeticGives) {
         PipedRun run = run_piped(VANTORIX_BINARY, c.keys);
         EXPECT_FALSE(run.timed_out);
         EXPECT_TRUE(run.exited_with(0)) << "status " << run.status << "\n" << run.output;
-        EXPECT_EQ(run.last_text_line(), "  [esc] to end");
+        // The transcript, then the line on standard error.
+        EXPECT_TRUE(run.output.ends_with("  [esc] to end\n\n" + undisplayed_drawings_line)) << run.last_text_line();
         for (const std::string& line : c.expected_lines) EXPECT_TRUE(run.has_line(line)) << line << "\n" << run.output;
     }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/piped_run.h"
+#include "test_support/program_run.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ TEST(Flood, AMegabyteOfRandomBytesStillEndsTheRunOnEsc) {
     report_memory("1 MB of random bytes", run);
     EXPECT_FALSE(run.timed_out);
     EXPECT_TRUE(run.exited_with(0)) << "status " << run.status;
-    EXPECT_EQ(run.last_text_line(), "  [esc] to end");
+    // The transcript, then the line on standard error.
+    EXPECT_TRUE(run.output.ends_with("  [esc] to end\n\n" + undisplayed_drawings_line)) << run.last_text_line();
 }
 
 TEST(Flood, APasteOf100000CharactersKeepsTheFirst10000AndTheRunGoesOn) {
@@ -59,7 +61,8 @@ TEST(Flood, APasteOf100000CharactersKeepsTheFirst10000AndTheRunGoesOn) {
     EXPECT_EQ(std::count(run.output.begin() + from, run.output.begin() + to, 'x'), 10000 - 3);
     EXPECT_TRUE(run.has_line("         Required gain (dB)  20"));
     EXPECT_TRUE(run.has_line("           A = 134.2 mm"));  // the design of 10 GHz, 20 dB
-    EXPECT_EQ(run.last_text_line(), "  [esc] to end");
+    // The transcript, then the line on standard error.
+    EXPECT_TRUE(run.output.ends_with("  [esc] to end\n\n" + undisplayed_drawings_line)) << run.last_text_line();
 }
 
 }  // namespace

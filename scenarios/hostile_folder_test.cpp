@@ -67,7 +67,7 @@ std::string all_written(const fs::path& dir, const std::string& kind) {
     std::string line = "vantorix: wrote ";
     for (const char* suffix : suffixes)
         line += (line.ends_with(' ') ? "" : ", ") + (dir / (kind + suffix)).string();
-    return line + "\n";
+    return line + "\n" + undisplayed_saved_drawings_line;
 }
 
 std::set<std::string> names_of(const std::string& kind) {

@@ -37,7 +37,7 @@ TEST(PipedDialogue, FourHornsAtTenGigahertz) {
         ProgramRun run = run_program(piped_keys(horn));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.lines, concatenated({horn.lines, {""}}));
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, undisplayed_drawings_line);
     }
 }
 
@@ -54,8 +54,49 @@ TEST(PipedDialogue, ZeroFrequencyAndACommaField) {
     ProgramRun run = run_program("o0\r10,5\r20\rc\x1b");
     EXPECT_EQ(run.status, 0);
     expect_prefix(run.lines, concatenated({title_screen_lines('O'),
-                                           {frequency_prompt + "0", frequency_prompt + "10,5", gain_prompt + "20"},
+                                           {frequency_prompt + "0", frequency_prompt + "10,5",
+                                            "  read as 10 GHz (the decimal point is a full stop)", gain_prompt + "20"},
                                            optimum_menu_lines('C')}));
+}
+
+// An answer that a decimal comma ends keeps the text before the comma, and
+// the line under it tells the figure as read; the design is that of the
+// figures before the commas, line for line. Without a comma, no such line.
+TEST(PipedDialogue, ADecimalCommaIsToldUnderTheAnswer) {
+    const GoldenRun pyramidal = golden_runs().front();  // 10 GHz, 20 dB
+    const struct {
+        const char* frequency;
+        const char* gain;
+        const char* frequency_note;  // null: none
+        const char* gain_note;
+    } cases[] = {
+        {"10,5", "20", "  read as 10 GHz (the decimal point is a full stop)", nullptr},
+        {"10", "20,5", nullptr, "  read as 20 dB (the decimal point is a full stop)"},
+        {"10,5", "20,5", "  read as 10 GHz (the decimal point is a full stop)",
+         "  read as 20 dB (the decimal point is a full stop)"},
+        {"10.000,5", "2e1,9", "  read as 10 GHz (the decimal point is a full stop)",
+         "  read as 20 dB (the decimal point is a full stop)"},  // print_number's form of the figure
+        {"10", "20", nullptr, nullptr},
+        {"10, 5", "20,x", nullptr, nullptr},  // no digit right after the comma
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.frequency) + " GHz, " + c.gain + " dB");
+        std::vector<std::string> expected;
+        for (const std::string& line : pyramidal.lines) {
+            if (line == frequency_prompt + "10") {
+                expected.push_back(frequency_prompt + c.frequency);
+                if (c.frequency_note) expected.push_back(c.frequency_note);
+            } else if (line == gain_prompt + "20") {
+                expected.push_back(gain_prompt + c.gain);
+                if (c.gain_note) expected.push_back(c.gain_note);
+            } else {
+                expected.push_back(line);
+            }
+        }
+        ProgramRun run = run_program("O" + std::string(c.frequency) + "\r" + c.gain + "\rP\r\x1b");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.lines, concatenated({expected, {""}}));
+    }
 }
 
 TEST(PipedDialogue, PyramidalFrequencyOutsideEveryBandThenAValidOne) {

@@ -26,6 +26,7 @@ TEST(SessionBus, TheWindowsOpenWithoutStartingOrReachingABus) {
         {"O10\r20\rC\x1b", {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"}, {"DISPLAY=" + server.display}});
     stop_x_server(server);
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "with a display there is no missing display to tell";
     int programs = 0, x_connections = 0;
     std::istringstream trace(file_text(folder.file("trace")));
     for (std::string line; std::getline(trace, line);) {

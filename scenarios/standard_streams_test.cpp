@@ -40,8 +40,11 @@ TEST(StandardStreams, AClosedOrFullStreamEndsTheRunAsAShellCommandWould) {
         // The input's descriptor would otherwise go to the program's own
         // wake-up pipe, which it would then read as keys for ever.
         {"<&-", "", {}, 1, empty_input.out, "vantorix: the input ended before the run was complete\n"},
-        {">&-", design_keys, {}, 1, "", "vantorix: cannot write the output: Bad file descriptor\n"},
-        {">/dev/full", design_keys, {}, 1, "", "vantorix: cannot write the output: No space left on device\n"},
+        // The dialogue runs to its drawings all the same, without a display.
+        {">&-", design_keys, {}, 1, "",
+         "vantorix: cannot write the output: Bad file descriptor\n" + undisplayed_drawings_line},
+        {">/dev/full", design_keys, {}, 1, "",
+         "vantorix: cannot write the output: No space left on device\n" + undisplayed_drawings_line},
         {"2>&-", design_keys, {}, 0, whole_run.out, ""},
         {">/dev/full", "", {"--help"}, 1, "", "vantorix: cannot write the output: No space left on device\n"},
         {">&-", "", {"--version"}, 1, "", "vantorix: cannot write the output: Bad file descriptor\n"},

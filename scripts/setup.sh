@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libcairo2-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libdxflib-dev
+  libdxflib-dev nlohmann-json3-dev python3-numpy python3-scipy
   tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils python3-ezdxf time strace
 )
 

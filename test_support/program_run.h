@@ -36,3 +36,13 @@ struct ProgramRun {
 // Runs the built program (VANTORIX_BINARY) with `keys` on a pipe, without
 // DISPLAY and WAYLAND_DISPLAY, so that its windows are drawn off-screen.
 ProgramRun run_program(const std::string& keys, const std::vector<std::string>& arguments = {});
+
+// The line on standard error after a run that has made its drawings without
+// a display (as run_program's runs do), without --save and with it (the
+// line then follows the list of the files written).
+inline const std::string undisplayed_drawings_line =
+    "vantorix: no display was found, so the drawings were not shown; --save DIR writes them into files\n";
+inline const std::string undisplayed_saved_drawings_line =
+    "vantorix: no display was found, so the drawings were not shown; they are in the files listed above\n";
+inline const std::string undisplayed_unsaved_drawings_line =
+    "vantorix: no display was found, so the drawings were not shown (nor saved: see above)\n";

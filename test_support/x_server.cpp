@@ -14,12 +14,12 @@
 
 #include "test_support/program_run.h"
 
-bool start_x_server(XServer& server, int dpi) {
+bool start_x_server(XServer& server, int dpi, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
     const std::string dots = std::to_string(dpi);
-    std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24"};
+    std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str()};
     if (dpi > 0) argv.insert(argv.end(), {"-dpi", dots.c_str()});
     argv.insert(argv.end(), {"-nolisten", "tcp", nullptr});
     server.pid = fork();

@@ -12,10 +12,11 @@ struct XServer {
     std::string display;  // ":N"
 };
 
-// Starts Xvfb with one 1280 by 800 screen of 24-bit colour, no TCP, and
-// `dpi` dots per inch (0: Xvfb's own); false when it did not start within
-// 20 s (or is not installed).
-bool start_x_server(XServer& server, int dpi = 0);
+// Starts Xvfb with one screen of `screen` (Xvfb's WIDTHxHEIGHTxDEPTH; a
+// 1280 by 800 one of 24-bit colour unless told), no TCP, and `dpi` dots per
+// inch (0: Xvfb's own); false when it did not start within 20 s (or is not
+// installed).
+bool start_x_server(XServer& server, int dpi = 0, const std::string& screen = "1280x800x24");
 
 // Ends the server and waits for it, also when it is frozen; nothing when it
 // is not running.

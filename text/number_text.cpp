@@ -55,6 +55,14 @@ std::string first_field(std::string_view line) {
     return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+bool first_field_ends_at_decimal_comma(std::string_view line) {
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos || line[start] == '"') return false;
+    std::size_t comma = line.find(',', start);
+    return comma != std::string_view::npos && comma + 1 < line.size() && line[comma + 1] >= '0' &&
+           line[comma + 1] <= '9';
+}
+
 // The scan, in steps:
 // 1. skip blanks, tabs, CR and LF; an ampersand leads to a whole number in
 //    another base;

@@ -7,6 +7,10 @@
 #include <string_view>
 
 std::string first_field(std::string_view line);
+// Whether the first field of the line ends at a comma with a digit right
+// behind it, as a decimal comma would end it ("10,5"); a quoted field never
+// does.
+bool first_field_ends_at_decimal_comma(std::string_view line);
 long double parse_number(std::string_view text);
 std::string upper_case(std::string_view text);
 

@@ -107,6 +107,30 @@ TEST(FirstField, TakesTheTextBeforeTheFirstComma) {
     }
 }
 
+TEST(FirstField, EndsAtADecimalCommaOnlyWhenADigitFollowsTheComma) {
+    const struct {
+        const char* line;
+        bool expected;
+    } cases[] = {
+        {"10,5", true},
+        {"  20 ,5", true},     // the field's trailing blanks do not matter
+        {"   ,5", true},       // an empty field (it reads as 0)
+        {"10.5,3", true},
+        {"10", false},
+        {"10,", false},        // nothing behind the comma
+        {"10, 5", false},      // a blank, not a digit
+        {"10,,5", false},
+        {"10,x", false},
+        {"\"10,5\"", false},   // quoted: the comma is inside the field
+        {"\"10\",5", false},   // the field ends at its quote
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(first_field_ends_at_decimal_comma(c.line), c.expected);
+    }
+}
+
 TEST(UpperCase, MapsLowerCaseLettersOfWindows1252) {
     EXPECT_EQ(upper_case("o"), "O");
     EXPECT_EQ(upper_case("pyramidal 10 ghz!"), "PYRAMIDAL 10 GHZ!");

@@ -1,0 +1,194 @@
+#include "command_line/figure_report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "text/format_mask.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* unit_suffix(Quantity quantity, LengthUnit unit) {
+    switch (quantity) {
+        case Quantity::length: return unit == LengthUnit::inch ? "_in" : "_mm";
+        case Quantity::angle_deg: return "_deg";
+        case Quantity::level_db: return "_db";
+        case Quantity::frequency_ghz: return "_ghz";
+        case Quantity::db_per_m: return "_db_per_m";
+        case Quantity::ratio:
+        case Quantity::text: return "";
+    }
+    return "";
+}
+
+const char* unit_text(Quantity quantity, LengthUnit unit) {
+    switch (quantity) {
+        case Quantity::length: return unit == LengthUnit::inch ? " in" : " mm";
+        case Quantity::angle_deg: return " deg";
+        case Quantity::level_db: return " dB";
+        case Quantity::frequency_ghz: return " GHz";
+        case Quantity::db_per_m: return " dB/m";
+        case Quantity::ratio:
+        case Quantity::text: return "";
+    }
+    return "";
+}
+
+// The value in the unit, in extended precision: millimetres as the
+// dialogue's reports take them (the metre value times 1000).
+long double unit_value(const Figure& figure, LengthUnit unit) {
+    if (figure.quantity != Quantity::length) return *figure.value;
+    if (unit == LengthUnit::inch) return *figure.value * 1000 / mm_per_inch;
+    return *figure.value * 1000;
+}
+
+std::string number_text(double value) {
+    char text[40];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string csv_value(const Figure& figure, LengthUnit unit) {
+    if (figure.quantity == Quantity::text) return csv_field(figure.text);
+    const std::optional<double> value = figure_value(figure, unit);
+    return value ? number_text(*value) : std::string();
+}
+
+void add_figures(Json& object, const std::vector<Figure>& figures, LengthUnit unit) {
+    for (const Figure& figure : figures) {
+        const std::string key = figure_key(figure, unit);
+        if (figure.quantity == Quantity::text) {
+            object[key] = figure.text;
+        } else if (const std::optional<double> value = figure_value(figure, unit)) {
+            object[key] = *value;
+        } else {
+            object[key] = nullptr;
+        }
+    }
+}
+
+Json report_object(const FigureReport& report, LengthUnit unit) {
+    Json object = Json::object();
+    for (const ReportSection& section : report.sections) add_figures(object, section.figures, unit);
+    object["notes"] = report.notes;
+    Json checks = Json::array();
+    for (const HornCheck& check : report.checks) checks.push_back({{"code", check.code}, {"message", check.message}});
+    object["checks"] = checks;
+    return object;
+}
+
+std::string check_codes(const std::vector<HornCheck>& checks) {
+    std::string codes;
+    for (const HornCheck& check : checks) {
+        if (!codes.empty()) codes += ' ';
+        codes += check.code;
+    }
+    return codes;
+}
+
+}  // namespace
+
+std::string figure_key(const Figure& figure, LengthUnit unit) { return figure.key + unit_suffix(figure.quantity, unit); }
+
+std::optional<double> figure_value(const Figure& figure, LengthUnit unit) {
+    if (figure.quantity == Quantity::text || !figure.value || !std::isfinite(*figure.value)) return std::nullopt;
+    return static_cast<double>(unit_value(figure, unit));
+}
+
+std::string figure_value_text(const Figure& figure, LengthUnit unit) {
+    if (figure.quantity == Quantity::text) return figure.text;
+    if (!figure.value) return "none";
+    if (figure.quantity == Quantity::length && unit == LengthUnit::inch) return inches_text(*figure.value * 1000);
+    // A mask of one digit before the point widens to the value's digits.
+    std::string mask = "#";
+    if (figure.decimals > 0) {
+        mask += '.';
+        mask.append(static_cast<std::size_t>(figure.decimals), '#');
+    }
+    return format_mask(mask, {unit_value(figure, unit)});
+}
+
+std::string report_text(const FigureReport& report, LengthUnit unit) {
+    std::string text = report.title + "\n";
+    for (const ReportSection& section : report.sections) {
+        text += "\n";
+        if (!section.heading.empty()) text += section.heading + "\n";
+        for (const Figure& figure : section.figures) {
+            std::string line = "  " + figure.label;
+            line.resize(std::max<std::size_t>(line.size() + 1, 38), ' ');
+            line += figure_value_text(figure, unit);
+            if (figure.value || figure.quantity == Quantity::text) line += unit_text(figure.quantity, unit);
+            text += line + "\n";
+        }
+    }
+    if (!report.notes.empty()) {
+        text += "\n";
+        for (const std::string& note : report.notes) text += note + "\n";
+    }
+    text += "\n";
+    if (report.checks.empty()) {
+        text += "Checks: all passed\n";
+    } else {
+        text += "Checks: " + std::to_string(report.checks.size()) + " failed\n";
+        for (const HornCheck& check : report.checks) text += "  " + check.code + ": " + check.message + "\n";
+    }
+    return text;
+}
+
+std::string report_json(const FigureReport& report, LengthUnit unit) {
+    return report_object(report, unit).dump(2) + "\n";
+}
+
+std::string report_csv(const FigureReport& report, LengthUnit unit) {
+    std::vector<Figure> all;
+    for (const ReportSection& section : report.sections) all.insert(all.end(), section.figures.begin(), section.figures.end());
+    std::string notes;
+    for (const std::string& note : report.notes) {
+        if (!notes.empty()) notes += ' ';
+        notes += note;
+    }
+    all.push_back({"notes", "Notes", Quantity::text, std::nullopt, 0, notes});
+    all.push_back({"checks", "Checks", Quantity::text, std::nullopt, 0, check_codes(report.checks)});
+    return rows_csv({all}, unit);
+}
+
+std::string rows_csv(const std::vector<std::vector<Figure>>& rows, LengthUnit unit) {
+    if (rows.empty()) return {};
+    std::string text;
+    for (std::size_t i = 0; i < rows.front().size(); ++i) {
+        if (i) text += ',';
+        text += figure_key(rows.front()[i], unit);
+    }
+    text += "\n";
+    for (const std::vector<Figure>& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i) text += ',';
+            text += csv_value(row[i], unit);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string rows_json(const FigureReport& horn, const std::vector<std::vector<Figure>>& rows, LengthUnit unit) {
+    Json points = Json::array();
+    for (const std::vector<Figure>& row : rows) {
+        Json point = Json::object();
+        add_figures(point, row, unit);
+        points.push_back(point);
+    }
+    Json object = Json::object();
+    object["horn"] = report_object(horn, unit);
+    object["points"] = points;
+    return object.dump(2) + "\n";
+}

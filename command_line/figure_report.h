@@ -1,0 +1,59 @@
+#pragma once
+// A report as a list of named figures, written three ways from the same
+// list: a readable text in the chosen unit, one JSON object whose keys carry
+// their units (aperture_a_mm), and CSV (one header line, one line per row).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/horn_checks.h"
+#include "workshop/inches.h"
+
+// What a figure measures, and so its unit: lengths are held in metres and
+// shown in millimetres or inches, the rest in the unit named.
+enum class Quantity { length, angle_deg, level_db, frequency_ghz, ratio, db_per_m, text };
+
+struct Figure {
+    std::string key;     // without its unit: "aperture_a"
+    std::string label;   // for the text: "Mouth A (H-plane)"
+    Quantity quantity = Quantity::ratio;
+    std::optional<long double> value;  // none: undefined (null in JSON, empty in CSV, "none" in the text)
+    int decimals = 2;    // in the text; lengths in inches always have three
+    std::string text;    // the value of a Quantity::text figure
+};
+
+struct ReportSection {
+    std::string heading;  // none for the first lines
+    std::vector<Figure> figures;
+};
+
+struct FigureReport {
+    std::string title;                 // the text's first line
+    std::vector<ReportSection> sections;
+    std::vector<std::string> notes;    // sentences, in the text after the figures and in JSON as "notes"
+    std::vector<HornCheck> checks;     // the failed checks; empty when all pass
+};
+
+// The key with its unit: aperture_a_mm or aperture_a_in, beamwidth_e_deg,
+// gain_db, frequency_ghz; a ratio or a text keeps its key.
+std::string figure_key(const Figure& figure, LengthUnit unit);
+
+// The figure's value in the text: the decimals given (format_mask's
+// rounding), lengths in millimetres or in inches with three decimals.
+std::string figure_value_text(const Figure& figure, LengthUnit unit);
+
+// The value as JSON and CSV carry it: the unit's value in double precision.
+std::optional<double> figure_value(const Figure& figure, LengthUnit unit);
+
+std::string report_text(const FigureReport& report, LengthUnit unit);
+std::string report_json(const FigureReport& report, LengthUnit unit);
+// The header and the row of every figure in the sections, then "notes"
+// (the notes' sentences) and "checks" (the failed checks' codes, separated
+// by spaces).
+std::string report_csv(const FigureReport& report, LengthUnit unit);
+
+// CSV of several rows of the same figures: the header from the first row.
+std::string rows_csv(const std::vector<std::vector<Figure>>& rows, LengthUnit unit);
+// JSON: {"horn": {the report's figures and checks}, "points": [{a row's figures}, ...]}.
+std::string rows_json(const FigureReport& horn, const std::vector<std::vector<Figure>>& rows, LengthUnit unit);

@@ -1,0 +1,385 @@
+#include "command_line/horn_reports.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "analysis/physical_constants.h"
+#include "assessment/designed_horn.h"
+#include "command_line/command_values.h"
+#include "core/arithmetic.h"
+#include "waveguide/waveguide_names.h"
+
+namespace {
+
+Figure length(std::string key, std::string label, std::optional<long double> metres, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::length, metres, decimals, {}};
+}
+Figure angle(std::string key, std::string label, std::optional<long double> degrees, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::angle_deg, degrees, decimals, {}};
+}
+Figure level(std::string key, std::string label, std::optional<long double> db, int decimals = 2) {
+    return {std::move(key), std::move(label), Quantity::level_db, db, decimals, {}};
+}
+Figure frequency(std::string key, std::string label, std::optional<long double> ghz, int decimals = 3) {
+    return {std::move(key), std::move(label), Quantity::frequency_ghz, ghz, decimals, {}};
+}
+Figure ratio(std::string key, std::string label, std::optional<long double> value, int decimals = 3) {
+    return {std::move(key), std::move(label), Quantity::ratio, value, decimals, {}};
+}
+Figure text(std::string key, std::string label, std::string value) {
+    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
+}
+
+// A stored single-precision value as the decimal it was written as: the
+// shortest that reads back to it (8.2f as 8.2, not 8.19999980926513671875).
+long double as_written(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text - 1, value);
+    *result.ptr = '\0';
+    return std::strtold(text, nullptr);
+}
+
+std::optional<long double> widen(const std::optional<double>& value) {
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+const char* kind_title(HornKind kind) {
+    switch (kind) {
+        case HornKind::pyramidal: return "Optimum-gain pyramidal horn";
+        case HornKind::e_sectoral: return "E-plane sectoral horn";
+        case HornKind::h_sectoral: return "H-plane sectoral horn";
+        case HornKind::conical: return "Optimum-gain conical horn";
+    }
+    return "";
+}
+
+// The guide's figures: its names, inside dimensions and band. The
+// dimensions are the stored metres the design computes with; a custom guide
+// has no band.
+void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide) {
+    const std::optional<WaveguideRow> row =
+        guide.wg_number ? find_waveguide_by_number(guide.wg_number) : std::nullopt;
+    if (row) {
+        figures.push_back(text("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
+        figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
+        figures.push_back(length("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
+        figures.push_back(frequency("band_low", "  band from", as_written(row->f_low_ghz), 2));
+        figures.push_back(frequency("band_high", "  band to", as_written(row->f_high_ghz), 2));
+    } else {
+        figures.push_back(text("waveguide", "Waveguide", "custom"));
+        figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
+        figures.push_back(length("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
+        figures.push_back(frequency("band_low", "  band from", std::nullopt, 2));
+        figures.push_back(frequency("band_high", "  band to", std::nullopt, 2));
+    }
+}
+
+std::optional<long double> finite_length(double metres) {
+    if (!std::isfinite(metres)) return std::nullopt;
+    return metres;
+}
+
+// What aperture theory says of the horn, and of its feed.
+ReportSection analysis_section(const HornAnalysis& analysis, HornKind kind, Metal metal) {
+    const bool exists = analysis.horn_exists;
+    auto when = [exists](double value) -> std::optional<long double> {
+        if (!exists) return std::nullopt;
+        return value;
+    };
+    ReportSection section{std::string("Analysis (aperture theory, ") + metal_name(metal) + " walls)", {}};
+    std::vector<Figure>& f = section.figures;
+    f.push_back(level("directivity", "Directivity", when(analysis.directivity_db)));
+    f.push_back(level("gain", "Gain with the walls' loss", when(analysis.gain_db)));
+    f.push_back(level("wall_loss", "Wall loss", when(analysis.loss.conductor_db), 3));
+    f.push_back(ratio("aperture_efficiency", "Aperture efficiency", when(analysis.aperture_efficiency)));
+    f.push_back(angle("beamwidth_e_3db", "E-plane 3 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_3db_deg) : std::nullopt, 2));
+    f.push_back(angle("beamwidth_h_3db", "H-plane 3 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_3db_deg) : std::nullopt, 2));
+    f.push_back(angle("beamwidth_e_10db", "E-plane 10 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_10db_deg) : std::nullopt, 2));
+    f.push_back(angle("beamwidth_h_10db", "H-plane 10 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_10db_deg) : std::nullopt, 2));
+    f.push_back(level("side_lobe_e", "E-plane first side lobe below peak", exists ? widen(analysis.e_plane.first_side_lobe_db) : std::nullopt));
+    f.push_back(level("side_lobe_h", "H-plane first side lobe below peak", exists ? widen(analysis.h_plane.first_side_lobe_db) : std::nullopt));
+    f.push_back(length("phase_centre_e", "E-plane phase centre behind mouth", exists ? widen(analysis.e_plane.phase_centre_behind_mouth_m) : std::nullopt));
+    f.push_back(length("phase_centre_h", "H-plane phase centre behind mouth", exists ? widen(analysis.h_plane.phase_centre_behind_mouth_m) : std::nullopt));
+    if (kind != HornKind::conical) {
+        const std::optional<GuidePropagation>& feed = analysis.feed;
+        f.push_back(frequency("waveguide_te10_cutoff", "Waveguide TE10 cut-off", feed ? std::optional<long double>(feed->te10_cutoff_hz / 1e9) : std::nullopt));
+        f.push_back(frequency("waveguide_next_mode_cutoff", "Waveguide next mode's cut-off", feed ? std::optional<long double>(feed->next_mode_cutoff_hz / 1e9) : std::nullopt));
+        f.push_back(length("guide_wavelength", "Guide wavelength", feed ? widen(feed->guide_wavelength_m) : std::nullopt, 2));
+    }
+    return section;
+}
+
+// Where each flared plane's apex lies; a pyramidal horn's two may differ.
+ReportSection geometry_section(const HornDimensions& horn, const HornAnalysis& analysis) {
+    ReportSection section{"Geometry", {}};
+    std::vector<Figure>& f = section.figures;
+    if (horn.kind == HornKind::conical) {
+        f.push_back(length("cone_apex_to_mouth", "Cone apex to mouth", horn.cone_apex_to_mouth_m));
+        f.push_back(angle("cone_half_angle", "Cone half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
+        return section;
+    }
+    f.push_back(length("apex_to_mouth_e", "E-plane apex to mouth (rho1)", finite_length(horn.apex_to_mouth_e_m)));
+    f.push_back(length("apex_to_mouth_h", "H-plane apex to mouth (rho2)", finite_length(horn.apex_to_mouth_h_m)));
+    if (horn.kind == HornKind::pyramidal)
+        f.push_back(length("apex_separation", "H-plane apex behind the E-plane's", analysis.geometry.apex_separation_m));
+    f.push_back(angle("flare_half_angle_e", "E-plane flare half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
+    f.push_back(angle("flare_half_angle_h", "H-plane flare half-angle", analysis.geometry.flare_half_angle_h_deg, 2));
+    return section;
+}
+
+std::optional<long double> band_edge(const std::optional<FeedWaveguide>& guide, bool high) {
+    if (!guide || guide->wg_number == 0) return std::nullopt;
+    const std::optional<WaveguideRow> row = find_waveguide_by_number(guide->wg_number);
+    if (!row) return std::nullopt;
+    return Real(high ? row->f_high_ghz : row->f_low_ghz);
+}
+
+CheckLimits band_limits(const std::optional<FeedWaveguide>& guide) {
+    CheckLimits limits;
+    if (const std::optional<long double> low = band_edge(guide, false)) limits.band_low_hz = static_cast<double>(*low) * 1e9;
+    if (const std::optional<long double> high = band_edge(guide, true)) limits.band_high_hz = static_cast<double>(*high) * 1e9;
+    return limits;
+}
+
+}  // namespace
+
+DesignedHorn design_horn(HornKind kind, long double frequency_ghz, long double gain_db,
+                         const std::optional<FeedWaveguide>& guide, Metal metal) {
+    DesignedHorn horn;
+    horn.kind = kind;
+    horn.metal = metal;
+    HornDesign& record = horn.record;
+    record.horn_family =
+        kind == HornKind::pyramidal || kind == HornKind::conical ? HornFamily::optimum_gain : HornFamily::sectoral;
+    apply_frequency_ghz(record.input, frequency_ghz);
+    apply_gain_db(record.input, gain_db);
+    if (kind == HornKind::conical) {
+        horn.conical = design_conical_horn(record.input);
+        fill_record(record, horn.conical);
+        horn.dimensions = designed_horn_dimensions(record.input, horn.conical);
+    } else {
+        horn.guide = guide;
+        record.guide = *guide;
+        if (kind == HornKind::pyramidal) {
+            horn.pyramidal = design_pyramidal_horn(record.input, record.guide);
+            fill_record(record, horn.pyramidal);
+            horn.dimensions = designed_horn_dimensions(record.input, record.guide, horn.pyramidal);
+        } else {
+            const bool h_plane = kind == HornKind::h_sectoral;
+            record.sectoral_choice = h_plane ? SectoralChoice::h_plane : SectoralChoice::e_plane;
+            horn.sectoral = h_plane ? design_h_sectoral_horn(record.input, record.guide)
+                                    : design_e_sectoral_horn(record.input, record.guide);
+            fill_record(record, horn.sectoral);
+            horn.dimensions =
+                designed_horn_dimensions(record.input, record.guide, horn.sectoral, record.sectoral_choice);
+        }
+    }
+    horn.analysis = analyse_designed_horn(horn.dimensions, record.input, horn.guide, metal);
+    return horn;
+}
+
+FigureReport designed_horn_report(const DesignedHorn& horn) {
+    const HornInput& input = horn.record.input;
+    FigureReport report;
+    report.title = std::string(kind_title(horn.kind)) + ", designed by VANTORIX";
+    ReportSection head{"", {}};
+    head.figures.push_back(text("kind", "Horn", horn_kind_name(horn.kind)));
+    head.figures.push_back(frequency("frequency", "Frequency", Real(input.freq_mhz) / 1000));
+    head.figures.push_back(level("required_gain", "Required gain", as_written(input.gain_db)));
+    if (horn.guide) add_waveguide(head.figures, *horn.guide);
+    report.sections.push_back(head);
+
+    // The dialogue's report: the same values, the same decimals.
+    ReportSection design{"Design", {}};
+    std::vector<Figure>& f = design.figures;
+    switch (horn.kind) {
+        case HornKind::pyramidal: {
+            const PyramidalHorn& h = horn.pyramidal;
+            f.push_back(length("aperture_a", "Mouth A (H-plane)", Real(h.aperture_a_m)));
+            f.push_back(length("aperture_b", "Mouth B (E-plane)", Real(h.aperture_b_m)));
+            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
+            f.push_back(length("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
+            f.push_back(level("calculated_gain", "Calculated optimum gain", Real(h.gain_calc_db)));
+            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg)));
+            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg)));
+            break;
+        }
+        case HornKind::e_sectoral: {
+            const SectoralHorn& h = horn.sectoral;
+            f.push_back(length("aperture_a", "Mouth A", Real(h.aperture_a_m)));
+            f.push_back(length("aperture_b", "Mouth B (flared)", Real(h.aperture_b_m)));
+            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
+            f.push_back(length("h_plane_length", "H-plane length", Real(h.h_flare_slant_m)));
+            f.push_back(level("calculated_gain", "Calculated gain", sectoral_gain_db(h)));
+            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 3));
+            break;
+        }
+        case HornKind::h_sectoral: {
+            const SectoralHorn& h = horn.sectoral;
+            f.push_back(length("aperture_a", "Mouth A (flared)", Real(h.aperture_a_m)));
+            f.push_back(length("aperture_b", "Mouth B", Real(h.aperture_b_m)));
+            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
+            f.push_back(length("e_plane_length", "E-plane length", Real(h.e_flare_slant_m)));
+            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane beamwidth", Real(h.beam_h_deg), 3));
+            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 0));
+            f.push_back(level("calculated_gain", "Calculated gain", sectoral_gain_db(h), 1));
+            break;
+        }
+        case HornKind::conical: {
+            const ConicalHorn& h = horn.conical;
+            f.push_back(length("aperture_diameter", "Mouth diameter D", Real(h.aperture_diameter_m)));
+            f.push_back(length("flare_slant_length", "Flare slant length", Real(h.cone_slant_length_m)));
+            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg), 0));
+            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg), 0));
+            f.push_back(length("cutting_radius", "Cutting radius", Real(h.cone_slant_length_m)));
+            f.push_back(angle("segment_angle", "Metal segment angle", Real(h.segment_angle_deg)));
+            f.push_back(angle("cutout_angle", "Cutout angle", 360 - Real(h.segment_angle_deg)));
+            break;
+        }
+    }
+    report.sections.push_back(design);
+
+    // The half-cutting template's corners, as the dialogue lists them.
+    if (horn.kind != HornKind::conical) {
+        const HalfTemplateGeometry geometry = half_template_geometry(horn.record);
+        ReportSection corners{"Half-cutting template (cut two; P0 at 0, 0)", {}};
+        corners.figures.push_back(
+            angle("second_side_rotation", "2nd side rotation", 180 * Real(geometry.side_rotation) / pi));
+        for (int corner = 1; corner <= 5; ++corner) {
+            const std::string digit = std::to_string(corner);
+            std::string p = "p", name = "P";
+            p += digit;
+            name += digit;
+            corners.figures.push_back(length(p + "_x", name + " x", Real(geometry.corners[corner].x_m)));
+            corners.figures.push_back(length(p + "_y", name + " y", Real(geometry.corners[corner].y_m)));
+        }
+        report.sections.push_back(corners);
+    }
+    report.sections.push_back(geometry_section(horn.dimensions, horn.analysis));
+    report.sections.push_back(analysis_section(horn.analysis, horn.kind, horn.metal));
+    report.checks = horn.analysis.checks;
+    return report;
+}
+
+HornDimensions measured_horn_dimensions(const MeasuredHorn& horn, long double frequency_ghz) {
+    const double frequency_hz = static_cast<double>(frequency_ghz * 1e9L);
+    if (horn.kind == HornKind::conical) {
+        ConicalMeasurement measured;
+        measured.frequency_hz = frequency_hz;
+        measured.mouth_diameter_m = static_cast<double>(horn.mouth_diameter_m);
+        measured.throat_diameter_m = static_cast<double>(horn.throat_diameter_m);
+        measured.axial_length_m = static_cast<double>(horn.axial_length_m);
+        return horn_from_measurement(measured);
+    }
+    RectangularMeasurement measured;
+    measured.kind = horn.kind;
+    measured.frequency_hz = frequency_hz;
+    measured.waveguide_a_m = horn.guide.wg_a_m;
+    measured.waveguide_b_m = horn.guide.wg_b_m;
+    measured.mouth_a_m = static_cast<double>(horn.mouth_a_m);
+    measured.mouth_b_m = static_cast<double>(horn.mouth_b_m);
+    measured.axial_length_m = static_cast<double>(horn.axial_length_m);
+    return horn_from_measurement(measured);
+}
+
+HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedWaveguide* guide, Metal metal) {
+    AnalysisOptions options;
+    options.metal = metal;
+    if (guide) options.limits = band_limits(*guide);
+    return analyse_horn(dimensions, options);
+}
+
+FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions& dimensions,
+                                  const HornAnalysis& analysis, Metal metal) {
+    FigureReport report;
+    static const char* const titles[] = {"Pyramidal horn as measured", "E-plane sectoral horn as measured",
+                                         "H-plane sectoral horn as measured", "Conical horn as measured"};
+    report.title = titles[static_cast<int>(horn.kind)];
+    ReportSection head{"", {}};
+    head.figures.push_back(text("kind", "Horn", horn_kind_name(horn.kind)));
+    head.figures.push_back(frequency("frequency", "Frequency", dimensions.frequency_hz / 1e9L));
+    if (horn.kind == HornKind::conical) {
+        head.figures.push_back(length("mouth_diameter", "Mouth diameter D", horn.mouth_diameter_m, 2));
+        head.figures.push_back(length("throat_diameter", "Throat diameter d", horn.throat_diameter_m, 2));
+    } else {
+        add_waveguide(head.figures, horn.guide);
+        head.figures.push_back(length("mouth_a", "Mouth A (H-plane)", horn.mouth_a_m, 2));
+        head.figures.push_back(length("mouth_b", "Mouth B (E-plane)", horn.mouth_b_m, 2));
+    }
+    head.figures.push_back(length("axial_length", "Axial length, throat to mouth", horn.axial_length_m, 2));
+    report.sections.push_back(head);
+    report.sections.push_back(geometry_section(dimensions, analysis));
+    report.sections.push_back(analysis_section(analysis, horn.kind, metal));
+    if (horn.kind == HornKind::pyramidal && analysis.horn_exists &&
+        std::fabs(analysis.geometry.apex_separation_m) >= apex_tolerance_m) {
+        char note[300];
+        std::snprintf(note, sizeof note,
+                      "The two flares do not share one apex: the E-plane apex lies %.1f mm and the H-plane apex "
+                      "%.1f mm behind the mouth; each plane is analysed about its own apex.",
+                      dimensions.apex_to_mouth_e_m * 1000, dimensions.apex_to_mouth_h_m * 1000);
+        report.notes.push_back(note);
+    }
+    report.checks = analysis.checks;
+    return report;
+}
+
+std::vector<long double> sweep_frequencies_ghz(long double from_ghz, long double to_ghz, long double step_ghz) {
+    std::vector<long double> frequencies;
+    if (!(step_ghz > 0) || to_ghz < from_ghz) return frequencies;
+    const long double count = std::floor((to_ghz - from_ghz) / step_ghz + 1e-6L);
+    for (long double i = 0; i <= count; ++i) frequencies.push_back(from_ghz + i * step_ghz);
+    return frequencies;
+}
+
+std::vector<SweepPoint> sweep_horn(const HornDimensions& horn, const std::optional<FeedWaveguide>& guide,
+                                   const std::vector<long double>& frequencies_ghz, Metal metal) {
+    std::vector<SweepPoint> points(frequencies_ghz.size());
+    AnalysisOptions options;
+    options.metal = metal;
+    options.limits = band_limits(guide);
+    // Each point is independent of the others: the threads take every
+    // n-th, so that the result is the same for any number of them.
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(1, points.size() / 16));
+    auto work = [&](std::size_t first) {
+        for (std::size_t i = first; i < points.size(); i += threads) {
+            HornDimensions at = horn;
+            at.frequency_hz = static_cast<double>(frequencies_ghz[i] * 1e9L);
+            points[i].frequency_hz = at.frequency_hz;
+            points[i].analysis = analyse_horn(at, options);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& thread : pool) thread.join();
+    return points;
+}
+
+std::vector<Figure> sweep_point_figures(const SweepPoint& point) {
+    const HornAnalysis& a = point.analysis;
+    const bool exists = a.horn_exists;
+    auto when = [exists](const std::optional<double>& value) { return exists ? widen(value) : std::nullopt; };
+    std::string codes;
+    for (const HornCheck& check : a.checks) {
+        if (!codes.empty()) codes += ' ';
+        codes += check.code;
+    }
+    return {
+        frequency("frequency", "Frequency", point.frequency_hz / 1e9L, 6),
+        level("directivity", "Directivity", exists ? std::optional<long double>(a.directivity_db) : std::nullopt),
+        level("gain", "Gain", exists ? std::optional<long double>(a.gain_db) : std::nullopt),
+        angle("beamwidth_e_3db", "E-plane 3 dB beamwidth", when(a.e_plane.beamwidth_3db_deg), 2),
+        angle("beamwidth_h_3db", "H-plane 3 dB beamwidth", when(a.h_plane.beamwidth_3db_deg), 2),
+        length("phase_centre_e", "E-plane phase centre behind mouth", when(a.e_plane.phase_centre_behind_mouth_m)),
+        length("phase_centre_h", "H-plane phase centre behind mouth", when(a.h_plane.phase_centre_behind_mouth_m)),
+        text("checks", "Checks", codes),
+    };
+}

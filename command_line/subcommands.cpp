@@ -1,0 +1,503 @@
+#include "command_line/subcommands.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "analysis/aperture_fields.h"
+#include "analysis/physical_constants.h"
+#include "core/arithmetic.h"
+#include "command_line/command_values.h"
+#include "command_line/horn_reports.h"
+#include "command_line/subcommand_help.h"
+#include "core/program_end.h"
+#include "drawing/drawing_surface.h"
+#include "drawing/run_drawings.h"
+#include "drawing/saved_drawings.h"
+#include "drawing/sweep_plot.h"
+#include "waveguide/waveguide_names.h"
+
+namespace {
+
+enum class Format { text, json, csv };
+enum class Subcommand { design, analyse, sweep };
+
+// Everything the three subcommands take; each reads what it needs.
+struct Options {
+    Subcommand subcommand = Subcommand::design;
+    std::optional<HornKind> kind;
+    LengthUnit unit = LengthUnit::mm;
+    Format format = Format::text;
+    Metal metal = Metal::copper;
+    bool help = false;
+    // Texts kept until the unit is known.
+    std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
+    std::optional<std::string> save, plot;
+    Paper paper = Paper::a4;
+};
+
+const char* subcommand_name(Subcommand subcommand) {
+    switch (subcommand) {
+        case Subcommand::design: return "design";
+        case Subcommand::analyse: return "analyse";
+        case Subcommand::sweep: return "sweep";
+    }
+    return "";
+}
+
+// The one line of a wrong command line, on standard error; nothing goes to
+// standard output.
+struct UsageError {
+    std::string line;
+};
+
+std::string prefix(const Options& options) { return std::string("vantorix ") + subcommand_name(options.subcommand) + ": "; }
+
+std::string quoted_value(const char* option, const std::string& value) {
+    return std::string(option) + " '" + value + "'";
+}
+
+enum {
+    option_format = 256,
+    option_metal,
+    option_paper,
+    option_from,
+    option_to,
+    option_step,
+};
+
+// The command line into options; a usage error's line when it is wrong.
+std::optional<UsageError> parse_options(int argc, char** argv, Options& options) {
+    static const option long_options[] = {
+        {"frequency", required_argument, nullptr, 'f'}, {"gain", required_argument, nullptr, 'g'},
+        {"waveguide", required_argument, nullptr, 'w'}, {"units", required_argument, nullptr, 'u'},
+        {"format", required_argument, nullptr, option_format}, {"metal", required_argument, nullptr, option_metal},
+        {"save", required_argument, nullptr, 's'},      {"paper", required_argument, nullptr, option_paper},
+        {"mouth", required_argument, nullptr, 'm'},     {"diameter", required_argument, nullptr, 'd'},
+        {"throat", required_argument, nullptr, 't'},    {"length", required_argument, nullptr, 'l'},
+        {"from", required_argument, nullptr, option_from}, {"to", required_argument, nullptr, option_to},
+        {"step", required_argument, nullptr, option_step}, {"plot", required_argument, nullptr, 'p'},
+        {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
+    };
+    // The options each subcommand takes; the others are refused by name.
+    const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h"};
+    auto taken = [&](int code) {
+        switch (options.subcommand) {
+            case Subcommand::design:
+                return std::strchr("fgwush", code) || code == option_format || code == option_metal ||
+                       code == option_paper;
+            case Subcommand::analyse:
+                return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
+            case Subcommand::sweep:
+                return std::strchr("fgwumdtlph", code) || code == option_format || code == option_metal ||
+                       code == option_from || code == option_to || code == option_step;
+        }
+        return false;
+    };
+    std::string unit_text, format_text;
+    opterr = 0;
+    optind = 1;
+    int index = -1;
+    for (int code; (index = -1, code = getopt_long(argc, argv, short_options[static_cast<int>(options.subcommand)],
+                                                   long_options, &index)) != -1;) {
+        const std::string spelled =
+            index >= 0 ? std::string("--") + long_options[index].name : std::string("-") + static_cast<char>(code);
+        if (code == '?') {
+            if (optopt) return UsageError{prefix(options) + "unknown option '-" + static_cast<char>(optopt) + "'"};
+            return UsageError{prefix(options) + "unknown option '" + argv[optind - 1] + "'"};
+        }
+        if (code == ':') {
+            return UsageError{prefix(options) + argv[optind - 1] + " needs a value"};
+        }
+        if (!taken(code)) return UsageError{prefix(options) + "unknown option '" + spelled + "'"};
+        const std::string value = optarg ? optarg : "";
+        switch (code) {
+            case 'f': options.frequency = value; break;
+            case 'g': options.gain = value; break;
+            case 'w': options.waveguide = value; break;
+            case 'u':
+                if (const std::optional<LengthUnit> unit = read_length_unit(value)) options.unit = *unit;
+                else return UsageError{prefix(options) + quoted_value("--units", value) + ": is neither mm nor in"};
+                break;
+            case option_format:
+                if (strcasecmp(value.c_str(), "text") == 0 && options.subcommand != Subcommand::sweep) options.format = Format::text;
+                else if (strcasecmp(value.c_str(), "json") == 0) options.format = Format::json;
+                else if (strcasecmp(value.c_str(), "csv") == 0) options.format = Format::csv;
+                else
+                    return UsageError{prefix(options) + quoted_value("--format", value) +
+                                      (options.subcommand == Subcommand::sweep ? ": is neither csv nor json"
+                                                                               : ": is not text, json or csv")};
+                break;
+            case option_metal:
+                if (const std::optional<Metal> metal = read_metal(value)) options.metal = *metal;
+                else
+                    return UsageError{prefix(options) + quoted_value("--metal", value) +
+                                      ": is not copper, brass or aluminium"};
+                break;
+            case 's':
+                if (value.empty()) return UsageError{prefix(options) + "--save needs a folder"};
+                options.save = value;
+                break;
+            case option_paper:
+                if (strcasecmp(value.c_str(), "a4") == 0) options.paper = Paper::a4;
+                else if (strcasecmp(value.c_str(), "letter") == 0) options.paper = Paper::letter;
+                else return UsageError{prefix(options) + quoted_value("--paper", value) + ": is neither a4 nor letter"};
+                break;
+            case 'm': options.mouth = value; break;
+            case 'd': options.diameter = value; break;
+            case 't': options.throat = value; break;
+            case 'l': options.length = value; break;
+            case option_from: options.from = value; break;
+            case option_to: options.to = value; break;
+            case option_step: options.step = value; break;
+            case 'p':
+                if (value.empty()) return UsageError{prefix(options) + "--plot needs a file name"};
+                options.plot = value;
+                break;
+            case 'h': options.help = true; break;
+        }
+    }
+    if (options.help) return std::nullopt;
+    if (optind >= argc)
+        return UsageError{prefix(options) + "the horn's kind is missing (pyramidal, conical, e-sectoral or h-sectoral)"};
+    options.kind = read_horn_kind(argv[optind]);
+    if (!options.kind)
+        return UsageError{prefix(options) + "unknown horn kind '" + argv[optind] +
+                          "' (pyramidal, conical, e-sectoral or h-sectoral)"};
+    if (optind + 1 < argc) return UsageError{prefix(options) + "unexpected argument '" + argv[optind + 1] + "'"};
+    if (options.subcommand == Subcommand::sweep && options.format == Format::text) options.format = Format::csv;
+    return std::nullopt;
+}
+
+// ---- the values, once the unit is known ------------------------------------
+
+template <typename T>
+std::optional<UsageError> take(const Options& options, const char* option, const std::optional<std::string>& text,
+                               const ReadValue<T>& read, T& value) {
+    if (!read.value) return UsageError{prefix(options) + quoted_value(option, *text) + ": " + read.reason};
+    value = *read.value;
+    return std::nullopt;
+}
+
+std::optional<UsageError> missing(const Options& options, const char* option, const char* what) {
+    return UsageError{prefix(options) + option + " is missing: " + what};
+}
+
+std::optional<UsageError> refused(const Options& options, const char* option, const char* why) {
+    return UsageError{prefix(options) + option + ": " + why};
+}
+
+// The design's frequency, gain and guide.
+struct DesignValues {
+    long double frequency_ghz = 0;
+    long double gain_db = 0;
+    std::optional<FeedWaveguide> guide;
+};
+
+std::optional<UsageError> read_design_values(const Options& options, DesignValues& values) {
+    if (!options.frequency) return missing(options, "--frequency", "the design frequency in GHz");
+    if (!options.gain) return missing(options, "--gain", "the required gain in dB");
+    if (auto e = take(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), values.frequency_ghz))
+        return e;
+    const std::optional<long double> gain = read_decimal(*options.gain);
+    if (!gain) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": is not a number"};
+    if (!(*gain > 0)) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": must be above zero"};
+    values.gain_db = *gain;
+    if (*options.kind == HornKind::conical) {
+        if (options.waveguide) return refused(options, "--waveguide", "a conical horn is designed without a waveguide");
+        return std::nullopt;
+    }
+    if (options.waveguide) {
+        FeedWaveguide guide;
+        if (auto e = take(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), guide))
+            return e;
+        values.guide = guide;
+        return std::nullopt;
+    }
+    // As the dialogue recommends: the row whose band holds the stored frequency.
+    HornInput input;
+    apply_frequency_ghz(input, values.frequency_ghz);
+    const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
+    if (!row)
+        return UsageError{prefix(options) + quoted_value("--frequency", *options.frequency) +
+                          ": no waveguide of the table (1.12 to 140 GHz) has it in its band; name one with --waveguide"};
+    values.guide = feed_waveguide(*row);
+    return std::nullopt;
+}
+
+bool is_measured(const Options& options) { return options.mouth || options.diameter || options.length || options.throat; }
+
+std::optional<UsageError> read_measured_horn(const Options& options, MeasuredHorn& horn) {
+    horn.kind = *options.kind;
+    if (!options.length) return missing(options, "--length", "the axial length from the throat to the mouth");
+    if (auto e = take(options, "--length", options.length, read_length_m(*options.length, options.unit), horn.axial_length_m))
+        return e;
+    if (horn.kind == HornKind::conical) {
+        if (options.mouth) return refused(options, "--mouth", "a conical horn's mouth is given by --diameter");
+        if (options.waveguide) return refused(options, "--waveguide", "a conical horn's feed is given by --throat");
+        if (!options.diameter) return missing(options, "--diameter", "the mouth's inside diameter");
+        if (!options.throat) return missing(options, "--throat", "the inside diameter where the cone meets its feed");
+        if (auto e = take(options, "--diameter", options.diameter, read_length_m(*options.diameter, options.unit), horn.mouth_diameter_m))
+            return e;
+        if (auto e = take(options, "--throat", options.throat, read_length_m(*options.throat, options.unit), horn.throat_diameter_m))
+            return e;
+        if (!(horn.mouth_diameter_m > horn.throat_diameter_m))
+            return UsageError{prefix(options) + quoted_value("--diameter", *options.diameter) +
+                              ": the mouth is not wider than the throat"};
+        return std::nullopt;
+    }
+    if (options.diameter) return refused(options, "--diameter", "a rectangular horn's mouth is given by --mouth AxB");
+    if (options.throat) return refused(options, "--throat", "a rectangular horn's feed is given by --waveguide");
+    if (!options.waveguide) return missing(options, "--waveguide", "the feed (WG16, WR90, R100 or AxB)");
+    if (!options.mouth) return missing(options, "--mouth", "the mouth's inside dimensions AxB");
+    if (auto e = take(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), horn.guide))
+        return e;
+    LengthPair mouth;
+    if (auto e = take(options, "--mouth", options.mouth, read_length_pair_m(*options.mouth, options.unit), mouth)) return e;
+    horn.mouth_a_m = mouth.first_m;
+    horn.mouth_b_m = mouth.second_m;
+    const long double a = horn.guide.wg_a_m, b = horn.guide.wg_b_m;
+    auto mouth_error = [&](const std::string& reason) {
+        return UsageError{prefix(options) + quoted_value("--mouth", *options.mouth) + ": " + reason};
+    };
+    // Compared as the guide's sides are stored, in single precision, so that
+    // a mouth of the guide's own size typed in full is not smaller than it.
+    if (store(horn.mouth_a_m) < horn.guide.wg_a_m || store(horn.mouth_b_m) < horn.guide.wg_b_m) {
+        const bool inch = options.unit == LengthUnit::inch;
+        char guide[120];
+        std::snprintf(guide, sizeof guide, inch ? "%.3f in by %.3f in" : "%.2f mm by %.2f mm",
+                      static_cast<double>(a * (inch ? 1000 / mm_per_inch : 1000)),
+                      static_cast<double>(b * (inch ? 1000 / mm_per_inch : 1000)));
+        return mouth_error(std::string("the mouth is smaller than the waveguide (") + guide + ")");
+    }
+    // A sectoral horn flares in one plane only: its other side is the guide's.
+    const bool e_sectoral = horn.kind == HornKind::e_sectoral, h_sectoral = horn.kind == HornKind::h_sectoral;
+    if (e_sectoral && std::fabs(horn.mouth_a_m - a) > a / 100)
+        return mouth_error("an E-plane sectoral horn's A is the waveguide's broad side; a horn flared in both "
+                           "planes is pyramidal");
+    if (h_sectoral && std::fabs(horn.mouth_b_m - b) > b / 100)
+        return mouth_error("an H-plane sectoral horn's B is the waveguide's narrow side; a horn flared in both "
+                           "planes is pyramidal");
+    if (e_sectoral) horn.mouth_a_m = a;
+    if (h_sectoral) horn.mouth_b_m = b;
+    if (horn.kind == HornKind::pyramidal && (horn.mouth_a_m == a || horn.mouth_b_m == b))
+        return mouth_error("a pyramidal horn flares in both planes; one that flares in one is sectoral");
+    return std::nullopt;
+}
+
+// ---- output -----------------------------------------------------------------
+
+// Writes the text on standard output; false (with a line on standard
+// error) when it could not be written whole.
+bool write_output(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 &&
+        !std::ferror(stdout))
+        return true;
+    std::fprintf(stderr, "vantorix: cannot write the output: %s\n", std::strerror(errno));
+    return false;
+}
+
+std::string formatted(const FigureReport& report, const Options& options) {
+    switch (options.format) {
+        case Format::text: return report_text(report, options.unit);
+        case Format::json: return report_json(report, options.unit);
+        case Format::csv: return report_csv(report, options.unit);
+    }
+    return {};
+}
+
+int report_status(const FigureReport& report) { return report.checks.empty() ? 0 : check_failure_status; }
+
+// ---- the subcommands --------------------------------------------------------
+
+// The design's drawings, drawn off-screen and saved as the dialogue's
+// --save saves them; the saved files' report on standard error.
+int save_drawings(const DesignedHorn& horn, const Options& options) {
+    SaveRequest request;
+    request.directory = *options.save;
+    request.paper = options.paper;
+    std::vector<std::string> checks;  // for the build sheet, as the dialogue hands them over
+    for (const HornCheck& check : horn.analysis.checks) checks.push_back(check.message);
+    request.analysis_checks = checks;
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    switch (horn.kind) {
+        case HornKind::pyramidal:
+            draw_and_save_rectangular_horn(horn.record, RectangularKind::pyramidal, surface, &request);
+            break;
+        case HornKind::e_sectoral:
+            draw_and_save_rectangular_horn(horn.record, RectangularKind::e_sectoral, surface, &request);
+            break;
+        case HornKind::h_sectoral:
+            draw_and_save_rectangular_horn(horn.record, RectangularKind::h_sectoral, surface, &request);
+            break;
+        case HornKind::conical: draw_and_save_conical_horn(horn.record, surface, &request); break;
+    }
+    stop_drawing_surface(surface);
+    std::fputs(saved_drawings_report(request).c_str(), stderr);
+    return request.failures.empty() ? 0 : save_failure_status;
+}
+
+int run_design(const Options& options) {
+    DesignValues values;
+    if (const std::optional<UsageError> error = read_design_values(options, values)) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+    const DesignedHorn horn = design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
+    const FigureReport report = designed_horn_report(horn);
+    if (!write_output(formatted(report, options))) return 1;
+    int status = report_status(report);
+    if (options.save) status = std::max(status, save_drawings(horn, options));
+    return status;
+}
+
+int run_analyse(const Options& options) {
+    MeasuredHorn horn;
+    long double frequency_ghz = 0;
+    std::optional<UsageError> error;
+    if (!options.frequency) error = missing(options, "--frequency", "the working frequency in GHz");
+    if (!error) error = take(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), frequency_ghz);
+    if (!error) error = read_measured_horn(options, horn);
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+    const HornDimensions dimensions = measured_horn_dimensions(horn, frequency_ghz);
+    const HornAnalysis analysis =
+        analyse_measured_horn(dimensions, horn.kind == HornKind::conical ? nullptr : &horn.guide, options.metal);
+    const FigureReport report = measured_horn_report(horn, dimensions, analysis, options.metal);
+    if (!write_output(formatted(report, options))) return 1;
+    return report_status(report);
+}
+
+// The most frequencies one sweep takes.
+constexpr std::size_t max_sweep_points = 1000000;
+
+int run_sweep(const Options& options) {
+    std::optional<UsageError> error;
+    long double from = 0, to = 0, step = 0;
+    if (!options.from) error = missing(options, "--from", "the first frequency");
+    else if (!options.to) error = missing(options, "--to", "the last frequency");
+    else if (!options.step) error = missing(options, "--step", "the step between frequencies");
+    if (!error) error = take(options, "--from", options.from, read_frequency_ghz(*options.from), from);
+    if (!error) error = take(options, "--to", options.to, read_frequency_ghz(*options.to), to);
+    if (!error) error = take(options, "--step", options.step, read_frequency_ghz(*options.step), step);
+    if (!error && to < from) error = refused(options, "--to", "lies below --from");
+    if (!error && (to - from) / step >= max_sweep_points)
+        error = refused(options, "--step", "gives more than 1000000 frequencies");
+    // The horn: designed, or measured.
+    const bool measured = is_measured(options);
+    std::optional<DesignedHorn> designed;
+    MeasuredHorn measured_horn;
+    if (!error && measured) {
+        if (options.gain) error = refused(options, "--gain", "an existing horn (--mouth or --diameter) is not designed");
+        else if (options.frequency) error = refused(options, "--frequency", "an existing horn's frequencies are --from, --to and --step");
+        else error = read_measured_horn(options, measured_horn);
+    }
+    DesignValues values;
+    if (!error && !measured) error = read_design_values(options, values);
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+
+    HornDimensions dimensions;
+    std::optional<FeedWaveguide> guide;
+    FigureReport horn_report;
+    if (measured) {
+        dimensions = measured_horn_dimensions(measured_horn, from);
+        if (measured_horn.kind != HornKind::conical) guide = measured_horn.guide;
+        horn_report = measured_horn_report(measured_horn, dimensions,
+                                           analyse_measured_horn(dimensions, guide ? &*guide : nullptr, options.metal),
+                                           options.metal);
+    } else {
+        designed = design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
+        dimensions = designed->dimensions;
+        guide = designed->guide;
+        horn_report = designed_horn_report(*designed);
+    }
+    const std::vector<long double> frequencies = sweep_frequencies_ghz(from, to, step);
+    const std::vector<SweepPoint> points = sweep_horn(dimensions, guide, frequencies, options.metal);
+    std::vector<std::vector<Figure>> rows;
+    rows.reserve(points.size());
+    for (const SweepPoint& point : points) rows.push_back(sweep_point_figures(point));
+    const std::string text =
+        options.format == Format::json ? rows_json(horn_report, rows, options.unit) : rows_csv(rows, options.unit);
+    if (!write_output(text)) return 1;
+
+    if (!options.plot) return 0;
+    SweepPlot plot;
+    plot.title = horn_report.title;
+    if (designed) {
+        char design[80];
+        std::snprintf(design, sizeof design, " for %.6g GHz and %.6g dB",
+                      static_cast<double>(designed->record.input.freq_mhz) / 1000,
+                      static_cast<double>(designed->record.input.gain_db));
+        plot.title = plot.title.substr(0, plot.title.find(',')) + design;
+    }
+    if (guide) plot.title += " on " + (guide->wg_number ? waveguide_names_text(guide->wg_number) : std::string("a custom waveguide"));
+    plot.title += ": gain and 3 dB beamwidths";
+    const double nan = std::nan("");
+    for (const SweepPoint& point : points) {
+        const HornAnalysis& a = point.analysis;
+        plot.frequency_ghz.push_back(point.frequency_hz / 1e9);
+        plot.gain_db.push_back(a.horn_exists ? a.gain_db : nan);
+        plot.beamwidth_e_deg.push_back(a.horn_exists && a.e_plane.beamwidth_3db_deg ? *a.e_plane.beamwidth_3db_deg : nan);
+        plot.beamwidth_h_deg.push_back(a.horn_exists && a.h_plane.beamwidth_3db_deg ? *a.h_plane.beamwidth_3db_deg : nan);
+    }
+    if (guide) {
+        if (const std::optional<WaveguideRow> row = guide->wg_number ? find_waveguide_by_number(guide->wg_number) : std::nullopt) {
+            plot.band_low_ghz = row->f_low_ghz;
+            plot.band_high_ghz = row->f_high_ghz;
+        }
+        plot.cutoff_ghz = speed_of_light_m_per_s / (2.0 * guide->wg_a_m) / 1e9;
+        plot.cutoff_label = "TE10 cut-off";
+    } else if (dimensions.kind == HornKind::conical && dimensions.throat_diameter_m > 0) {
+        plot.cutoff_ghz = te11_root * speed_of_light_m_per_s / (std::numbers::pi * dimensions.throat_diameter_m) / 1e9;
+        plot.cutoff_label = "TE11 cut-off at the throat";
+    }
+    const std::string failure = write_sweep_plot(plot, *options.plot);
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "vantorix sweep: the plot %s could not be written: %s\n", options.plot->c_str(), failure.c_str());
+    return save_failure_status;
+}
+
+}  // namespace
+
+bool is_subcommand(const char* word) {
+    return std::strcmp(word, "design") == 0 || std::strcmp(word, "analyse") == 0 ||
+           std::strcmp(word, "analyze") == 0 || std::strcmp(word, "sweep") == 0;
+}
+
+int run_subcommand(int argc, char** argv) {
+    Options options;
+    options.subcommand = std::strcmp(argv[0], "design") == 0  ? Subcommand::design
+                         : std::strcmp(argv[0], "sweep") == 0 ? Subcommand::sweep
+                                                              : Subcommand::analyse;
+    if (const std::optional<UsageError> error = parse_options(argc, argv, options)) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+    if (options.help) {
+        const char* help = options.subcommand == Subcommand::design    ? design_help
+                           : options.subcommand == Subcommand::analyse ? analyse_help
+                                                                       : sweep_help;
+        return write_output(help) ? 0 : 1;
+    }
+    switch (options.subcommand) {
+        case Subcommand::design: return run_design(options);
+        case Subcommand::analyse: return run_analyse(options);
+        case Subcommand::sweep: return run_sweep(options);
+    }
+    return subcommand_usage_status;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The subcommands for scripts beside the dialogue: design, analyse and
+// sweep, each with its own options in the GNU form and its own --help.
+
+// True for "design", "analyse" (or "analyze") and "sweep".
+bool is_subcommand(const char* word);
+
+// Runs the subcommand argv[0] with its arguments and returns the exit
+// status: 0; 1 when the output could not be written; 2 for a wrong command
+// line (one line on standard error, nothing on standard output); 3 when a
+// saved drawing or the plot could not be written; 4 when the horn fails a
+// check (the result is printed all the same).
+int run_subcommand(int argc, char** argv);
+
+inline constexpr int subcommand_usage_status = 2;
+inline constexpr int check_failure_status = 4;

@@ -1,0 +1,366 @@
+// The subcommands for scripts through the built program: each format and
+// unit, the waveguide names, the errors and their statuses, the help
+// texts, the checks' status, design --save and the sweep's plot.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "test_support/file_text.h"
+#include "test_support/program_run.h"
+#include "test_support/scratch_folder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+ProgramRun run(const std::vector<std::string>& arguments) { return run_program("", arguments); }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+const std::vector<std::string> pyramidal_10ghz = {"design", "pyramidal", "--frequency", "10", "--gain", "20"};
+const std::vector<std::string> measured_horn = {"analyse", "pyramidal", "-f", "10", "-w", "WG16",
+                                                "--mouth", "134.2x104.2", "--length", "156.5"};
+
+std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+// Every subcommand in every format and unit: JSON parses with keys that name
+// their units, CSV is a header and rows of as many fields, the text names
+// its unit; inches are the millimetres over 25.4.
+TEST(Subcommands, EachFormatAndUnitCarriesTheSameFigures) {
+    const std::vector<std::vector<std::string>> commands = {
+        pyramidal_10ghz,
+        {"design", "conical", "-f", "10368MHz", "-g", "20"},
+        {"design", "e-sectoral", "-f", "10.368GHz", "-g", "15"},
+        {"design", "h-sectoral", "-f", "10", "-g", "15", "--metal", "brass"},
+        measured_horn,
+        {"analyse", "conical", "-f", "10", "-d", "132", "-t", "23", "-l", "160"},
+        {"analyse", "e-sectoral", "-f", "10", "-w", "WR90", "--mouth", "22.86x150", "-l", "350"},
+        {"analyse", "h-sectoral", "-f", "10", "-w", "R100", "--mouth", "340x10.16", "-l", "1200"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const std::string name = command[0] + " " + command[1];
+        const ProgramRun json_mm = run(with(command, {"--format", "json"}));
+        ASSERT_EQ(json_mm.status, 0) << name << json_mm.err;
+        const Json mm = Json::parse(json_mm.out);
+        EXPECT_TRUE(mm["checks"].is_array()) << name;
+        EXPECT_TRUE(mm.contains("directivity_db") && mm["directivity_db"].is_number()) << name;
+        EXPECT_TRUE(mm.contains("phase_centre_e_mm")) << name;
+
+        // Inches: the same figures, read and written in inches.
+        std::vector<std::string> in_inches = with(command, {"--format", "json", "--units", "in"});
+        for (std::size_t i = 0; i < in_inches.size(); ++i) {
+            const std::string& option = in_inches[i];
+            if (option == "--mouth" || option == "-d" || option == "-t" || option == "-l" || option == "--length") {
+                std::string& value = in_inches[i + 1];
+                const std::size_t cross = value.find('x');
+                auto inches = [](const std::string& mm) { return std::to_string(std::stod(mm) / 25.4); };
+                value = cross == std::string::npos ? inches(value)
+                                                   : inches(value.substr(0, cross)) + "x" + inches(value.substr(cross + 1));
+            }
+        }
+        const ProgramRun json_in = run(in_inches);
+        ASSERT_EQ(json_in.status, 0) << name << json_in.err;
+        const Json in = Json::parse(json_in.out);
+        int lengths = 0;
+        for (const auto& item : mm.items()) {
+            const std::string& key = item.key();
+            if (key.size() > 3 && key.compare(key.size() - 3, 3, "_mm") == 0) {
+                const std::string inch_key = key.substr(0, key.size() - 3) + "_in";
+                ASSERT_TRUE(in.contains(inch_key)) << name << " " << inch_key;
+                EXPECT_FALSE(in.contains(key)) << name;
+                if (item.value().is_number()) {
+                    EXPECT_NEAR(in[inch_key].get<double>() * 25.4, item.value().get<double>(),
+                                1e-6 * std::fabs(item.value().get<double>()) + 1e-6)
+                        << name << " " << key;
+                }
+                ++lengths;
+            }
+        }
+        EXPECT_GE(lengths, 5) << name;
+
+        const ProgramRun csv = run(with(command, {"--format", "csv"}));
+        ASSERT_EQ(csv.status, 0) << name;
+        const std::vector<std::string> rows = lines_of(csv.out);
+        ASSERT_EQ(rows.size(), 2u) << name << csv.out;
+        const std::vector<std::string> header = csv_fields(rows[0]), values = csv_fields(rows[1]);
+        EXPECT_EQ(header.size(), values.size()) << name;
+        EXPECT_EQ(header.back(), "checks") << name;
+        for (std::size_t i = 0; i < header.size(); ++i)
+            if (mm.contains(header[i]) && mm[header[i]].is_number()) {
+                EXPECT_DOUBLE_EQ(std::stod(values[i]), mm[header[i]].get<double>()) << name << " " << header[i];
+            }
+
+        const ProgramRun text_mm = run(command), text_in = run(with(command, {"-u", "in"}));
+        EXPECT_EQ(text_mm.status, 0) << name;
+        EXPECT_NE(text_mm.out.find(" mm\n"), std::string::npos) << name;
+        EXPECT_EQ(text_mm.out.find(" in\n"), std::string::npos) << name;
+        EXPECT_EQ(text_in.out.find(" mm\n"), std::string::npos) << name;
+        EXPECT_NE(text_mm.out.find("Checks: all passed\n"), std::string::npos) << name;
+    }
+}
+
+// WG, WR and IEC names give the same design; a custom guide of the same
+// inside gives the same figures without a band, and so without the band's
+// check.
+TEST(Subcommands, WaveguideNamesAndCustomGuides) {
+    const ProgramRun named = run(with(pyramidal_10ghz, {"--format", "json"}));
+    for (const char* name : {"WG16", "16", "wg16", "WR90", "R100"}) {
+        const ProgramRun same = run(with(pyramidal_10ghz, {"--format", "json", "--waveguide", name}));
+        EXPECT_EQ(same.status, 0) << name;
+        EXPECT_EQ(same.out, named.out) << name;
+    }
+    EXPECT_EQ(Json::parse(named.out)["waveguide"], "WG16 (WR90, R100)");
+
+    const ProgramRun custom = run(with(pyramidal_10ghz, {"--format", "json", "-w", "22.86x10.16"}));
+    const ProgramRun custom_in = run(with(pyramidal_10ghz, {"--format", "json", "-w", "0.9x0.4", "-u", "in"}));
+    ASSERT_EQ(custom.status, 0) << custom.err;
+    const Json a = Json::parse(named.out), b = Json::parse(custom.out), c = Json::parse(custom_in.out);
+    EXPECT_EQ(b["waveguide"], "custom");
+    EXPECT_TRUE(b["band_low_ghz"].is_null());
+    for (const char* key : {"aperture_a_mm", "aperture_b_mm", "axial_length_mm", "calculated_gain_db", "directivity_db"})
+        EXPECT_EQ(b[key], a[key]) << key;
+    EXPECT_EQ(c["aperture_a_in"].get<double>(), b["aperture_a_mm"].get<double>() / 25.4);
+
+    // Out of its band, WG16 fails the band's check (status 4, the result
+    // printed all the same); the custom guide has no band to fail.
+    const std::vector<std::string> at_14ghz = {"design", "pyramidal", "-f", "14", "-g", "20", "--format", "json"};
+    const ProgramRun out_of_band = run(with(at_14ghz, {"-w", "WG16"}));
+    EXPECT_EQ(out_of_band.status, 4);
+    const Json failed = Json::parse(out_of_band.out);
+    ASSERT_FALSE(failed["checks"].empty());
+    bool band_check = false;
+    for (const Json& check : failed["checks"]) {
+        EXPECT_FALSE(check["message"].get<std::string>().empty());
+        band_check = band_check || check["code"] == "waveguide_out_of_band";
+    }
+    EXPECT_TRUE(band_check) << out_of_band.out;
+    EXPECT_TRUE(failed.contains("aperture_a_mm"));
+    const ProgramRun no_band = run(with(at_14ghz, {"-w", "22.86x10.16"}));
+    const Json no_band_json = Json::parse(no_band.out);
+    for (const Json& check : no_band_json["checks"]) EXPECT_NE(check["code"], "waveguide_out_of_band");
+
+    const ProgramRun text = run({"design", "pyramidal", "-f", "14", "-g", "20", "-w", "WG16"});
+    EXPECT_EQ(text.status, 4);
+    EXPECT_NE(text.out.find("  waveguide_out_of_band: "), std::string::npos) << text.out;
+    // A gain too low for any horn: the design is printed, and says why.
+    const ProgramRun too_low = run({"design", "pyramidal", "-f", "10", "-g", "5", "--format", "csv"});
+    EXPECT_EQ(too_low.status, 4);
+    EXPECT_EQ(csv_fields(lines_of(too_low.out).at(1)).back(), "no_real_horn");
+}
+
+// A wrong command line: one line on standard error naming the option and
+// the reason, nothing on standard output, status 2.
+TEST(Subcommands, WrongCommandLinesSayWhyInOneLineWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string said;  // a part of the line
+    };
+    const Case cases[] = {
+        {{"design"}, "the horn's kind is missing"},
+        {{"design", "trumpet", "-f", "10", "-g", "20"}, "unknown horn kind 'trumpet'"},
+        {{"design", "pyramidal", "-g", "20"}, "--frequency is missing"},
+        {{"design", "pyramidal", "-f", "10"}, "--gain is missing"},
+        {{"design", "pyramidal", "-f", "ten", "-g", "20"}, "--frequency 'ten': is not a frequency"},
+        {{"design", "pyramidal", "-f", "0", "-g", "20"}, "--frequency '0': must be above zero"},
+        {{"design", "pyramidal", "-f", "-10", "-g", "20"}, "--frequency '-10': must be above zero"},
+        {{"design", "pyramidal", "-f", "10", "-g", "x"}, "--gain 'x': is not a number"},
+        {{"design", "pyramidal", "-f", "10", "-g"}, "-g needs a value"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--units"}, "--units needs a value"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--colour"}, "unknown option '--colour'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--mouth", "1x1"}, "unknown option '--mouth'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "-w", "WG17"}, "--waveguide 'WG17': is not a waveguide"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "-u", "cm"}, "--units 'cm'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--format", "xml"}, "--format 'xml'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--metal", "gold"}, "--metal 'gold'"},
+        {{"design", "pyramidal", "-f", "300", "-g", "20"}, "--frequency '300': no waveguide of the table"},
+        {{"design", "conical", "-f", "10", "-g", "20", "-w", "16"}, "--waveguide: a conical horn"},
+        {{"design", "pyramidal", "extra", "-f", "10", "-g", "20"}, "unexpected argument 'extra'"},
+        {{"design", "--", "-f", "10"}, "unknown horn kind '-f'"},
+        {{"analyse", "pyramidal", "-f", "10", "-w", "16", "--mouth", "20x8", "-l", "100"},
+         "--mouth '20x8': the mouth is smaller than the waveguide (22.86 mm by 10.16 mm)"},
+        {{"analyse", "pyramidal", "-f", "10", "-w", "16", "--mouth", "100", "-l", "100"}, "--mouth '100'"},
+        {{"analyse", "pyramidal", "-f", "10", "-w", "16", "--mouth", "100x80"}, "--length is missing"},
+        {{"analyse", "pyramidal", "-f", "10", "--mouth", "100x80", "-l", "100"}, "--waveguide is missing"},
+        {{"analyse", "pyramidal", "-f", "10", "-w", "16", "--mouth", "100x80", "-l", "-1"}, "--length '-1'"},
+        {{"analyse", "conical", "-f", "10", "-d", "100", "-l", "100"}, "--throat is missing"},
+        {{"analyse", "conical", "-f", "10", "-d", "20", "-t", "30", "-l", "100"}, "not wider than the throat"},
+        {{"analyse", "e-sectoral", "-f", "10", "-w", "16", "--mouth", "50x80", "-l", "100"}, "--mouth '50x80'"},
+        {{"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "8", "--to", "12"}, "--step is missing"},
+        {{"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "8", "--to", "7", "--step", "1"}, "--to: lies below"},
+        {{"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "8", "--to", "12", "--step", "0"}, "--step '0'"},
+        {{"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "1", "--to", "100", "--step", "1e-6"},
+         "more than 1000000"},
+        {{"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "8", "--to", "12", "--step", "1", "--format", "text"},
+         "--format 'text'"},
+        {{"sweep", "pyramidal", "-w", "16", "--mouth", "100x80", "-l", "100", "-g", "20", "--from", "8", "--to", "9",
+          "--step", "1"},
+         "--gain: an existing horn"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun wrong = run(c.arguments);
+        std::string name;
+        for (const std::string& a : c.arguments) name += a + " ";
+        EXPECT_EQ(wrong.status, 2) << name;
+        EXPECT_EQ(wrong.out, "") << name;
+        EXPECT_EQ(lines_of(wrong.err).size(), 1u) << name << wrong.err;
+        EXPECT_NE(wrong.err.find(c.said), std::string::npos) << name << wrong.err;
+        EXPECT_EQ(wrong.err.rfind("vantorix " + c.arguments[0] + ": ", 0), 0u) << name << wrong.err;
+    }
+}
+
+TEST(Subcommands, HelpTextsForEachSubcommand) {
+    for (const char* subcommand : {"design", "analyse", "sweep"}) {
+        for (const char* help : {"--help", "-h"}) {
+            const ProgramRun run_help = run({subcommand, help});
+            EXPECT_EQ(run_help.status, 0);
+            EXPECT_EQ(run_help.err, "");
+            EXPECT_EQ(run_help.out.rfind(std::string("Usage: vantorix ") + subcommand + " KIND", 0), 0u) << run_help.out;
+            EXPECT_NE(run_help.out.find("Exit status: 0;"), std::string::npos) << subcommand;
+            EXPECT_NE(run_help.out.find("--units mm|in"), std::string::npos) << subcommand;
+            for (const std::string& line : lines_of(run_help.out)) EXPECT_LE(line.size(), 104u) << line;
+        }
+    }
+    EXPECT_NE(run({"design", "--help"}).out.find("4 when the design fails a check"), std::string::npos);
+    const std::string analyse = run({"analyse", "--help"}).out;
+    EXPECT_NE(analyse.find("the axial length: from the waveguide flange"), std::string::npos);
+    EXPECT_NE(analyse.find("measured along the axis, not along a wall"), std::string::npos);
+    EXPECT_NE(run({"--help"}).out.find("vantorix design|analyse|sweep KIND"), std::string::npos);
+}
+
+// A pyramidal horn whose flares meet the waveguide from two apexes is
+// said to be so, and each plane is analysed about its own; one whose mouth
+// keeps the guide's proportions (A b = B a) has one apex.
+TEST(Subcommands, AnalyseSaysWhereTheTwoFlaresDoNotShareAnApex) {
+    const Json two = Json::parse(run(with(measured_horn, {"--format", "json"})).out);
+    ASSERT_EQ(two["notes"].size(), 1u);
+    const std::vector<std::string> csv = lines_of(run(with(measured_horn, {"--format", "csv"})).out);
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv_fields(csv[1]).end()[-2], two["notes"][0].get<std::string>());
+    EXPECT_NE(two["notes"][0].get<std::string>().find("each plane is analysed about its own apex"), std::string::npos);
+    EXPECT_NEAR(two["apex_to_mouth_e_mm"].get<double>(), 156.5 * 104.2 / (104.2 - 10.16), 1e-3);
+    EXPECT_NEAR(two["apex_to_mouth_h_mm"].get<double>(), 156.5 * 134.2 / (134.2 - 22.86), 1e-3);
+    const ProgramRun one = run({"analyse", "pyramidal", "-f", "10", "-w", "22.86x10.16", "--mouth", "114.3x50.8",
+                                "-l", "150", "--format", "json"});
+    const Json shared = Json::parse(one.out);
+    EXPECT_TRUE(shared["notes"].empty()) << one.out;
+    EXPECT_NEAR(shared["apex_separation_mm"].get<double>(), 0, 1e-3);
+}
+
+TEST(Subcommands, SweepGivesEveryFrequencyAndItsPlot) {
+    ScratchFolder folder("vantorix-sweep-");
+    const std::vector<std::string> sweep = {"sweep", "pyramidal", "-f", "10", "-g", "20",
+                                            "--from", "8", "--to", "12.5", "--step", "0.5"};
+    const ProgramRun csv = run(with(sweep, {"--plot", folder.file("band.png")}));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> rows = lines_of(csv.out);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "frequency_ghz,directivity_db,gain_db,beamwidth_e_3db_deg,beamwidth_h_3db_deg,"
+                       "phase_centre_e_mm,phase_centre_h_mm,checks");
+    EXPECT_EQ(csv_fields(rows[1])[0], "8");
+    EXPECT_EQ(csv_fields(rows[10])[0], "12.5");
+    EXPECT_EQ(csv_fields(rows[1]).back(), "waveguide_near_cutoff waveguide_out_of_band");
+    EXPECT_EQ(csv_fields(rows[10]).back(), "waveguide_out_of_band");
+
+    // The point at the design frequency is the design's own analysis.
+    const Json design = Json::parse(run(with(pyramidal_10ghz, {"--format", "json"})).out);
+    const Json points = Json::parse(run(with(sweep, {"--format", "json"})).out);
+    ASSERT_EQ(points["points"].size(), 10u);
+    EXPECT_EQ(points["points"][4]["frequency_ghz"], 10.0);
+    for (const char* key : {"directivity_db", "gain_db", "beamwidth_e_3db_deg", "phase_centre_h_mm"})
+        EXPECT_EQ(points["points"][4][key], design[key]) << key;
+    EXPECT_EQ(points["horn"]["aperture_a_mm"], design["aperture_a_mm"]);
+
+    // The plot: a PNG of the stated size, an SVG whose texts are text.
+    std::ifstream png(folder.file("band.png"), std::ios::binary);
+    std::string header(24, '\0');
+    png.read(header.data(), 24);
+    EXPECT_EQ(header.substr(1, 3), "PNG");
+    EXPECT_EQ(static_cast<unsigned char>(header[18]) * 256 + static_cast<unsigned char>(header[19]), 900);
+    EXPECT_EQ(static_cast<unsigned char>(header[22]) * 256 + static_cast<unsigned char>(header[23]), 560);
+    const ProgramRun measured = run({"sweep", "conical", "-d", "132", "-t", "23", "-l", "160", "--from", "7",
+                                     "--to", "11", "--step", "100MHz", "--plot", folder.file("cone.svg")});
+    EXPECT_EQ(measured.status, 0) << measured.err;
+    EXPECT_EQ(lines_of(measured.out).size(), 42u);
+    const std::string svg = file_text(folder.file("cone.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find(">Frequency (GHz)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">TE11 cut-off at the throat 7.639 GHz</text>"), std::string::npos) << svg;
+
+    // A plot that cannot be written: the rows are out, status 3.
+    const ProgramRun unwritable = run(with(sweep, {"--plot", folder.file("no such folder/band.svg")}));
+    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_EQ(lines_of(unwritable.out).size(), 11u);
+    EXPECT_NE(unwritable.err.find("could not be written"), std::string::npos);
+}
+
+// design --save writes the dialogue's files, byte for byte but for the
+// PDFs' creation time.
+TEST(Subcommands, DesignSavesTheDialoguesDrawings) {
+    struct Case {
+        std::vector<std::string> design;
+        std::string keys;
+        std::string kind;
+    };
+    const Case cases[] = {
+        {{"pyramidal", "-f", "10", "-g", "20"}, "O10\r20\rP\r\x1b", "pyramidal-10GHz-20dB-WG16"},
+        {{"conical", "-f", "10", "-g", "20"}, "O10\r20\rC\x1b", "conical-10GHz-20dB"},
+        {{"h-sectoral", "-f", "10", "-g", "15"}, "S10\r15\rH\r\x1b", "h-sectoral-10GHz-15dB-WG16"},
+    };
+    const char* const files[] = {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
+                                 "-template.dxf", "-template-tiled.pdf", "-build.txt"};
+    auto masked = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find("/CreationDate (D:", at)) != std::string::npos; ++at)
+            text.replace(at + 17, 14, "00000000000000");
+        return text;
+    };
+    for (const Case& c : cases) {
+        ScratchFolder dialogue_folder("vantorix-dialogue-"), design_folder("vantorix-design-");
+        const ProgramRun dialogue = run_program(c.keys, {"--save", dialogue_folder.path, "--paper", "letter"});
+        ASSERT_EQ(dialogue.status, 0) << dialogue.err;
+        std::vector<std::string> arguments = {"design"};
+        arguments.insert(arguments.end(), c.design.begin(), c.design.end());
+        const ProgramRun design = run(with(arguments, {"--save", design_folder.path, "--paper", "letter"}));
+        ASSERT_EQ(design.status, 0) << design.err;
+        EXPECT_NE(design.err.find(c.kind + "-template.dxf"), std::string::npos) << design.err;
+        for (const char* file : files) {
+            const std::string a = file_text(dialogue_folder.file(c.kind + file));
+            ASSERT_FALSE(a.empty()) << c.kind << file;
+            EXPECT_TRUE(masked(a) == masked(file_text(design_folder.file(c.kind + file)))) << c.kind << file;
+        }
+    }
+    // A folder that cannot be made: the report is out, the reason on
+    // standard error, status 3.
+    const ProgramRun unwritable = run({"design", "conical", "-f", "10", "-g", "20", "--save", "/proc/vantorix-no"});
+    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_NE(unwritable.out.find("Checks: all passed"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("could not write /proc/vantorix-no/conical-10GHz-20dB-3d-view.png"), std::string::npos)
+        << unwritable.err;
+}
+
+}  // namespace
