@@ -41,7 +41,7 @@ struct Options {
     bool help = false;
     // Texts kept until the unit is known.
     std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
-    std::optional<std::string> save, plot;
+    std::optional<std::string> save, plot, tabs, sheet;
     Paper paper = Paper::a4;
 };
 
@@ -73,6 +73,8 @@ enum {
     option_from,
     option_to,
     option_step,
+    option_tabs,
+    option_sheet,
 };
 
 // The command line into options; a usage error's line when it is wrong.
@@ -86,6 +88,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"throat", required_argument, nullptr, 't'},    {"length", required_argument, nullptr, 'l'},
         {"from", required_argument, nullptr, option_from}, {"to", required_argument, nullptr, option_to},
         {"step", required_argument, nullptr, option_step}, {"plot", required_argument, nullptr, 'p'},
+        {"tabs", required_argument, nullptr, option_tabs}, {"sheet", required_argument, nullptr, option_sheet},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -94,7 +97,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         switch (options.subcommand) {
             case Subcommand::design:
                 return std::strchr("fgwush", code) || code == option_format || code == option_metal ||
-                       code == option_paper;
+                       code == option_paper || code == option_tabs || code == option_sheet;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -152,6 +155,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else if (strcasecmp(value.c_str(), "letter") == 0) options.paper = Paper::letter;
                 else return UsageError{prefix(options) + quoted_value("--paper", value) + ": is neither a4 nor letter"};
                 break;
+            case option_tabs: options.tabs = value; break;
+            case option_sheet: options.sheet = value; break;
             case 'm': options.mouth = value; break;
             case 'd': options.diameter = value; break;
             case 't': options.throat = value; break;
@@ -321,10 +326,11 @@ int report_status(const FigureReport& report) { return report.checks.empty() ? 0
 
 // The design's drawings, drawn off-screen and saved as the dialogue's
 // --save saves them; the saved files' report on standard error.
-int save_drawings(const DesignedHorn& horn, const Options& options) {
+int save_drawings(const DesignedHorn& horn, const Options& options, const WorkshopSettings& workshop) {
     SaveRequest request;
     request.directory = *options.save;
     request.paper = options.paper;
+    request.workshop = workshop;
     std::vector<std::string> checks;  // for the build sheet, as the dialogue hands them over
     for (const HornCheck& check : horn.analysis.checks) checks.push_back(check.message);
     request.analysis_checks = checks;
@@ -347,9 +353,34 @@ int save_drawings(const DesignedHorn& horn, const Options& options) {
     return request.failures.empty() ? 0 : save_failure_status;
 }
 
+// --tabs and --sheet, in the chosen unit, as millimetres for the saved
+// templates: 0 (none, the default) up to 1000 mm.
+std::optional<UsageError> read_workshop_settings(const Options& options, WorkshopSettings& settings) {
+    settings.unit = options.unit;
+    const struct {
+        const char* option;
+        const std::optional<std::string>& text;
+        Real& mm;
+    } lengths[] = {{"--tabs", options.tabs, settings.tab_width_mm}, {"--sheet", options.sheet, settings.sheet_thickness_mm}};
+    for (const auto& length : lengths) {
+        if (!length.text) continue;
+        const std::optional<long double> value = read_decimal(*length.text);
+        const long double mm = value ? *value * (options.unit == LengthUnit::inch ? 25.4L : 1.0L) : 0;
+        if (!value || !(mm >= 0 && mm <= 1000))
+            return UsageError{prefix(options) + quoted_value(length.option, *length.text) +
+                              (options.unit == LengthUnit::inch ? ": needs a length from 0 to 39.37 in"
+                                                                : ": needs a length from 0 to 1000 mm")};
+        length.mm = mm;
+    }
+    return std::nullopt;
+}
+
 int run_design(const Options& options) {
     DesignValues values;
-    if (const std::optional<UsageError> error = read_design_values(options, values)) {
+    WorkshopSettings workshop;
+    std::optional<UsageError> error = read_workshop_settings(options, workshop);
+    if (!error) error = read_design_values(options, values);
+    if (error) {
         std::fprintf(stderr, "%s\n", error->line.c_str());
         return subcommand_usage_status;
     }
@@ -357,7 +388,7 @@ int run_design(const Options& options) {
     const FigureReport report = designed_horn_report(horn);
     if (!write_output(formatted(report, options))) return 1;
     int status = report_status(report);
-    if (options.save) status = std::max(status, save_drawings(horn, options));
+    if (options.save) status = std::max(status, save_drawings(horn, options, workshop));
     return status;
 }
 

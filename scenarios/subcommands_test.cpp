@@ -198,6 +198,9 @@ TEST(Subcommands, WrongCommandLinesSayWhyInOneLineWithStatusTwo) {
         {{"design", "pyramidal", "-f", "10", "-g", "20", "-u", "cm"}, "--units 'cm'"},
         {{"design", "pyramidal", "-f", "10", "-g", "20", "--format", "xml"}, "--format 'xml'"},
         {{"design", "pyramidal", "-f", "10", "-g", "20", "--metal", "gold"}, "--metal 'gold'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--tabs", "-1"}, "--tabs '-1'"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "-u", "in", "--sheet", "40"}, "--sheet '40'"},
+        {{"analyse", "pyramidal", "-f", "10", "-w", "16", "-m", "50x40", "-l", "60", "--tabs", "6"}, "--tabs"},
         {{"design", "pyramidal", "-f", "300", "-g", "20"}, "--frequency '300': no waveguide of the table"},
         {{"design", "conical", "-f", "10", "-g", "20", "-w", "16"}, "--waveguide: a conical horn"},
         {{"design", "pyramidal", "extra", "-f", "10", "-g", "20"}, "unexpected argument 'extra'"},
@@ -326,11 +329,18 @@ TEST(Subcommands, DesignSavesTheDialoguesDrawings) {
         std::vector<std::string> design;
         std::string keys;
         std::string kind;
+        // The workshop's options, to the dialogue and to design (whose
+        // lengths are in its --units).
+        std::vector<std::string> dialogue_options = {}, design_options = {};
     };
     const Case cases[] = {
         {{"pyramidal", "-f", "10", "-g", "20"}, "O10\r20\rP\r\x1b", "pyramidal-10GHz-20dB-WG16"},
         {{"conical", "-f", "10", "-g", "20"}, "O10\r20\rC\x1b", "conical-10GHz-20dB"},
         {{"h-sectoral", "-f", "10", "-g", "15"}, "S10\r15\rH\r\x1b", "h-sectoral-10GHz-15dB-WG16"},
+        {{"pyramidal", "-f", "10.368", "-g", "20"}, "O10.368\r20\rP\r\x1b", "pyramidal-10.368GHz-20dB-WG16",
+         {"--tabs", "6", "--sheet", "0.5"}, {"--tabs", "6", "--sheet", "0.5"}},
+        {{"conical", "-f", "10", "-g", "20"}, "O10\r20\rC\x1b", "conical-10GHz-20dB",
+         {"--units", "in", "--tabs", "6.35"}, {"--units", "in", "--tabs", "0.25"}},
     };
     const char* const files[] = {"-3d-view.png", "-template.png", "-template.pdf", "-template.svg",
                                  "-template.dxf", "-template-tiled.pdf", "-build.txt"};
@@ -341,10 +351,12 @@ TEST(Subcommands, DesignSavesTheDialoguesDrawings) {
     };
     for (const Case& c : cases) {
         ScratchFolder dialogue_folder("vantorix-dialogue-"), design_folder("vantorix-design-");
-        const ProgramRun dialogue = run_program(c.keys, {"--save", dialogue_folder.path, "--paper", "letter"});
+        const ProgramRun dialogue =
+            run_program(c.keys, with({"--save", dialogue_folder.path, "--paper", "letter"}, c.dialogue_options));
         ASSERT_EQ(dialogue.status, 0) << dialogue.err;
         std::vector<std::string> arguments = {"design"};
         arguments.insert(arguments.end(), c.design.begin(), c.design.end());
+        arguments = with(arguments, c.design_options);
         const ProgramRun design = run(with(arguments, {"--save", design_folder.path, "--paper", "letter"}));
         ASSERT_EQ(design.status, 0) << design.err;
         EXPECT_NE(design.err.find(c.kind + "-template.dxf"), std::string::npos) << design.err;
