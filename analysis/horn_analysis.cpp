@@ -2,7 +2,12 @@
 
 #include "analysis/aperture_directivity.h"
 
+#include <algorithm>
 #include <cmath>
+
+double mouth_wavelengths(const HornDimensions& horn) {
+    return std::max({horn.mouth_a_m, horn.mouth_b_m, horn.mouth_diameter_m}) / wavelength_m(horn);
+}
 
 HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options) {
     HornAnalysis analysis;
@@ -18,9 +23,12 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
         analysis.aperture_efficiency = aperture_efficiency(horn, directivity);
         analysis.loss = taper_loss(horn, options.metal);
         analysis.gain_db = analysis.directivity_db - analysis.loss.conductor_db;
-        analysis.cuts = far_field_cuts(horn, options.cuts);
-        analysis.e_plane = beam_figures(analysis.cuts.e_plane, analysis.wavelength_m);
-        analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
+        if (mouth_wavelengths(horn) <= max_cut_mouth_wavelengths) {
+            analysis.cuts_integrated = true;
+            analysis.cuts = far_field_cuts(horn, options.cuts);
+            analysis.e_plane = beam_figures(analysis.cuts.e_plane, analysis.wavelength_m);
+            analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
+        }
         directivity_db = analysis.directivity_db;
     }
     analysis.checks = check_horn(horn, options.limits, directivity_db);

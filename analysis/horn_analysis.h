@@ -12,6 +12,12 @@
 #include <optional>
 #include <vector>
 
+// The widest mouth whose cuts are integrated, in wavelengths: the cuts' work
+// grows with the mouth (about a second at this size, a 67 dB horn; 40 s at
+// 80 dB), and no horn that anyone builds comes near it. A wider horn gets its
+// directivity, loss, feed and checks, but no cuts and no beam figures.
+inline constexpr double max_cut_mouth_wavelengths = 1000;
+
 struct AnalysisOptions {
     Metal metal = Metal::copper;  // the walls' metal, for the loss
     CutOptions cuts;              // 0 to 90 degrees by 0.1 degree unless changed
@@ -26,11 +32,15 @@ struct HornAnalysis {
     double aperture_efficiency = 0; // directivity over 4 pi area / lambda^2
     TaperLoss loss;                 // the walls' loss along the taper, and any part below cut-off
     double gain_db = 0;             // directivity_db - loss.conductor_db
+    bool cuts_integrated = false;   // false for a horn that does not exist or a mouth too wide to integrate
     FarFieldCuts cuts;
     BeamFigures e_plane;
     BeamFigures h_plane;
     std::optional<GuidePropagation> feed;  // the rectangular horns' feed
     std::vector<HornCheck> checks;      // the failed checks; empty when the horn passes every one
 };
+
+// The mouth's widest side (or its diameter) in wavelengths.
+double mouth_wavelengths(const HornDimensions& horn);
 
 HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options);

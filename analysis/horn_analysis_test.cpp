@@ -223,3 +223,24 @@ TEST(HornAnalysis, NoFiguresForAHornThatCannotBeBuilt) {
     EXPECT_TRUE(analysis.cuts.e_plane.level_db.empty());
     EXPECT_FALSE(analysis.e_plane.beamwidth_3db_deg.has_value());
 }
+
+// A mouth wider than max_cut_mouth_wavelengths gets its directivity and
+// checks at once, but no cuts (whose work grows with the mouth: an 80 dB
+// horn took 40 s).
+TEST(HornAnalysis, CutsOfAMouthTooWideAreNotIntegrated) {
+    const struct {
+        double gain_db;
+        bool integrated;
+    } cases[] = {{20, true}, {30, true}, {40, false}, {80, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gain_db);
+        const HornDimensions horn = horn_from_design(e_sectoral_design(10, c.gain_db));
+        ASSERT_EQ(mouth_wavelengths(horn) <= max_cut_mouth_wavelengths, c.integrated) << mouth_wavelengths(horn);
+        const HornAnalysis analysis = analyse_horn(horn, options_for(c.gain_db, 8.2, 12.4));
+        EXPECT_TRUE(analysis.horn_exists);
+        EXPECT_GT(analysis.directivity_db, 0);
+        EXPECT_EQ(analysis.cuts_integrated, c.integrated);
+        EXPECT_EQ(analysis.cuts.e_plane.level_db.empty(), !c.integrated);
+        EXPECT_EQ(analysis.e_plane.beamwidth_3db_deg.has_value(), c.integrated);
+    }
+}

@@ -182,6 +182,17 @@ DesignedHorn design_horn(HornKind kind, long double frequency_ghz, long double g
     return horn;
 }
 
+// The note of a horn too wide for its cuts to be integrated.
+void note_cuts_not_integrated(const HornDimensions& dimensions, const HornAnalysis& analysis, FigureReport& report) {
+    if (!analysis.horn_exists || analysis.cuts_integrated) return;
+    char note[300];
+    std::snprintf(note, sizeof note,
+                  "The mouth is %.0f wavelengths across, more than %.0f: its far-field cuts are not integrated, so "
+                  "it has no beamwidths, side lobes or phase centres here.",
+                  mouth_wavelengths(dimensions), max_cut_mouth_wavelengths);
+    report.notes.push_back(note);
+}
+
 FigureReport designed_horn_report(const DesignedHorn& horn) {
     const HornInput& input = horn.record.input;
     FigureReport report;
@@ -264,6 +275,7 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
     }
     report.sections.push_back(geometry_section(horn.dimensions, horn.analysis));
     report.sections.push_back(analysis_section(horn.analysis, horn.kind, horn.metal));
+    note_cuts_not_integrated(horn.dimensions, horn.analysis, report);
     report.checks = horn.analysis.checks;
     return report;
 }
@@ -326,6 +338,7 @@ FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions
                       dimensions.apex_to_mouth_e_m * 1000, dimensions.apex_to_mouth_h_m * 1000);
         report.notes.push_back(note);
     }
+    note_cuts_not_integrated(dimensions, analysis, report);
     report.checks = analysis.checks;
     return report;
 }

@@ -37,15 +37,6 @@ bool finite_dimensions(const HornDimensions& horn) {
     return true;
 }
 
-// The widest mouth integrated for --analysis, in wavelengths: the cuts'
-// work grows with the mouth's size (about a second at this size, a 67 dB
-// horn; 40 s at 80 dB), and no horn that anyone builds comes near it.
-constexpr double max_integrated_wavelengths = 1000;
-
-double mouth_wavelengths(const HornDimensions& horn) {
-    return std::max({horn.mouth_a_m, horn.mouth_b_m, horn.mouth_diameter_m}) / wavelength_m(horn);
-}
-
 // A design held to aperture theory: its analysis, and with --analysis the
 // lines of its "Aperture theory" block.
 struct Assessment {
@@ -60,7 +51,7 @@ Assessment assess_design(const HornDimensions& horn, const HornInput& input, con
     const bool finite = finite_dimensions(horn);
     const bool exists = horn_exists(horn) && finite;
     Assessment assessment;
-    if (whole && (!exists || mouth_wavelengths(horn) <= max_integrated_wavelengths)) {
+    if (whole && (!exists || mouth_wavelengths(horn) <= max_cut_mouth_wavelengths)) {
         if (finite) assessment.analysis = analyse_designed_horn(horn, input, guide);
         else assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), std::nullopt);
         assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
@@ -72,7 +63,7 @@ Assessment assess_design(const HornDimensions& horn, const HornInput& input, con
     if (whole) {
         char line[120];
         std::snprintf(line, sizeof line, "  Not integrated: the mouth is %.0f wavelengths across, more than %.0f.",
-                      mouth_wavelengths(horn), max_integrated_wavelengths);
+                      mouth_wavelengths(horn), max_cut_mouth_wavelengths);
         assessment.block = {"Aperture theory", line};
     }
     return assessment;

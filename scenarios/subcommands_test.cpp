@@ -275,6 +275,22 @@ TEST(Subcommands, AnalyseSaysWhereTheTwoFlaresDoNotShareAnApex) {
     EXPECT_NEAR(shared["apex_separation_mm"].get<double>(), 0, 1e-3);
 }
 
+// A mouth far too wide to integrate (an 80 dB design is a kilometre
+// across) is told in a note, its beam figures null, at once rather than
+// after the minute its cuts would take.
+TEST(Subcommands, AMouthTooWideForItsCutsIsSaidSo) {
+    for (const char* kind : {"e-sectoral", "conical"}) {
+        SCOPED_TRACE(kind);
+        const ProgramRun huge = run({"design", kind, "-f", "10", "-g", "80", "--format", "json"});
+        const Json figures = Json::parse(huge.out);
+        ASSERT_EQ(figures["notes"].size(), 1u) << huge.out;
+        EXPECT_NE(figures["notes"][0].get<std::string>().find("its far-field cuts are not integrated"),
+                  std::string::npos);
+        EXPECT_TRUE(figures["beamwidth_e_3db_deg"].is_null());
+        EXPECT_GT(figures["directivity_db"].get<double>(), 70);
+    }
+}
+
 TEST(Subcommands, SweepGivesEveryFrequencyAndItsPlot) {
     ScratchFolder folder("vantorix-sweep-");
     const std::vector<std::string> sweep = {"sweep", "pyramidal", "-f", "10", "-g", "20",
