@@ -433,6 +433,13 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode) {
 
 void stop_drawing_surface(DrawingSurface& surface) { stop_screen_link(*surface.state->core); }
 
+std::optional<ScreenArea> usable_screen_area(DrawingSurface& surface) {
+    SurfaceCore& core = *surface.state->core;
+    Lock lock(core.lock);
+    if (core.link != LinkState::ready || core.display_lost || core.display_given_up) return std::nullopt;
+    return core.usable_screen;
+}
+
 WindowHandle open_window(DrawingSurface& surface, std::string_view caption, int x, int y,
                          int width, int height) {
     SurfaceCore& core = *surface.state->core;

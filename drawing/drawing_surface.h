@@ -77,6 +77,19 @@ void start_drawing_surface(DrawingSurface& surface, DisplayMode mode);
 // about a second for a display that does not answer.
 void stop_drawing_surface(DrawingSurface& surface);
 
+// The part of the screen that windows may use (without panels and docks),
+// in pixels; known once the display has answered.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The display's usable area; none without a display (off-screen pictures)
+// or before the display has answered.
+std::optional<ScreenArea> usable_screen_area(DrawingSurface& surface);
+
 // The drawing operations. Coordinates are world coordinates of
 // the target window; texts are Windows-1252. An explicit colour keeps only
 // its low 24 bits.

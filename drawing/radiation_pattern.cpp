@@ -193,8 +193,22 @@ PatternPicture radiation_pattern_picture(const PatternCuts& cuts, std::string_vi
     return picture;
 }
 
+WindowPlace pattern_window_place(const std::optional<ScreenArea>& screen) {
+    const WindowPlace beside{pattern_window_x, pattern_window_y};
+    if (!screen) return beside;
+    const int right = screen->x + screen->width, bottom = screen->y + screen->height;
+    if (pattern_window_x + pattern_window_width <= right && pattern_window_y + pattern_window_height <= bottom)
+        return beside;
+    // Under the 3D view, with room for a title bar between.
+    constexpr int drawings_bottom = 600, title_room = 40;
+    const WindowPlace under{30, drawings_bottom + title_room};
+    if (under.y + pattern_window_height <= bottom && under.x + pattern_window_width <= right) return under;
+    return {std::max(screen->x, right - pattern_window_width), std::max(screen->y, pattern_window_y)};
+}
+
 WindowHandle draw_radiation_pattern(DrawingSurface& surface, const PatternPicture& picture) {
-    const WindowHandle window = open_window(surface, radiation_pattern_caption, pattern_window_x, pattern_window_y,
+    const WindowPlace place = pattern_window_place(usable_screen_area(surface));
+    const WindowHandle window = open_window(surface, radiation_pattern_caption, place.x, place.y,
                                             pattern_window_width, pattern_window_height);
     select_window(surface, window);
     set_world(surface, 0, pattern_window_height, pattern_window_width, 0);

@@ -31,6 +31,18 @@ inline constexpr int pattern_window_y = 100;
 inline constexpr int pattern_window_width = 500;
 inline constexpr int pattern_window_height = 400;
 
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+};
+
+// Where the window goes on a screen of the usable area: right of the
+// templates when it fits there; else under the drawings (which end at row
+// 600) when the screen is tall enough; else inside the screen's right edge,
+// level with the drawings, over the template's right side rather than off
+// the screen. Without a known area, right of the templates.
+WindowPlace pattern_window_place(const std::optional<ScreenArea>& screen);
+
 // The plot's range: levels below the floor are drawn on it.
 inline constexpr double pattern_floor_db = -40;
 inline constexpr double pattern_max_angle_deg = 90;

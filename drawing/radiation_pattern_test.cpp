@@ -150,3 +150,26 @@ TEST(RadiationPatternPicture, TheLegendStandsWhereNoCutPasses) {
         }
     }
 }
+
+// The window's place on screens of several sizes: beside the templates when
+// it fits, under the drawings on a tall screen, else inside the right edge.
+TEST(RadiationPatternWindow, PlacedOnTheScreenItHas) {
+    const struct {
+        const char* what;
+        std::optional<ScreenArea> screen;
+        int x, y;
+    } cases[] = {
+        {"no display known", std::nullopt, 1140, 100},
+        {"1920 x 1080", ScreenArea{0, 0, 1920, 1080}, 1140, 100},
+        {"1640 x 520, just wide enough", ScreenArea{0, 0, 1640, 520}, 1140, 100},
+        {"1280 x 1080: under the drawings", ScreenArea{0, 0, 1280, 1080}, 30, 640},
+        {"1366 x 768: inside the right edge", ScreenArea{0, 0, 1366, 768}, 866, 100},
+        {"a panel at the top", ScreenArea{0, 150, 1024, 618}, 524, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlace place = pattern_window_place(c.screen);
+        EXPECT_EQ(place.x, c.x);
+        EXPECT_EQ(place.y, c.y);
+    }
+}

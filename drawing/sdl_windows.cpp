@@ -296,11 +296,16 @@ void serve_windows(SurfaceCore& core) {
     served_core = &core;
     bool ready = start_sdl();
     double dots_per_inch = ready ? screen_dots_per_inch() : 96;
+    std::optional<ScreenArea> usable;
+    SDL_Rect bounds;
+    if (ready && SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        usable = ScreenArea{bounds.x, bounds.y, bounds.w, bounds.h};
     bool given_up;
     {
         Lock lock(core.lock);
         given_up = core.display_given_up;  // SDL took too long to start
         if (ready && !given_up) core.dots_per_inch = dots_per_inch;
+        if (ready && !given_up) core.usable_screen = usable;
         if (!given_up) core.link = ready ? LinkState::ready : LinkState::unavailable;
     }
     if (ready && given_up) SDL_Quit();

@@ -136,6 +136,7 @@ struct SurfaceCore {
     bool display_lost = false;  // the X server went away: pictures only from then on
     bool display_given_up = false;  // the display did not answer in time: pictures only from then on
     double dots_per_inch = 96;  // the screen's, once the UI thread knows it
+    std::optional<ScreenArea> usable_screen;  // the display's, once the UI thread knows it
     std::thread ui_thread;
 
     // Waking the UI thread, which waits on the display's connection and on

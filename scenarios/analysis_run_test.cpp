@@ -95,61 +95,80 @@ TEST(AnalysisRun, AFailedCheckShowsInRedInTheTerminal) {
     stop_tmux_session(tmux);
 }
 
-// --analysis at 10 GHz, 20 dB, pyramidal, on a 1920 by 1080 screen: the
-// Aperture theory block on the console, and the third window, titled
-// "Radiation pattern", 500 by 400, covering neither drawing, its picture
-// drawn (the two cuts' colours in it).
+// --analysis at 10 GHz, 20 dB, pyramidal: the Aperture theory block on the
+// console, and the third window, titled "Radiation pattern", 500 by 400,
+// its picture drawn (the two cuts' colours in it). On a screen wide enough
+// it stands beside the drawings, on a tall one under them, covering
+// neither; on a laptop's screen inside its right edge, whole on the screen.
 TEST(AnalysisRun, TheRadiationPatternWindowStandsBesideTheDrawings) {
-    XServer xvfb;
-    ASSERT_TRUE(start_x_server(xvfb, 0, "1920x1080x24")) << "Xvfb did not start";
-    ScratchFolder work{"vantorix-analysis-"};
-    TmuxSession tmux;
-    ASSERT_TRUE(start_tmux_session(
-        tmux, session_name("window"), 100, 80, "DISPLAY=" + xvfb.display + " " + run_script(work, "--analysis", work.file("status")),
-        {"DISPLAY=" + xvfb.display, std::string("DBUS_SESSION_BUS_ADDRESS=") + no_session_bus}));
-    ASSERT_TRUE(wait_for_screen(tmux, "O/S"));
-    press_keys(tmux, {"O", "1", "0", "Enter", "2", "0", "Enter", "P", "Enter"});
-    ASSERT_TRUE(wait_for_screen(tmux, "[esc] to end")) << capture_screen(tmux);
-    const std::string console = capture_history(tmux);
-    EXPECT_NE(console.find("Aperture theory"), std::string::npos) << console;
-    EXPECT_NE(console.find("  Waveguide WG16          TE10 cut-off 6.56 GHz, guide wavelength 39.7 mm"),
-              std::string::npos);
-    EXPECT_EQ(console.find("Warning: "), std::string::npos);
-
-    std::vector<ListedWindow> windows;
-    const auto all_three = [&] {
-        windows = top_level_windows(xvfb.display);
-        return find_listed(windows, "Radiation pattern") && find_listed(windows, "3D View   (not to scale)") &&
-               find_listed(windows, "Half - Cutting Template");
+    const struct {
+        const char* screen;
+        int width, height;
+        int x, y;
+        bool clear_of_the_drawings;
+    } cases[] = {
+        {"1920x1080x24", 1920, 1080, 1140, 100, true},
+        {"1280x1080x24", 1280, 1080, 30, 640, true},
+        {"1366x768x24", 1366, 768, 866, 100, false},
     };
-    ASSERT_TRUE(wait_until(all_three, 10s, 100ms))
-        << run_command({"xwininfo", "-display", xvfb.display, "-root", "-tree"}).out;
-    const ListedWindow pattern = *find_listed(windows, "Radiation pattern");
-    EXPECT_EQ(pattern.x, 1140);
-    EXPECT_EQ(pattern.y, 100);
-    EXPECT_EQ(pattern.width, 500);
-    EXPECT_EQ(pattern.height, 400);
-    EXPECT_FALSE(overlap(pattern, *find_listed(windows, "3D View   (not to scale)")));
-    EXPECT_FALSE(overlap(pattern, *find_listed(windows, "Half - Cutting Template")));
-    EXPECT_LE(pattern.x + pattern.width, 1920);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        XServer xvfb;
+        ASSERT_TRUE(start_x_server(xvfb, 0, c.screen)) << "Xvfb did not start";
+        ScratchFolder work{"vantorix-analysis-"};
+        TmuxSession tmux;
+        ASSERT_TRUE(start_tmux_session(
+            tmux, session_name("window"), 100, 80,
+            "DISPLAY=" + xvfb.display + " " + run_script(work, "--analysis", work.file("status")),
+            {"DISPLAY=" + xvfb.display, std::string("DBUS_SESSION_BUS_ADDRESS=") + no_session_bus}));
+        ASSERT_TRUE(wait_for_screen(tmux, "O/S"));
+        press_keys(tmux, {"O", "1", "0", "Enter", "2", "0", "Enter", "P", "Enter"});
+        ASSERT_TRUE(wait_for_screen(tmux, "[esc] to end")) << capture_screen(tmux);
+        const std::string console = capture_history(tmux);
+        EXPECT_NE(console.find("Aperture theory"), std::string::npos) << console;
+        EXPECT_NE(console.find("  Waveguide WG16          TE10 cut-off 6.56 GHz, guide wavelength 39.7 mm"),
+                  std::string::npos);
+        EXPECT_EQ(console.find("Warning: "), std::string::npos);
 
-    // The picture as the screen shows it: the E-plane cut's red and the
-    // H-plane cut's blue are both in it once the window thread has copied it.
-    char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", pattern.id);
-    const fs::path shot = artifacts_dir() / "TheRadiationPatternWindowStandsBesideTheDrawings-pattern.png";
-    const auto shows_both_cuts = [&] {
-        run_command({"import", "-display", xvfb.display, "-window", id, shot});
-        const std::string histogram = run_command({"convert", shot, "-format", "%c", "histogram:info:"}).out;
-        return histogram.find("(200,0,0)") != std::string::npos && histogram.find("(0,0,200)") != std::string::npos;
-    };
-    EXPECT_TRUE(wait_until(shows_both_cuts, 10s, 200ms));
-    run_command({"import", "-display", xvfb.display, "-window", "root",
-                 artifacts_dir() / "TheRadiationPatternWindowStandsBesideTheDrawings-screen.png"});
+        std::vector<ListedWindow> windows;
+        const auto all_three = [&] {
+            windows = top_level_windows(xvfb.display);
+            return find_listed(windows, "Radiation pattern") && find_listed(windows, "3D View   (not to scale)") &&
+                   find_listed(windows, "Half - Cutting Template");
+        };
+        ASSERT_TRUE(wait_until(all_three, 10s, 100ms))
+            << run_command({"xwininfo", "-display", xvfb.display, "-root", "-tree"}).out;
+        const ListedWindow pattern = *find_listed(windows, "Radiation pattern");
+        EXPECT_EQ(pattern.x, c.x);
+        EXPECT_EQ(pattern.y, c.y);
+        EXPECT_EQ(pattern.width, 500);
+        EXPECT_EQ(pattern.height, 400);
+        if (c.clear_of_the_drawings) {
+            EXPECT_FALSE(overlap(pattern, *find_listed(windows, "3D View   (not to scale)")));
+            EXPECT_FALSE(overlap(pattern, *find_listed(windows, "Half - Cutting Template")));
+        }
+        EXPECT_LE(pattern.x + pattern.width, c.width);
+        EXPECT_LE(pattern.y + pattern.height, c.height);
 
-    press_keys(tmux, {"Escape"});
-    EXPECT_TRUE(wait_until([&] { return !file_text(work.file("status")).empty(); }, 10s, 100ms));
-    EXPECT_EQ(file_text(work.file("status")), "0\n");
-    stop_tmux_session(tmux);
-    stop_x_server(xvfb);
+        // The picture as the screen shows it: the E-plane cut's red and the
+        // H-plane cut's blue are both in it once the window thread has copied it.
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", pattern.id);
+        const std::string stem = std::string("TheRadiationPatternWindowStandsBesideTheDrawings-") +
+                                 std::to_string(c.width) + "x" + std::to_string(c.height);
+        const fs::path shot = artifacts_dir() / (stem + "-pattern.png");
+        const auto shows_both_cuts = [&] {
+            run_command({"import", "-display", xvfb.display, "-window", id, shot});
+            const std::string histogram = run_command({"convert", shot, "-format", "%c", "histogram:info:"}).out;
+            return histogram.find("(200,0,0)") != std::string::npos && histogram.find("(0,0,200)") != std::string::npos;
+        };
+        EXPECT_TRUE(wait_until(shows_both_cuts, 10s, 200ms));
+        run_command({"import", "-display", xvfb.display, "-window", "root", artifacts_dir() / (stem + "-screen.png")});
+
+        press_keys(tmux, {"Escape"});
+        EXPECT_TRUE(wait_until([&] { return !file_text(work.file("status")).empty(); }, 10s, 100ms));
+        EXPECT_EQ(file_text(work.file("status")), "0\n");
+        stop_tmux_session(tmux);
+        stop_x_server(xvfb);
+    }
 }
