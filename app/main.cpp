@@ -72,7 +72,9 @@ const char usage_text[] =
     "\n"
     "Exit status: 0 after ESC; 1 when the input ended before the run was\n"
     "complete (keys piped in that stop short of the final ESC); 2 for a wrong\n"
-    "command line; 3 when a drawing could not be saved (the run itself goes on).\n";
+    "command line; 3 when a drawing could not be saved (the run itself goes on);\n"
+    "130 after Ctrl+C and 131 after Ctrl+\\ (128 plus the number of any signal\n"
+    "that ends it). Ctrl+Z stops the program; fg takes it up again.\n";
 
 [[noreturn]] void usage_error() {
     std::fputs(usage_text, stderr);
