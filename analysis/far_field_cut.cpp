@@ -3,6 +3,8 @@
 #include "analysis/aperture_fields.h"
 #include "analysis/bessel_j01.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <complex>
@@ -44,6 +46,56 @@ FarFieldCut cut_from_field(const Field& field, double step_deg) {
     return cut;
 }
 
+// N cuts computed together from fields_at(i), their fields at sample i:
+// every sample, or with main_beam_only those of the main beams (see
+// far_field_cut.h), until every one of them has fallen.
+template <std::size_t N, class FieldsAt>
+std::array<FarFieldCut, N> sampled_cuts(const CutOptions& options, FieldsAt fields_at) {
+    const std::size_t count = sample_count(options);
+    std::array<Field, N> fields;
+    for (Field& field : fields) field.reserve(count);
+    auto take = [&](std::size_t i) {
+        const std::array<std::complex<double>, N> at = fields_at(i);
+        for (std::size_t n = 0; n < N; ++n) fields[n].push_back(at[n]);
+    };
+    std::size_t i = 0;
+    if (options.main_beam_only) {
+        const double fallen = std::pow(10.0, -11.0 / 20), near_peak = std::pow(10.0, -3.0 / 20);
+        constexpr std::size_t samples_after = 3;
+        std::array<double, N> peak{};
+        std::array<std::size_t, N> left{};  // samples still to take after the cut has fallen
+        std::array<bool, N> down{};         // the cut has fallen 11 dB below its peak so far
+        auto done = [&] {
+            for (std::size_t n = 0; n < N; ++n)
+                if (!down[n] || left[n] > 0) return false;
+            return true;
+        };
+        for (; i < count && !done(); ++i) {
+            take(i);
+            for (std::size_t n = 0; n < N; ++n) {
+                const double magnitude = std::abs(fields[n].back());
+                peak[n] = std::fmax(peak[n], magnitude);
+                if (down[n] && left[n] > 0) --left[n];
+                if (!down[n] && magnitude < fallen * peak[n]) down[n] = true, left[n] = samples_after;
+            }
+        }
+        // A lobe beyond, one sample a degree, within 3 dB of the peak: the
+        // whole cut after all.
+        const std::size_t per_degree = std::max<std::size_t>(1, std::size_t(std::lround(1.0 / options.step_deg)));
+        bool lobe = false;
+        for (std::size_t j = i; j < count && !lobe; j += per_degree) {
+            const std::array<std::complex<double>, N> at = fields_at(j);
+            for (std::size_t n = 0; n < N; ++n) lobe = lobe || std::abs(at[n]) >= near_peak * peak[n];
+        }
+        if (!lobe) i = count;  // the cuts end where they are
+        else i = fields[0].size();
+    }
+    for (; i < count; ++i) take(i);
+    std::array<FarFieldCut, N> cuts;
+    for (std::size_t n = 0; n < N; ++n) cuts[n] = cut_from_field(fields[n], options.step_deg);
+    return cuts;
+}
+
 FarFieldCuts rectangular_cuts(const HornDimensions& horn, const CutOptions& options) {
     const double lambda = wavelength_m(horn);
     const double k = 2 * pi / lambda;
@@ -52,16 +104,15 @@ FarFieldCuts rectangular_cuts(const HornDimensions& horn, const CutOptions& opti
                                                beta_max, options.panel_factor);
     const auto h_samples = line_source_samples(LineTaper::cosine, horn.mouth_a_m, horn.apex_to_mouth_h_m, lambda,
                                                beta_max, options.panel_factor);
-    const std::size_t count = sample_count(options);
-    Field e_field(count), h_field(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double theta = angle_rad(options, i);
-        const double beta = k * std::sin(theta);
-        const double factor = obliquity(options, theta);
-        e_field[i] = factor * line_source_integral(e_samples, beta);
-        h_field[i] = factor * line_source_integral(h_samples, beta);
-    }
-    return {cut_from_field(e_field, options.step_deg), cut_from_field(h_field, options.step_deg)};
+    // Each cut on its own: an unflared plane's broad cut needs every angle,
+    // the flared plane's narrow one only its main beam.
+    auto cut_of = [&](const LineSourceSamples& samples) {
+        return sampled_cuts<1>(options, [&](std::size_t i) {
+            const double theta = angle_rad(options, i);
+            return std::array{obliquity(options, theta) * line_source_integral(samples, k * std::sin(theta))};
+        })[0];
+    };
+    return {cut_of(e_samples), cut_of(h_samples)};
 }
 
 FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options) {
@@ -70,9 +121,7 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
     const double beta_max = k * std::sin(std::fmin(options.max_angle_deg, 90.0) * pi / 180.0);
     const Te11Samples samples =
         te11_samples(horn.mouth_diameter_m, horn.cone_apex_to_mouth_m, lambda, beta_max, options.panel_factor);
-    const std::size_t count = sample_count(options);
-    Field e_field(count), h_field(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::array<FarFieldCut, 2> cuts = sampled_cuts<2>(options, [&](std::size_t i) {
         const double theta = angle_rad(options, i);
         const double beta = k * std::sin(theta);
         std::complex<double> sum0 = 0, sum2 = 0;
@@ -83,10 +132,9 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
             sum2 += samples.c2[n] * bessel_j2(u, j);
         }
         const double factor = obliquity(options, theta);
-        e_field[i] = factor * (sum0 - sum2);
-        h_field[i] = factor * (sum0 + sum2);
-    }
-    return {cut_from_field(e_field, options.step_deg), cut_from_field(h_field, options.step_deg)};
+        return std::array{factor * (sum0 - sum2), factor * (sum0 + sum2)};
+    });
+    return {cuts[0], cuts[1]};
 }
 
 }  // namespace

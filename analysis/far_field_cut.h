@@ -32,6 +32,14 @@ struct CutOptions {
     double max_angle_deg = 90.0;
     bool obliquity = true;        // with the Huygens factor (1 + cos theta)/2
     int panel_factor = 1;         // times the panels stated above (convergence tests)
+    // The main beam only, for sweeps: each cut is sampled from 0 until it has
+    // fallen 11 dB below its peak so far, and three samples more (the -3 and
+    // -10 dB points and the phase centre's range need no more); beyond, one
+    // sample a degree looks for a lobe within 3 dB of that peak, and finding
+    // one samples the whole cut after all. The samples taken are the whole
+    // cut's, with the same quadrature, so the beamwidths and phase centres
+    // are the whole cut's; the side lobes are not looked for.
+    bool main_beam_only = false;
 };
 
 // One cut: sample i lies at theta = i * step_deg.

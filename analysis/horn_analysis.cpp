@@ -28,6 +28,7 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
             analysis.cuts = far_field_cuts(horn, options.cuts);
             analysis.e_plane = beam_figures(analysis.cuts.e_plane, analysis.wavelength_m);
             analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
+            if (options.cuts.main_beam_only) analysis.e_plane.first_side_lobe_db = analysis.h_plane.first_side_lobe_db = std::nullopt;
         }
         directivity_db = analysis.directivity_db;
     }

@@ -244,3 +244,56 @@ TEST(HornAnalysis, CutsOfAMouthTooWideAreNotIntegrated) {
         EXPECT_EQ(analysis.e_plane.beamwidth_3db_deg.has_value(), c.integrated);
     }
 }
+
+// A sweep's cuts to their main beams give the whole cuts' beamwidths and
+// phase centres to the last bit, in a fraction of the samples; a horn of
+// wild phase error (a 200 mm mouth on a 20 mm flare) too, whichever way
+// its cuts end.
+TEST(HornAnalysis, MainBeamCutsGiveTheWholeCutsFigures) {
+    RectangularMeasurement wild;
+    wild.kind = HornKind::pyramidal;
+    wild.frequency_hz = 10e9;
+    wild.waveguide_a_m = 0.9 * inch;
+    wild.waveguide_b_m = 0.4 * inch;
+    wild.mouth_a_m = wild.mouth_b_m = 0.2;
+    wild.axial_length_m = 0.02;
+    const struct {
+        const char* what;
+        HornDimensions horn;
+    } cases[] = {
+        {"pyramidal 20 dB", horn_from_design(pyramidal_design(10, 20, 0.9, 0.4))},
+        {"pyramidal 30 dB", horn_from_design(pyramidal_design(10, 30, 0.9, 0.4))},
+        {"pyramidal 12 dB", horn_from_design(pyramidal_design(10, 12, 0.9, 0.4))},
+        {"E-plane 17 dB", horn_from_design(e_sectoral_design(10, 17))},
+        {"H-plane 12 dB", horn_from_design(h_sectoral_design(10, 12))},
+        {"conical 20 dB", horn_from_design(conical_design(10, 20))},
+        {"wild flare", horn_from_measurement(wild)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const double ghz : {8.2, 9.35, 10.0, 12.4}) {
+            SCOPED_TRACE(ghz);
+            HornDimensions horn = c.horn;
+            horn.frequency_hz = ghz * 1e9;
+            AnalysisOptions whole_options, beam_options;
+            beam_options.cuts.main_beam_only = true;
+            const HornAnalysis whole = analyse_horn(horn, whole_options);
+            const HornAnalysis beam = analyse_horn(horn, beam_options);
+            ASSERT_TRUE(whole.cuts_integrated);
+            EXPECT_LE(beam.cuts.e_plane.level_db.size(), whole.cuts.e_plane.level_db.size());
+            for (const auto& [w, b] : {std::pair{whole.e_plane, beam.e_plane}, std::pair{whole.h_plane, beam.h_plane}}) {
+                EXPECT_EQ(w.beamwidth_3db_deg, b.beamwidth_3db_deg);
+                EXPECT_EQ(w.beamwidth_10db_deg, b.beamwidth_10db_deg);
+                EXPECT_EQ(w.phase_centre_behind_mouth_m, b.phase_centre_behind_mouth_m);
+                EXPECT_FALSE(b.first_side_lobe_db.has_value());
+            }
+            EXPECT_EQ(whole.directivity_db, beam.directivity_db);
+        }
+    }
+    // The 20 dB horn's cuts at 10 GHz end within 30 degrees.
+    AnalysisOptions beam_options;
+    beam_options.cuts.main_beam_only = true;
+    const HornAnalysis beam = analyse_horn(horn_from_design(pyramidal_design(10, 20, 0.9, 0.4)), beam_options);
+    EXPECT_LT(beam.cuts.e_plane.level_db.size(), 301u);
+    EXPECT_LT(beam.cuts.h_plane.level_db.size(), 301u);
+}

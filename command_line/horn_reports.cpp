@@ -357,6 +357,7 @@ std::vector<SweepPoint> sweep_horn(const HornDimensions& horn, const std::option
     AnalysisOptions options;
     options.metal = metal;
     options.limits = band_limits(guide);
+    options.cuts.main_beam_only = true;  // beamwidths and phase centres: the side lobes are not swept
     // Each point is independent of the others: the threads take every
     // n-th, so that the result is the same for any number of them.
     const std::size_t threads =
