@@ -88,7 +88,6 @@ std::array<FarFieldCut, N> sampled_cuts(const CutOptions& options, FieldsAt fiel
             for (std::size_t n = 0; n < N; ++n) lobe = lobe || std::abs(at[n]) >= near_peak * peak[n];
         }
         if (!lobe) i = count;  // the cuts end where they are
-        else i = fields[0].size();
     }
     for (; i < count; ++i) take(i);
     std::array<FarFieldCut, N> cuts;

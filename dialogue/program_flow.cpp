@@ -44,28 +44,29 @@ struct Assessment {
     std::vector<std::string> block;
 };
 
-// With `whole`, the whole analysis (cuts and all, for --analysis) and its
-// block; otherwise only what the checks need, the directivity.
+// With `whole`, the whole analysis (cuts and all, for --analysis, unless the
+// mouth is too wide to integrate) and its block; otherwise only what the
+// checks need, the directivity.
 Assessment assess_design(const HornDimensions& horn, const HornInput& input, const std::optional<FeedWaveguide>& guide,
                          bool whole) {
     const bool finite = finite_dimensions(horn);
-    const bool exists = horn_exists(horn) && finite;
     Assessment assessment;
-    if (whole && (!exists || mouth_wavelengths(horn) <= max_cut_mouth_wavelengths)) {
-        if (finite) assessment.analysis = analyse_designed_horn(horn, input, guide);
-        else assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), std::nullopt);
-        assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
+    if (whole && finite) {
+        assessment.analysis = analyse_designed_horn(horn, input, guide);
+        if (assessment.analysis.horn_exists && !assessment.analysis.cuts_integrated) {
+            char line[120];
+            std::snprintf(line, sizeof line, "  Not integrated: the mouth is %.0f wavelengths across, more than %.0f.",
+                          mouth_wavelengths(horn), max_cut_mouth_wavelengths);
+            assessment.block = {"Aperture theory", line};
+        } else {
+            assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
+        }
         return assessment;
     }
     std::optional<double> directivity_db;
-    if (exists) directivity_db = 10 * std::log10(aperture_directivity(horn));
+    if (finite && horn_exists(horn)) directivity_db = 10 * std::log10(aperture_directivity(horn));
     assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
-    if (whole) {
-        char line[120];
-        std::snprintf(line, sizeof line, "  Not integrated: the mouth is %.0f wavelengths across, more than %.0f.",
-                      mouth_wavelengths(horn), max_cut_mouth_wavelengths);
-        assessment.block = {"Aperture theory", line};
-    }
+    if (whole) assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
     return assessment;
 }
 
@@ -80,7 +81,7 @@ void print_analysis(const Assessment& assessment, Console& console, const RunOut
 void draw_pattern(const HornDesign& design, SavedTemplate shape, const Assessment& assessment,
                   const RunOutputs& outputs) {
     const HornAnalysis& analysis = assessment.analysis;
-    if (!outputs.analysis || !outputs.surface || !analysis.horn_exists) return;
+    if (!outputs.analysis || !outputs.surface || !analysis.cuts_integrated) return;
     const std::string kind = saved_kind_name(design, shape);
     char heading[120];
     std::snprintf(heading, sizeof heading, "%c%s horn, %.6g GHz: far field by aperture theory",

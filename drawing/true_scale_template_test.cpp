@@ -21,7 +21,7 @@ HornDesign pyramidal_horn(float A_mm, float B_mm, float a_mm, float b_mm, float 
     return design;
 }
 
-// The worked example of the half template: A 100, B 80, WG16, slants 150
+// A half template worked by hand: A 100, B 80, WG16, slants 150
 // and 140 mm.
 HornDesign hundred_by_eighty() { return pyramidal_horn(100, 80, 22.86f, 10.16f, 150, 140); }
 
