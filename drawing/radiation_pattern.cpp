@@ -1,6 +1,5 @@
 #include "drawing/radiation_pattern.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "drawing/saved_drawings.h"
 #include "drawing/surface_png.h"
 #include "drawing/surface_text.h"
+#include "drawing/svg_document.h"
 
 namespace {
 
@@ -61,30 +61,6 @@ std::string number_text(double value) {
 }
 
 // ---- SVG -------------------------------------------------------------------------
-
-std::string xml_text(std::string_view utf8) {
-    std::string out;
-    for (char c : utf8) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (static_cast<unsigned char>(c) < 0x20) out += ' ';
-        else out += c;
-    }
-    return out;
-}
-
-std::string svg_color(Color color) {
-    const unsigned bits = static_cast<unsigned>(color) & 0xFFFFFF;
-    char text[32];
-    std::snprintf(text, sizeof text, "rgb(%u,%u,%u)", bits & 0xFF, (bits >> 8) & 0xFF, bits >> 16);
-    return text;
-}
-
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 // The strokes through Cairo, in the page's pixels (y down).
 void draw_strokes(cairo_t* cairo, const PatternPicture& picture) {
@@ -233,40 +209,29 @@ WindowHandle draw_radiation_pattern(DrawingSurface& surface, const PatternPictur
 }
 
 std::string write_radiation_pattern_svg(const PatternPicture& picture, const std::filesystem::path& path) {
-    // 1. The strokes through Cairo, in memory, in pixels.
-    std::string svg;
-    cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(append_to_string, &svg, pattern_window_width, pattern_window_height);
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-    cairo_t* cairo = cairo_create(surface);
-    draw_strokes(cairo, picture);
-    cairo_destroy(cairo);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-
-    // 2. The labels as <text> elements, their baselines 10 pixels below
-    //    their tops as in the window.
-    std::string texts = "<g font-family=\"" + xml_text(drawing_font_family()) +
-                        ", Arial, Helvetica, sans-serif\" font-size=\"11px\" xml:space=\"preserve\">\n";
-    for (const PlotLabel& label : picture.labels) {
-        char place[96];
-        std::snprintf(place, sizeof place, "<text x=\"%.1f\" y=\"%.1f\" fill=\"", double(label.top_left.x),
-                      pattern_window_height - double(label.top_left.y) + 10);
-        texts += place;
-        texts += svg_color(label.color);
-        texts += "\">";
-        texts += xml_text(utf8_from_windows_1252(label.text));
-        texts += "</text>\n";
-    }
-    texts += "</g>\n";
-    const std::size_t end = svg.rfind("</svg>");
-    if (end == std::string::npos) return "Cairo wrote no complete SVG document";
-    svg.insert(end, texts);
-
+    // The strokes through Cairo, in pixels; the labels as <text> elements,
+    // their baselines 10 pixels below their tops as in the window.
+    const SvgDocument svg = svg_document(
+        pattern_window_width, pattern_window_height, CAIRO_SVG_UNIT_PX,
+        [&](cairo_t* cairo) { draw_strokes(cairo, picture); },
+        [&] {
+            std::string texts = "<g font-family=\"" + xml_escaped(drawing_font_family()) +
+                                ", Arial, Helvetica, sans-serif\" font-size=\"11px\" xml:space=\"preserve\">\n";
+            for (const PlotLabel& label : picture.labels) {
+                char place[96];
+                std::snprintf(place, sizeof place, "<text x=\"%.1f\" y=\"%.1f\" fill=\"", double(label.top_left.x),
+                              pattern_window_height - double(label.top_left.y) + 10);
+                texts += place;
+                texts += svg_rgb(label.color);
+                texts += "\">";
+                texts += xml_escaped(utf8_from_windows_1252(label.text));
+                texts += "</text>\n";
+            }
+            return texts + "</g>\n";
+        });
+    if (!svg.failure.empty()) return svg.failure;
     OutputFile out = open_output_file(path);
-    write_output(out, svg.data(), svg.size());
+    write_output(out, svg.text.data(), svg.text.size());
     return close_output_file(out);
 }
 

@@ -1,7 +1,6 @@
 #include "drawing/saved_drawings.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -15,28 +14,12 @@
 #include "drawing/surface_png.h"
 #include "drawing/page_drawing.h"
 #include "drawing/surface_text.h"
+#include "drawing/svg_document.h"
 #include "workshop/saved_names.h"
 
 namespace {
 
 // ---- SVG texts ---------------------------------------------------------------
-
-std::string xml_escaped(std::string_view utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default:
-                // XML 1.0 allows no control characters but tab, newline and return.
-                if (static_cast<unsigned char>(c) < 0x20) out += ' ';
-                else out += c;
-        }
-    }
-    return out;
-}
 
 std::string number_text(long double value) {
     char buffer[64];
@@ -52,9 +35,6 @@ std::string svg_texts(const TrueScaleDrawing& d) {
     for (const ScaleText& t : d.texts) {
         if (t.text.empty()) continue;
         const ScalePoint at = page_point(d, t.at);
-        const std::uint32_t bits = static_cast<std::uint32_t>(t.color) & 0xFFFFFF;
-        char color[32];
-        std::snprintf(color, sizeof color, "rgb(%u,%u,%u)", bits & 0xFF, (bits >> 8) & 0xFF, bits >> 16);
         const char* anchor = t.anchor == TextAnchor::start    ? "start"
                              : t.anchor == TextAnchor::middle ? "middle"
                                                               : "end";
@@ -66,7 +46,7 @@ std::string svg_texts(const TrueScaleDrawing& d) {
         out += "\" font-size=\"";
         out += number_text(t.height_mm);
         out += "\" fill=\"";
-        out += color;
+        out += svg_rgb(t.color);
         out += "\" text-anchor=\"";
         out += anchor;
         out += "\"";
@@ -86,10 +66,6 @@ std::string svg_texts(const TrueScaleDrawing& d) {
     return out + "</g>\n";
 }
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -317,29 +293,16 @@ std::string write_build_text(const TemplateSet& set, const std::filesystem::path
 
 std::string write_template_svg(const TrueScaleDrawing& d, const std::filesystem::path& path) {
     if (std::string failure = oversized_page_failure(d); !failure.empty()) return failure;
-    // 1. The lines through Cairo, in memory. With millimetres as the
-    //    document unit, Cairo writes the size given as width="...mm" and
-    //    uses it as the viewBox, so user units are millimetres.
-    std::string svg;
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(
-        append_to_string, &svg, double(d.page_width_mm), double(d.page_height_mm));
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
-    cairo_t* cairo = cairo_create(surface);
-    draw_lines(cairo, d);
-    cairo_destroy(cairo);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(status);
-
-    // 2. The texts as <text> elements: Cairo's SVG surface would write each
-    //    glyph as an outline, and a text must stay text.
-    const std::size_t end = svg.rfind("</svg>");
-    if (end == std::string::npos) return "Cairo wrote no complete SVG document";
-    svg.insert(end, svg_texts(d));
-
+    // The lines through Cairo, in memory. With millimetres as the document
+    // unit, Cairo writes the size given as width="...mm" and uses it as the
+    // viewBox, so user units are millimetres; then the texts as <text>
+    // elements.
+    const SvgDocument svg = svg_document(
+        double(d.page_width_mm), double(d.page_height_mm), CAIRO_SVG_UNIT_MM,
+        [&](cairo_t* cairo) { draw_lines(cairo, d); }, [&] { return svg_texts(d); });
+    if (!svg.failure.empty()) return svg.failure;
     OutputFile out = open_output_file(path);
-    write_output(out, svg.data(), svg.size());
+    write_output(out, svg.text.data(), svg.text.size());
     return close_output_file(out);
 }
 

@@ -1,6 +1,5 @@
 #include "drawing/sweep_plot.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "drawing/file_output.h"
 #include "drawing/surface_text.h"
+#include "drawing/svg_document.h"
 
 namespace {
 
@@ -43,20 +43,6 @@ struct Canvas {
     cairo_t* c = nullptr;
     std::string* svg_texts = nullptr;  // none: the texts are drawn
 };
-
-std::string xml_escaped(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
-        }
-    }
-    return out;
-}
 
 // Text with its reference point at (x, y) of the current user space:
 // align 0 left, 0.5 centre, 1 right; in the current source colour and font size.
@@ -254,11 +240,6 @@ bool ends_with(std::string name, const char* suffix) {
     return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
 }
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 AxisTicks axis_ticks(double low, double high, int ticks) {
@@ -280,20 +261,12 @@ std::string write_sweep_plot(const SweepPlot& plot, const std::filesystem::path&
     OutputFile out = open_output_file(path);
     if (!out.failure.empty()) return close_output_file(out);
     if (svg) {
-        std::string svg, texts;
-        cairo_surface_t* surface =
-            cairo_svg_surface_create_for_stream(append_to_string, &svg, sweep_plot_width, sweep_plot_height);
-        cairo_t* c = cairo_create(surface);
-        draw_plot({c, &texts}, plot);
-        cairo_destroy(c);
-        cairo_surface_finish(surface);
-        const cairo_status_t status = cairo_surface_status(surface);
-        cairo_surface_destroy(surface);
-        const std::size_t end = svg.rfind("</svg>");
-        if (status != CAIRO_STATUS_SUCCESS) out.failure = cairo_status_to_string(status);
-        else if (end == std::string::npos) out.failure = "Cairo wrote no complete SVG document";
-        else svg.insert(end, texts);
-        write_output(out, svg.data(), svg.size());
+        std::string texts;
+        const SvgDocument document = svg_document(
+            sweep_plot_width, sweep_plot_height, std::nullopt, [&](cairo_t* c) { draw_plot({c, &texts}, plot); },
+            [&] { return texts; });
+        if (!document.failure.empty()) out.failure = document.failure;
+        write_output(out, document.text.data(), document.text.size());
         return close_output_file(out);
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sweep_plot_width, sweep_plot_height);
