@@ -19,8 +19,8 @@
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
 #include "dialogue/terminal.h"
-#include "drawing/drawing_surface.h"
-#include "drawing/saved_drawings.h"
+#include "documents/saved_drawings.h"
+#include "surface/drawing_surface.h"
 
 namespace {
 

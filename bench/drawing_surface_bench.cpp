@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 namespace {
 

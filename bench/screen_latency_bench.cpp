@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 namespace {
 

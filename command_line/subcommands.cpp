@@ -15,15 +15,15 @@
 
 #include "analysis/aperture_fields.h"
 #include "analysis/physical_constants.h"
-#include "core/arithmetic.h"
 #include "command_line/command_values.h"
 #include "command_line/horn_reports.h"
 #include "command_line/subcommand_help.h"
+#include "core/arithmetic.h"
 #include "core/program_end.h"
-#include "drawing/drawing_surface.h"
+#include "documents/saved_drawings.h"
 #include "drawing/run_drawings.h"
-#include "drawing/saved_drawings.h"
 #include "drawing/sweep_plot.h"
+#include "surface/drawing_surface.h"
 #include "waveguide/waveguide_names.h"
 
 namespace {

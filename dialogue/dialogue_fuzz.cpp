@@ -23,7 +23,7 @@
 #include "core/program_end.h"
 #include "dialogue/console.h"
 #include "dialogue/program_flow.h"
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 namespace {
 

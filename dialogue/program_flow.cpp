@@ -19,9 +19,9 @@
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
 #include "dialogue/waveguide_choice.h"
+#include "documents/saved_drawings.h"
 #include "drawing/radiation_pattern.h"
 #include "drawing/run_drawings.h"
-#include "drawing/saved_drawings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/horn_design.h"
 #include "dialogue/console.h"
-#include "drawing/drawing_surface.h"
-#include "drawing/saved_drawings.h"
+#include "documents/saved_drawings.h"
+#include "surface/drawing_surface.h"
 #include "test_support/file_text.h"
 #include "test_support/golden_lines.h"
 #include "test_support/scratch_folder.h"

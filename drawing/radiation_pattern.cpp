@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "core/program_end.h"
-#include "drawing/cairo_color.h"
-#include "drawing/file_output.h"
-#include "drawing/saved_drawings.h"
-#include "drawing/surface_png.h"
-#include "drawing/surface_text.h"
-#include "drawing/svg_document.h"
+#include "documents/file_output.h"
+#include "documents/saved_drawings.h"
+#include "documents/surface_png.h"
+#include "documents/svg_document.h"
+#include "surface/cairo_color.h"
+#include "surface/surface_text.h"
 
 namespace {
 

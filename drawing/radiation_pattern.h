@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 struct SaveRequest;
 

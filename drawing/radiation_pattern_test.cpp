@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 #include "test_support/file_text.h"
 #include "test_support/scratch_folder.h"
 #include "test_support/surface_checks.h"

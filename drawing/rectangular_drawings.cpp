@@ -2,7 +2,7 @@
 
 #include "core/arithmetic.h"
 #include "design/template_geometry.h"
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 #include "text/format_mask.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The 3D sketch and the half-cutting template of a rectangular horn.
 
 #include "core/horn_design.h"
-#include "drawing/drawing_surface.h"  // WindowHandle
+#include "surface/drawing_surface.h"  // WindowHandle
 
 enum class RectangularKind { pyramidal, e_sectoral, h_sectoral };
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/arithmetic.h"
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 #include "test_support/horn_records.h"
 #include "test_support/surface_checks.h"
 

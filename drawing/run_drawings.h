@@ -3,9 +3,9 @@
 // design's report, for the dialogue and the command line alike.
 
 #include "core/horn_design.h"
-#include "drawing/drawing_surface.h"
+#include "documents/saved_drawings.h"
 #include "drawing/rectangular_drawings.h"
-#include "drawing/saved_drawings.h"
+#include "surface/drawing_surface.h"
 
 // Draws the rectangular horn's 3D view and half-cutting template on the
 // surface and, with a request, saves the run's files as it asks.

@@ -4,7 +4,7 @@
 // SVG's size and path coordinates from its text, the DXF with Debian's
 // python3-ezdxf, and the PNGs against the window pictures.
 
-#include "drawing/saved_drawings.h"
+#include "documents/saved_drawings.h"
 
 #include <cairo.h>
 #include <unistd.h>
@@ -24,10 +24,10 @@
 #include "design/pyramidal.h"
 #include "design/sectoral.h"
 #include "design/template_geometry.h"
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
 #include "drawing/conical_drawings.h"
-#include "drawing/drawing_surface.h"
 #include "drawing/rectangular_drawings.h"
+#include "surface/drawing_surface.h"
 #include "test_support/file_text.h"
 #include "test_support/horn_records.h"
 #include "test_support/program_run.h"

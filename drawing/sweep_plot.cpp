@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "drawing/file_output.h"
-#include "drawing/surface_text.h"
-#include "drawing/svg_document.h"
+#include "documents/file_output.h"
+#include "documents/svg_document.h"
+#include "surface/surface_text.h"
 
 namespace {
 

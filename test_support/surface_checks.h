@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 // Only the calls whose text starts with one of the prefixes, in order.
 std::vector<std::string> calls_starting(const std::vector<std::string>& calls,

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 // Writes the window's picture, also of a window closed with its close box;
 // returns why it could not be written, empty when it was.

@@ -1,11 +1,11 @@
-#include "drawing/page_drawing.h"
+#include "documents/page_drawing.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "drawing/cairo_color.h"
-#include "drawing/saved_drawings.h"  // max_page_side_mm
-#include "drawing/surface_text.h"
+#include "documents/saved_drawings.h"  // max_page_side_mm
+#include "surface/cairo_color.h"
+#include "surface/surface_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "design/template_geometry.h"
-#include "drawing/true_scale_layout.h"
+#include "documents/true_scale_layout.h"
 #include "text/format_mask.h"
 #include "text/number_text.h"
 #include "workshop/conical_throat.h"

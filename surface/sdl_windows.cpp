@@ -17,7 +17,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "drawing/surface_state.h"
+#include "surface/surface_state.h"
 
 // Last: its macros (None, Bool, Status) are best kept away from the rest.
 #include <X11/Xlib.h>

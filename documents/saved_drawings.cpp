@@ -1,4 +1,4 @@
-#include "drawing/saved_drawings.h"
+#include "documents/saved_drawings.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -8,13 +8,13 @@
 #include <system_error>
 
 #include "core/program_end.h"
-#include "drawing/cairo_color.h"
-#include "drawing/dxf_template.h"
-#include "drawing/file_output.h"
-#include "drawing/surface_png.h"
-#include "drawing/page_drawing.h"
-#include "drawing/surface_text.h"
-#include "drawing/svg_document.h"
+#include "documents/dxf_template.h"
+#include "documents/file_output.h"
+#include "documents/page_drawing.h"
+#include "documents/surface_png.h"
+#include "documents/svg_document.h"
+#include "surface/cairo_color.h"
+#include "surface/surface_text.h"
 #include "workshop/saved_names.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "drawing/surface_state.h"
+#include "surface/surface_state.h"
 
 namespace {
 

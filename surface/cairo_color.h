@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "drawing/drawing_surface.h"  // Color
+#include "surface/drawing_surface.h"  // Color
 
 // Makes the colour's low 24 bits the context's source, opaque.
 inline void set_cairo_color(cairo_t* cairo, Color color) {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
 
 // Writes the file; returns why it could not be written, empty when it was.
 std::string write_template_dxf(const TemplateSet& set, const std::filesystem::path& path);

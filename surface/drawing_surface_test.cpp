@@ -1,6 +1,6 @@
 // The drawing operations on off-screen pictures: mapping, lines, texts,
 // colours and the record of calls, checked on the pixels.
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "drawing/surface_state.h"
+#include "surface/surface_state.h"
 #include "text/number_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "drawing/file_output.h"
+#include "documents/file_output.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 // The text for XML: &, <, > and " as entities, and control characters (of
 // which XML 1.0 allows only tab, newline and return) as blanks.

@@ -1,4 +1,4 @@
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
 
 #include <cairo.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "drawing/surface_text.h"
-#include "drawing/true_scale_layout.h"
+#include "documents/true_scale_layout.h"
+#include "surface/surface_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing/svg_document.h"
+#include "documents/svg_document.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
 #include "workshop/label_placement.h"
 
 // The extent's top-left corner on the page, mm: the left band holds the

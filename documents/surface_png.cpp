@@ -1,9 +1,9 @@
-#include "drawing/surface_png.h"
+#include "documents/surface_png.h"
 
 #include <cstring>
 
-#include "drawing/file_output.h"
-#include "drawing/surface_state.h"
+#include "documents/file_output.h"
+#include "surface/surface_state.h"
 
 std::string write_window_png(const DrawingSurface& surface, WindowHandle window,
                              const std::filesystem::path& path) {

@@ -1,5 +1,5 @@
 // Windows-1252 texts for Cairo, and the font that stands in for MS Sans Serif.
-#include "drawing/surface_text.h"
+#include "surface/surface_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // or read. Playing records the area each step changed, for the UI thread to
 // copy to the screen. So a run that shows and saves nothing draws nothing
 // and never starts the font machinery.
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 #include <algorithm>
 #include <cassert>
@@ -18,9 +18,9 @@
 
 #include "core/arithmetic.h"
 #include "core/program_end.h"
-#include "drawing/cairo_color.h"
-#include "drawing/surface_state.h"
-#include "drawing/surface_text.h"
+#include "surface/cairo_color.h"
+#include "surface/surface_state.h"
+#include "surface/surface_text.h"
 #include "text/number_text.h"
 
 namespace {

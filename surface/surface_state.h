@@ -4,7 +4,8 @@
 // shows them through SDL. Shared by drawing_surface.cpp (the operations and
 // the rasteriser), screen_link.cpp (the UI thread's start and end) and the
 // window module sdl_windows.cpp (the SDL side, built apart and loaded only
-// when there is a display); nothing outside drawing/ includes it.
+// when there is a display); nothing outside surface/ but the PNG writer
+// (documents/surface_png.cpp, which reads a window's picture) includes it.
 
 #include <cairo.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 struct SDL_Window;
 struct SDL_Surface;

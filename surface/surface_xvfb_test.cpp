@@ -2,7 +2,7 @@
 // windows stand where they were asked with their captions and client sizes,
 // the screen shows their pictures pixel for pixel, and the close box of one
 // (WM_DELETE_WINDOW, as a window manager sends it) leaves the other.
-#include "drawing/drawing_surface.h"
+#include "surface/drawing_surface.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "drawing/surface_state.h"
+#include "surface/surface_state.h"
 #include "test_support/shell_command.h"
 #include "test_support/wait_until.h"
 #include "test_support/x_server.h"

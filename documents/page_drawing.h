@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "drawing/file_output.h"
-#include "drawing/true_scale_template.h"
+#include "documents/file_output.h"
+#include "documents/true_scale_template.h"
 
 inline constexpr double points_per_mm = 72 / 25.4;
 inline constexpr double mark_width_mm = 0.15;

@@ -1,4 +1,4 @@
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 // A file being written when a signal ends the program.
 
-#include "drawing/file_output.h"
+#include "documents/file_output.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "drawing/drawing_surface.h"
-#include "drawing/surface_state.h"
+#include "surface/drawing_surface.h"
+#include "surface/surface_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing/dxf_template.h"
+#include "documents/dxf_template.h"
 
 #include <dl_dxf.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "drawing/file_output.h"
+#include "documents/file_output.h"
 
 namespace {
 

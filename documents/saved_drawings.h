@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/horn_design.h"
-#include "drawing/drawing_surface.h"
-#include "drawing/true_scale_template.h"
+#include "documents/true_scale_template.h"
+#include "surface/drawing_surface.h"
 #include "workshop/sheet_tiling.h"
 
 struct SaveFailure {

@@ -24,10 +24,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "drawing/cairo_color.h"
-#include "drawing/page_drawing.h"
-#include "drawing/saved_drawings.h"
-#include "drawing/surface_text.h"
+#include "documents/page_drawing.h"
+#include "documents/saved_drawings.h"
+#include "surface/cairo_color.h"
+#include "surface/surface_text.h"
 #include "workshop/sheet_tiling.h"
 
 namespace {

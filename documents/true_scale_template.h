@@ -30,7 +30,7 @@
 
 #include "core/arithmetic.h"
 #include "core/horn_design.h"
-#include "drawing/drawing_surface.h"  // Color
+#include "surface/drawing_surface.h"  // Color
 #include "workshop/inches.h"
 #include "workshop/plane_geometry.h"
 

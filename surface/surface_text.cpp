@@ -1,5 +1,5 @@
 // Windows-1252 to UTF-8, and the choice of the windows' font and its opening.
-#include "drawing/surface_text.h"
+#include "surface/surface_text.h"
 
 #include <fontconfig/fontconfig.h>
 
