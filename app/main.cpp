@@ -28,7 +28,7 @@ constexpr int usage_status = 2;
 
 const char usage_text[] =
     "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
-    "       vantorix design|analyse|sweep KIND [OPTION]...  (each with --help)\n"
+    "       vantorix design|analyse|sweep|verify KIND [OPTION]...  (each with --help)\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"

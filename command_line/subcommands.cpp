@@ -1,6 +1,7 @@
 #include "command_line/subcommands.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "analysis/aperture_fields.h"
 #include "analysis/physical_constants.h"
 #include "command_line/command_values.h"
+#include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
 #include "command_line/subcommand_help.h"
 #include "core/arithmetic.h"
@@ -29,7 +31,7 @@
 namespace {
 
 enum class Format { text, json, csv };
-enum class Subcommand { design, analyse, sweep };
+enum class Subcommand { design, analyse, sweep, verify };
 
 // Everything the three subcommands take; each reads what it needs.
 struct Options {
@@ -42,6 +44,7 @@ struct Options {
     // Texts kept until the unit is known.
     std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
     std::optional<std::string> save, plot, tabs, sheet;
+    MeshLevel mesh = MeshLevel::normal;
     Paper paper = Paper::a4;
 };
 
@@ -50,6 +53,7 @@ const char* subcommand_name(Subcommand subcommand) {
         case Subcommand::design: return "design";
         case Subcommand::analyse: return "analyse";
         case Subcommand::sweep: return "sweep";
+        case Subcommand::verify: return "verify";
     }
     return "";
 }
@@ -75,6 +79,7 @@ enum {
     option_step,
     option_tabs,
     option_sheet,
+    option_mesh,
 };
 
 // The command line into options; a usage error's line when it is wrong.
@@ -89,10 +94,12 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"from", required_argument, nullptr, option_from}, {"to", required_argument, nullptr, option_to},
         {"step", required_argument, nullptr, option_step}, {"plot", required_argument, nullptr, 'p'},
         {"tabs", required_argument, nullptr, option_tabs}, {"sheet", required_argument, nullptr, option_sheet},
+        {"mesh", required_argument, nullptr, option_mesh},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
-    const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h"};
+    const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h",
+                                         ":f:g:w:u:m:d:t:l:s:h"};
     auto taken = [&](int code) {
         switch (options.subcommand) {
             case Subcommand::design:
@@ -103,6 +110,9 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case Subcommand::sweep:
                 return std::strchr("fgwumdtlph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step;
+            case Subcommand::verify:
+                return std::strchr("fgwumdtlsh", code) || code == option_format || code == option_metal ||
+                       code == option_from || code == option_to || code == option_step || code == option_mesh;
         }
         return false;
     };
@@ -154,6 +164,12 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 if (strcasecmp(value.c_str(), "a4") == 0) options.paper = Paper::a4;
                 else if (strcasecmp(value.c_str(), "letter") == 0) options.paper = Paper::letter;
                 else return UsageError{prefix(options) + quoted_value("--paper", value) + ": is neither a4 nor letter"};
+                break;
+            case option_mesh:
+                if (strcasecmp(value.c_str(), "coarse") == 0) options.mesh = MeshLevel::coarse;
+                else if (strcasecmp(value.c_str(), "normal") == 0) options.mesh = MeshLevel::normal;
+                else if (strcasecmp(value.c_str(), "fine") == 0) options.mesh = MeshLevel::fine;
+                else return UsageError{prefix(options) + quoted_value("--mesh", value) + ": is not coarse, normal or fine"};
                 break;
             case option_tabs: options.tabs = value; break;
             case option_sheet: options.sheet = value; break;
@@ -503,18 +519,119 @@ int run_sweep(const Options& options) {
     return save_failure_status;
 }
 
+// The band of a verify run: none, or all three of --from, --to and --step.
+std::optional<UsageError> read_band(const Options& options, std::vector<long double>& band) {
+    if (!options.from && !options.to && !options.step) return std::nullopt;
+    if (!options.from) return missing(options, "--from", "the first frequency of the band");
+    if (!options.to) return missing(options, "--to", "the last frequency of the band");
+    if (!options.step) return missing(options, "--step", "the step between frequencies");
+    long double from = 0, to = 0, step = 0;
+    if (auto e = take(options, "--from", options.from, read_frequency_ghz(*options.from), from)) return e;
+    if (auto e = take(options, "--to", options.to, read_frequency_ghz(*options.to), to)) return e;
+    if (auto e = take(options, "--step", options.step, read_frequency_ghz(*options.step), step)) return e;
+    if (to < from) return refused(options, "--to", "lies below --from");
+    if ((to - from) / step >= 1000) return refused(options, "--step", "gives more than 1000 frequencies");
+    band = sweep_frequencies_ghz(from, to, step);
+    return std::nullopt;
+}
+
+int run_verify(const Options& options) {
+    VerifyRequest request;
+    std::optional<UsageError> error = read_band(options, request.band_ghz);
+    const bool measured = is_measured(options);
+    MeasuredHorn measured_horn;
+    DesignValues values;
+    long double frequency_ghz = 0;
+    if (!error && measured) {
+        if (options.gain) error = refused(options, "--gain", "an existing horn (--mouth or --diameter) is not designed");
+        else if (!options.frequency) error = missing(options, "--frequency", "the working frequency in GHz");
+        else error = take(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), frequency_ghz);
+        if (!error) error = read_measured_horn(options, measured_horn);
+    }
+    if (!error && !measured) error = read_design_values(options, values);
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+    if (measured) {
+        request.dimensions = measured_horn_dimensions(measured_horn, frequency_ghz);
+        request.analysis = analyse_measured_horn(request.dimensions,
+                                                 measured_horn.kind == HornKind::conical ? nullptr : &measured_horn.guide,
+                                                 options.metal);
+        request.title = measured_horn_report(measured_horn, request.dimensions, request.analysis, options.metal).title;
+    } else {
+        const DesignedHorn horn =
+            design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
+        request.dimensions = horn.dimensions;
+        request.analysis = horn.analysis;
+        request.title = designed_horn_report(horn).title;
+        char design[80];
+        std::snprintf(design, sizeof design, " for %.6g GHz and %.6g dB",
+                      static_cast<double>(horn.record.input.freq_mhz) / 1000,
+                      static_cast<double>(horn.record.input.gain_db));
+        request.title = request.title.substr(0, request.title.find(',')) + design;
+    }
+    if (!request.analysis.horn_exists) {
+        std::fprintf(stderr, "%sno horn can be built from these dimensions\n", prefix(options).c_str());
+        return subcommand_usage_status;
+    }
+    request.mesh = options.mesh;
+    if (options.save) request.keep = std::filesystem::path(*options.save);
+    request.progress = isatty(STDERR_FILENO) == 1;
+    const VerifyOutcome outcome = verify_horn(request);
+    if (!outcome.failure.empty()) {
+        std::fprintf(stderr, "%s\n", outcome.failure.c_str());
+        return outcome.status;
+    }
+    std::string text;
+    switch (options.format) {
+        case Format::text: {
+            text = report_text(outcome.report, options.unit);
+            text += "\nThe port over the band:\n";
+            for (const std::vector<Figure>& row : outcome.band_rows) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
+                              figure_value_text(row[0], options.unit).c_str(),
+                              figure_value_text(row[1], options.unit).c_str(),
+                              figure_value_text(row[2], options.unit).c_str());
+                text += line;
+            }
+            break;
+        }
+        case Format::json: text = rows_json(outcome.report, outcome.band_rows, options.unit); break;
+        case Format::csv: {
+            std::vector<std::vector<Figure>> rows;
+            for (const std::vector<Figure>& band_row : outcome.band_rows) {
+                std::vector<Figure> row;
+                for (const ReportSection& section : outcome.report.sections)
+                    row.insert(row.end(), section.figures.begin(), section.figures.end());
+                for (std::size_t i = 0; i < band_row.size(); ++i) {
+                    Figure figure = band_row[i];
+                    figure.key = "band_" + figure.key;
+                    row.push_back(figure);
+                }
+                rows.push_back(row);
+            }
+            text = rows_csv(rows, options.unit);
+            break;
+        }
+    }
+    return write_output(text) ? 0 : 1;
+}
+
 }  // namespace
 
 bool is_subcommand(const char* word) {
     return std::strcmp(word, "design") == 0 || std::strcmp(word, "analyse") == 0 ||
-           std::strcmp(word, "analyze") == 0 || std::strcmp(word, "sweep") == 0;
+           std::strcmp(word, "analyze") == 0 || std::strcmp(word, "sweep") == 0 || std::strcmp(word, "verify") == 0;
 }
 
 int run_subcommand(int argc, char** argv) {
     Options options;
-    options.subcommand = std::strcmp(argv[0], "design") == 0  ? Subcommand::design
-                         : std::strcmp(argv[0], "sweep") == 0 ? Subcommand::sweep
-                                                              : Subcommand::analyse;
+    options.subcommand = std::strcmp(argv[0], "design") == 0   ? Subcommand::design
+                         : std::strcmp(argv[0], "sweep") == 0  ? Subcommand::sweep
+                         : std::strcmp(argv[0], "verify") == 0 ? Subcommand::verify
+                                                               : Subcommand::analyse;
     if (const std::optional<UsageError> error = parse_options(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", error->line.c_str());
         return subcommand_usage_status;
@@ -522,6 +639,7 @@ int run_subcommand(int argc, char** argv) {
     if (options.help) {
         const char* help = options.subcommand == Subcommand::design    ? design_help
                            : options.subcommand == Subcommand::analyse ? analyse_help
+                           : options.subcommand == Subcommand::verify  ? verify_help
                                                                        : sweep_help;
         return write_output(help) ? 0 : 1;
     }
@@ -529,6 +647,7 @@ int run_subcommand(int argc, char** argv) {
         case Subcommand::design: return run_design(options);
         case Subcommand::analyse: return run_analyse(options);
         case Subcommand::sweep: return run_sweep(options);
+        case Subcommand::verify: return run_verify(options);
     }
     return subcommand_usage_status;
 }

@@ -2,7 +2,7 @@
 // The subcommands for scripts beside the dialogue: design, analyse and
 // sweep, each with its own options in the GNU form and its own --help.
 
-// True for "design", "analyse" (or "analyze") and "sweep".
+// True for "design", "analyse" (or "analyze"), "sweep" and "verify".
 bool is_subcommand(const char* word);
 
 // Runs the subcommand argv[0] with its arguments and returns the exit

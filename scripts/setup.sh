@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libcairo2-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libdxflib-dev nlohmann-json3-dev python3-numpy python3-scipy
   tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils python3-ezdxf time strace
+  openems libtinyxml2-dev libhdf5-dev
 )
 
 ensure_packages() {

@@ -1,0 +1,264 @@
+#include "command_line/full_wave_verify.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <system_error>
+
+#include "analysis/physical_constants.h"
+#include "fullwave/full_wave_run.h"
+#include "workshop/conical_throat.h"
+
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void note_stop(int signal) { stop_signal = signal; }
+
+// SIGINT, SIGTERM and SIGHUP end the run, not the program: the solver is
+// stopped and the temporary folder removed before the program ends with
+// the signal's status.
+struct StopSignals {
+    struct sigaction previous[3];
+    static constexpr int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    StopSignals() {
+        stop_signal = 0;
+        struct sigaction action {};
+        action.sa_handler = note_stop;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 3; ++i) sigaction(signals[i], &action, &previous[i]);
+    }
+    ~StopSignals() {
+        for (int i = 0; i < 3; ++i) sigaction(signals[i], &previous[i], nullptr);
+    }
+};
+
+double cutoff_hz(const HornDimensions& horn) {
+    if (horn.kind == HornKind::conical) {
+        const double d = horn.throat_diameter_m > 0
+                             ? horn.throat_diameter_m
+                             : static_cast<double>(circular_throat(horn.frequency_hz / 1e9).diameter_mm) / 1000;
+        return static_cast<double>(te11_root) * speed_of_light_m_per_s / (std::numbers::pi * d);
+    }
+    return speed_of_light_m_per_s / (2 * horn.waveguide_a_m);
+}
+
+Figure length_figure(std::string key, std::string label, std::optional<double> metres, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::length,
+            metres ? std::optional<long double>(*metres) : std::nullopt, decimals, {}};
+}
+Figure angle_figure(std::string key, std::string label, std::optional<double> degrees, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::angle_deg,
+            degrees ? std::optional<long double>(*degrees) : std::nullopt, decimals, {}};
+}
+Figure level_figure(std::string key, std::string label, std::optional<double> db, int decimals = 2) {
+    return {std::move(key), std::move(label), Quantity::level_db,
+            db && std::isfinite(*db) ? std::optional<long double>(*db) : std::nullopt, decimals, {}};
+}
+Figure ratio_figure(std::string key, std::string label, std::optional<double> value, int decimals = 3) {
+    return {std::move(key), std::move(label), Quantity::ratio,
+            value && std::isfinite(*value) ? std::optional<long double>(*value) : std::nullopt, decimals, {}};
+}
+Figure text_figure(std::string key, std::string label, std::string value) {
+    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
+}
+
+const char* mesh_name(MeshLevel level) {
+    switch (level) {
+        case MeshLevel::coarse: return "coarse";
+        case MeshLevel::normal: return "normal";
+        case MeshLevel::fine: return "fine";
+    }
+    return "";
+}
+
+void beam_section(std::vector<Figure>& f, const std::string& prefix, const BeamFigures& e, const BeamFigures& h) {
+    f.push_back(angle_figure(prefix + "beamwidth_e_3db", "E-plane 3 dB beamwidth", e.beamwidth_3db_deg));
+    f.push_back(angle_figure(prefix + "beamwidth_h_3db", "H-plane 3 dB beamwidth", h.beamwidth_3db_deg));
+    f.push_back(angle_figure(prefix + "beamwidth_e_10db", "E-plane 10 dB beamwidth", e.beamwidth_10db_deg));
+    f.push_back(angle_figure(prefix + "beamwidth_h_10db", "H-plane 10 dB beamwidth", h.beamwidth_10db_deg));
+    f.push_back(level_figure(prefix + "side_lobe_e", "E-plane side lobe below the peak", e.first_side_lobe_db, 1));
+    f.push_back(level_figure(prefix + "side_lobe_h", "H-plane side lobe below the peak", h.first_side_lobe_db, 1));
+    f.push_back(length_figure(prefix + "phase_centre_e", "E-plane phase centre behind mouth",
+                              e.phase_centre_behind_mouth_m));
+    f.push_back(length_figure(prefix + "phase_centre_h", "H-plane phase centre behind mouth",
+                              h.phase_centre_behind_mouth_m));
+}
+
+std::optional<double> difference(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b) return std::nullopt;
+    return *a - *b;
+}
+
+}  // namespace
+
+ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz) {
+    ExcitationBand band;
+    const double f = horn.frequency_hz, fc = cutoff_hz(horn);
+    double low = 0.8 * f, high = 1.2 * f;
+    for (long double g : band_ghz) {
+        low = std::min(low, static_cast<double>(g) * 1e9);
+        high = std::max(high, static_cast<double>(g) * 1e9);
+    }
+    // The pulse's spectrum kept a few per cent above the cut-off, where the
+    // guide's group velocity falls to nothing and the run would not end.
+    const double floor = 1.03 * fc;
+    for (long double g : band_ghz)
+        if (static_cast<double>(g) * 1e9 < floor) {
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "%.4g GHz lies at or too near the feed's cut-off (%.4g GHz)",
+                          static_cast<double>(g), fc / 1e9);
+            band.refusal = reason;
+            return band;
+        }
+    if (!(f > floor)) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason, "the feed's cut-off (%.4g GHz) lies at or too near the frequency",
+                      fc / 1e9);
+        band.refusal = reason;
+        return band;
+    }
+    band.low_hz = std::max(low, floor);
+    band.high_hz = high;
+    return band;
+}
+
+FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
+                           const FullWaveFigures& figures) {
+    FigureReport report;
+    report.title = request.title + ": full-wave (openEMS) beside aperture theory";
+    ReportSection head{"", {}};
+    head.figures.push_back(
+        {"frequency", "Frequency", Quantity::frequency_ghz, model.frequency_hz / 1e9, 3, {}});
+    head.figures.push_back(text_figure("mesh", "Mesh", mesh_name(model.level)));
+    head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
+    head.figures.push_back(ratio_figure("cells", "Cells (a quarter of the horn)", static_cast<double>(run.cells), 0));
+    head.figures.push_back(ratio_figure("timesteps", "Time steps", static_cast<double>(run.timesteps), 0));
+    head.figures.push_back(level_figure("energy_decay", "Field energy at the end", run.last_energy_db, 1));
+    head.figures.push_back(ratio_figure("run_seconds", "Run time (s)", run.seconds, 0));
+    report.sections.push_back(head);
+
+    ReportSection full{"Full-wave", {}};
+    std::vector<Figure>& f = full.figures;
+    f.push_back(level_figure("directivity", "Directivity", figures.directivity_db));
+    f.push_back(level_figure("gain", "Gain (from the accepted power)", figures.gain_db));
+    f.push_back(ratio_figure("error_figure", "Radiated over accepted power", figures.error_figure));
+    f.push_back(level_figure("s11", "S11 at the frequency", figures.port.s11_db, 1));
+    f.push_back(ratio_figure("vswr", "VSWR at the frequency", figures.port.vswr, 2));
+    beam_section(f, "", figures.e_plane, figures.h_plane);
+    report.sections.push_back(full);
+
+    const HornAnalysis& a = request.analysis;
+    ReportSection aperture{"Aperture theory", {}};
+    std::vector<Figure>& g = aperture.figures;
+    g.push_back(level_figure("aperture_directivity", "Directivity",
+                             a.horn_exists ? std::optional<double>(a.directivity_db) : std::nullopt));
+    beam_section(g, "aperture_", a.e_plane, a.h_plane);
+    report.sections.push_back(aperture);
+
+    ReportSection diff{"Aperture theory less full-wave", {}};
+    diff.figures.push_back(level_figure("directivity_difference", "Directivity",
+                                        a.horn_exists ? difference(a.directivity_db, figures.directivity_db)
+                                                      : std::nullopt));
+    diff.figures.push_back(angle_figure("beamwidth_e_10db_difference", "E-plane 10 dB beamwidth",
+                                        difference(a.e_plane.beamwidth_10db_deg, figures.e_plane.beamwidth_10db_deg)));
+    diff.figures.push_back(angle_figure("beamwidth_h_10db_difference", "H-plane 10 dB beamwidth",
+                                        difference(a.h_plane.beamwidth_10db_deg, figures.h_plane.beamwidth_10db_deg)));
+    report.sections.push_back(diff);
+
+    if (figures.error_figure > 0 && std::fabs(figures.error_figure - 1) > 0.05)
+        report.notes.push_back("The radiated power differs from the accepted power by more than 5 %: the run has "
+                               "not converged; try --mesh fine.");
+    report.checks = a.checks;  // aperture theory's, as design and analyse give them
+    report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as a "
+                           "TE10 (TE11 for the cone) port with its back short, no flange, in free space.");
+    return report;
+}
+
+VerifyOutcome verify_horn(const VerifyRequest& request) {
+    VerifyOutcome outcome;
+    FullWaveJob job;
+    if (!openems_installed(job)) {
+        outcome.status = 2;
+        outcome.failure = "vantorix verify: openEMS is not installed (Debian package openems)";
+        return outcome;
+    }
+    const ExcitationBand band = excitation_band(request.dimensions, request.band_ghz);
+    if (!band.refusal.empty()) {
+        outcome.status = 2;
+        outcome.failure = "vantorix verify: " + band.refusal;
+        return outcome;
+    }
+    job.model = horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
+    if (!job.model.failure.empty()) {
+        outcome.status = 2;
+        outcome.failure = "vantorix verify: " + job.model.failure;
+        return outcome;
+    }
+    job.progress = request.progress;
+
+    // The run's folder: the kept one, new or empty, or a private temporary one.
+    bool temporary = false;
+    std::error_code error;
+    if (request.keep) {
+        std::filesystem::create_directories(*request.keep, error);
+        if (error || !std::filesystem::is_directory(*request.keep) ||
+            !std::filesystem::is_empty(*request.keep, error)) {
+            outcome.status = 2;
+            outcome.failure = "vantorix verify: --save '" + request.keep->string() +
+                              "': needs a new or empty folder (" +
+                              (error ? error.message() : std::string("it holds files")) + ")";
+            return outcome;
+        }
+        job.folder = *request.keep;
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vantorix-verify-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            outcome.status = 3;
+            outcome.failure = std::string("vantorix verify: cannot make a temporary folder: ") + std::strerror(errno);
+            return outcome;
+        }
+        job.folder = pattern;
+        temporary = true;
+    }
+
+    FullWaveRun run;
+    {
+        StopSignals signals;
+        job.cancel = &stop_signal;
+        run = run_full_wave(job);
+        if (temporary) std::filesystem::remove_all(job.folder, error);
+        if (stop_signal) {
+            outcome.status = 128 + stop_signal;
+            outcome.failure = "vantorix verify: stopped; the solver was ended" +
+                              std::string(temporary ? " and its temporary folder removed" : "");
+            return outcome;
+        }
+    }
+    if (!run.failure.empty()) {
+        outcome.status = 3;
+        outcome.failure = "vantorix verify: " + run.failure;
+        return outcome;
+    }
+    outcome.figures = full_wave_figures(run, job.model);
+    outcome.report = verify_report(request, job.model, run, outcome.figures);
+    std::vector<double> frequencies;
+    for (long double g : request.band_ghz) frequencies.push_back(static_cast<double>(g) * 1e9);
+    if (frequencies.empty()) frequencies.push_back(job.model.frequency_hz);
+    for (const PortPoint& p : port_response(run, job.model, frequencies)) {
+        outcome.band_rows.push_back({
+            {"frequency", "Frequency", Quantity::frequency_ghz, p.frequency_hz / 1e9, 3, {}},
+            level_figure("s11", "S11", p.s11_db, 1),
+            ratio_figure("vswr", "VSWR", p.vswr, 2),
+        });
+    }
+    return outcome;
+}

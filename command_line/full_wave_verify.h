@@ -1,0 +1,49 @@
+#pragma once
+// `vantorix verify`: a horn simulated full-wave (fullwave/, openEMS)
+// beside its aperture-theory analysis, as a report of named figures.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/horn_analysis.h"
+#include "command_line/figure_report.h"
+#include "fullwave/full_wave_figures.h"
+#include "fullwave/horn_model.h"
+
+struct VerifyRequest {
+    std::string title;                 // the horn's, as design or analyse names it
+    HornDimensions dimensions;
+    HornAnalysis analysis;             // aperture theory, for the side-by-side figures
+    MeshLevel mesh = MeshLevel::normal;
+    std::vector<long double> band_ghz;  // where the port is reported; the working frequency when empty
+    std::optional<std::filesystem::path> keep;  // the folder that keeps the model and the run's files
+    bool progress = false;
+};
+
+// The excitation's band for the horn: the reported band widened to a fifth
+// either side of the working frequency, kept clear of the feed's cut-off;
+// none (with the reason) when the reported band reaches the cut-off.
+struct ExcitationBand {
+    double low_hz = 0, high_hz = 0;
+    std::string refusal;
+};
+ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz);
+
+struct VerifyOutcome {
+    int status = 0;           // 0; 2 without openEMS; 3 when the run failed; 128 + signal when stopped
+    std::string failure;      // the one line on standard error
+    FigureReport report;
+    std::vector<std::vector<Figure>> band_rows;  // the port at each reported frequency
+    FullWaveFigures figures;
+};
+
+// Builds the model, runs it in a private temporary folder (removed after,
+// also when stopped by SIGINT, SIGTERM or SIGHUP) or in the kept folder,
+// and reports.
+VerifyOutcome verify_horn(const VerifyRequest& request);
+
+// The report of a run's figures beside the analysis (pure).
+FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
+                           const FullWaveFigures& figures);

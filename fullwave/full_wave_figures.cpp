@@ -1,0 +1,117 @@
+#include "fullwave/full_wave_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "analysis/physical_constants.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// The cut from theta = 0 to 180 degrees, levels below its peak, the phase
+// referred to the point `shift_m` along the axis and unwrapped from 0.
+FarFieldCut analysis_cut(const FullWaveCut& cut, double k, double shift_m, double& peak) {
+    FarFieldCut out;
+    out.step_deg = 1;
+    std::vector<std::complex<double>> half;
+    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i)
+        if (cut.theta_deg[i] >= -1e-9) half.push_back(cut.field[i]);
+    peak = 0;
+    for (const auto& v : half) peak = std::max(peak, std::abs(v));
+    double last = 0;
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        const double theta = static_cast<double>(i) * pi / 180;
+        const double magnitude = std::abs(half[i]);
+        out.level_db.push_back(magnitude > 0 && peak > 0 ? 20 * std::log10(magnitude / peak) : -400);
+        // A source at z' has the far-field phase k z' cos(theta) (exp(-j k r)
+        // convention); referred to the mouth, that of the mouth's centre is removed.
+        double phase = std::arg(half[i]) - k * shift_m * std::cos(theta);
+        if (i > 0) {
+            while (phase - last > pi) phase -= 2 * pi;
+            while (phase - last < -pi) phase += 2 * pi;
+        }
+        out.phase_rad.push_back(phase);
+        last = phase;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::complex<double> phasor(const TimeSeries& series, double frequency_hz) {
+    std::complex<double> sum = 0;
+    const std::size_t n = series.time_s.size();
+    if (n < 2) return sum;
+    const double dt = (series.time_s.back() - series.time_s.front()) / static_cast<double>(n - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        sum += series.value[i] * std::polar(1.0, -2 * pi * frequency_hz * series.time_s[i]);
+    return 2.0 * dt * sum;
+}
+
+std::vector<PortPoint> port_response(const FullWaveRun& run, const FullWaveModel& model,
+                                     const std::vector<double>& frequencies_hz) {
+    std::vector<PortPoint> points;
+    const double fraction = run.port_mode_fraction > 0 ? run.port_mode_fraction : 1;
+    for (double f : frequencies_hz) {
+        PortPoint p;
+        p.frequency_hz = f;
+        const std::complex<double> u = phasor(run.voltage, f), i = phasor(run.current, f);
+        const double k = 2 * pi * f / speed_of_light_m_per_s;
+        const double kc = 2 * pi * model.port.cutoff_hz / speed_of_light_m_per_s;
+        if (!(k > kc)) {
+            p.s11 = std::nan("");
+            p.s11_db = p.vswr = std::nan("");
+            points.push_back(p);
+            continue;
+        }
+        const double z = k * free_space_impedance_ohm / std::sqrt(k * k - kc * kc);
+        const std::complex<double> incident = 0.5 * (u + z * i);
+        const std::complex<double> reflected = u - incident;
+        p.s11 = reflected / incident;
+        const double m = std::abs(p.s11);
+        p.s11_db = 20 * std::log10(m);
+        p.vswr = m < 1 ? (1 + m) / (1 - m) : std::numeric_limits<double>::infinity();
+        // Four quarters; the probes see `fraction` of the mode's power.
+        p.accepted_power_w = 4 * 0.5 * std::real(u * std::conj(i)) / fraction;
+        p.incident_power_w = 4 * 0.5 * std::norm(incident) / z / fraction;
+        points.push_back(p);
+    }
+    return points;
+}
+
+FullWaveFigures full_wave_figures(const FullWaveRun& run, const FullWaveModel& model) {
+    FullWaveFigures figures;
+    if (!run.failure.empty() || run.e_plane.field.empty() || run.h_plane.field.empty()) return figures;
+    const double f = model.frequency_hz;
+    figures.port = port_response(run, model, {f}).front();
+    const double k = 2 * pi * f / speed_of_light_m_per_s;
+    const double lambda = speed_of_light_m_per_s / f;
+    double e_peak = 0, h_peak = 0;
+    figures.e_cut = analysis_cut(run.e_plane, k, model.mouth_z_mm / 1000, e_peak);
+    figures.h_cut = analysis_cut(run.h_plane, k, model.mouth_z_mm / 1000, h_peak);
+    figures.e_plane = beam_figures(figures.e_cut, lambda);
+    figures.h_plane = beam_figures(figures.h_cut, lambda);
+    // On the axis the two cuts meet: U(0) = |E|^2 r^2 / (2 Z0), r = 1 m.
+    auto on_axis = [](const FullWaveCut& cut) {
+        std::size_t best = 0;
+        for (std::size_t i = 0; i < cut.theta_deg.size(); ++i)
+            if (std::fabs(cut.theta_deg[i]) < std::fabs(cut.theta_deg[best])) best = i;
+        return std::abs(cut.field[best]);
+    };
+    const double e0 = std::max(on_axis(run.e_plane), on_axis(run.h_plane));
+    const double intensity = e0 * e0 / (2 * free_space_impedance_ohm);
+    if (run.radiated_power_w > 0) figures.directivity_db = 10 * std::log10(4 * pi * intensity / run.radiated_power_w);
+    if (figures.port.accepted_power_w > 0) {
+        figures.gain_db = 10 * std::log10(4 * pi * intensity / figures.port.accepted_power_w);
+        figures.error_figure = run.radiated_power_w / figures.port.accepted_power_w;
+    }
+    double cross = 0;
+    for (const FullWaveCut* cut : {&run.e_plane, &run.h_plane})
+        for (double c : cut->cross_polar) cross = std::max(cross, c);
+    const double peak = std::max(e_peak, h_peak);
+    figures.peak_cross_polar_db = cross > 0 && peak > 0 ? 20 * std::log10(cross / peak) : -400;
+    figures.complete = true;
+    return figures;
+}

@@ -1,0 +1,42 @@
+// The loader of the full-wave module: found from the program's own file,
+// as the window module is, so that no variable can make the program load
+// other code.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "fullwave/full_wave_run.h"
+
+namespace {
+
+constexpr const char* module_from_program = "../lib/vantorix/vantorix-fullwave.so";
+
+}  // namespace
+
+bool openems_installed(const FullWaveJob& job) {
+    return access(job.openems.c_str(), X_OK) == 0 && access(job.nf2ff.c_str(), X_OK) == 0;
+}
+
+FullWaveRun run_full_wave(const FullWaveJob& job) {
+    FullWaveRun run;
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) {
+        run.failure = "the program cannot find its own file";
+        return run;
+    }
+    program[length] = '\0';
+    const std::filesystem::path path = std::filesystem::path(program).parent_path() / module_from_program;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = dlerror();
+        run.failure = "the full-wave module cannot be loaded (" + std::string(why ? why : path.string()) + ")";
+        return run;
+    }
+    auto entry = reinterpret_cast<RunFullWave*>(dlsym(module, run_full_wave_symbol));
+    if (!entry) run.failure = "the full-wave module has no entry";
+    else entry(&job, &run);
+    // The module stays loaded: the run's strings and vectors were made by it.
+    return run;
+}

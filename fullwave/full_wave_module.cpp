@@ -1,0 +1,227 @@
+// The full-wave module: writes the model, runs openEMS on it with its
+// progress on standard error, reads the port's probes, runs nf2ff for the
+// two plane cuts and for the whole sphere, and reads the far field back.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fullwave/full_wave_run.h"
+#include "fullwave/openems_files.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ChildOutput {
+    int status = -1;
+    bool cancelled = false;
+    std::string tail;  // the last lines it wrote, for a failure's message
+    long timesteps = 0;
+    double energy_db = 0;
+};
+
+// One line of openEMS's progress: "[@ 4s] Timestep: 448 || Speed: ... ||
+// Energy: ~1.79e-15 (- 0.00dB)".
+void read_progress(const std::string& line, ChildOutput& out) {
+    if (const char* t = std::strstr(line.c_str(), "Timestep:")) out.timesteps = std::atol(t + 9);
+    if (const char* e = std::strstr(line.c_str(), "(-")) out.energy_db = -std::atof(e + 2);
+}
+
+// Runs argv in the folder with standard output and error read through a
+// pipe; stops it (SIGTERM, then SIGKILL) when the job is cancelled.
+ChildOutput run_child(const FullWaveJob& job, const std::vector<std::string>& args, const char* what,
+                      double target_db) {
+    ChildOutput out;
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0) return out;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, job.folder.c_str());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    if (spawned != 0) {
+        close(pipe_fds[0]);
+        out.tail = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
+        return out;
+    }
+    const Clock::time_point start = Clock::now();
+    std::string pending;
+    double first_db_time = -1, first_db = 0;
+    auto show = [&]() {
+        if (!job.progress) return;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        char line[200];
+        if (out.timesteps > 0) {
+            // Time left from the energy's decay so far, once it falls.
+            char left[40] = "";
+            if (first_db_time >= 0 && out.energy_db < first_db - 1 && elapsed > first_db_time) {
+                const double rate = (first_db - out.energy_db) / (elapsed - first_db_time);
+                const double remaining = std::max(0.0, (out.energy_db - target_db) / rate);
+                std::snprintf(left, sizeof left, ", about %.0f s left", remaining);
+            }
+            std::snprintf(line, sizeof line, "\r%s: time step %ld, energy %.1f dB (ends at %.0f dB), %.0f s%s\033[K",
+                          what, out.timesteps, out.energy_db, target_db, elapsed, left);
+        } else {
+            std::snprintf(line, sizeof line, "\r%s: %.0f s\033[K", what, elapsed);
+        }
+        std::fputs(line, stderr);
+        std::fflush(stderr);
+    };
+    bool stopping = false;
+    Clock::time_point stop_sent;
+    for (;;) {
+        if (job.cancel && *job.cancel && !stopping) {
+            kill(pid, SIGTERM);
+            stopping = true;
+            stop_sent = Clock::now();
+            out.cancelled = true;
+        }
+        if (stopping && Clock::now() - stop_sent > std::chrono::seconds(2)) kill(pid, SIGKILL);
+        pollfd p{pipe_fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, 200);
+        if (ready > 0) {
+            char buffer[4096];
+            const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            while ((end = pending.find_first_of("\r\n")) != std::string::npos) {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                if (line.empty()) continue;
+                read_progress(line, out);
+                if (out.energy_db < -3 && first_db_time < 0) {
+                    first_db_time = std::chrono::duration<double>(Clock::now() - start).count();
+                    first_db = out.energy_db;
+                }
+                out.tail += line + "\n";
+                if (out.tail.size() > 4000) out.tail.erase(0, out.tail.size() - 4000);
+            }
+        }
+        show();
+    }
+    close(pipe_fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    out.status = status;
+    if (job.progress) std::fputs("\r\033[K", stderr);
+    return out;
+}
+
+bool succeeded(const ChildOutput& out) { return !out.cancelled && WIFEXITED(out.status) && WEXITSTATUS(out.status) == 0; }
+
+std::string failure_of(const ChildOutput& out, const char* what) {
+    if (out.cancelled) return "interrupted";
+    std::string last = out.tail;
+    while (!last.empty() && last.back() == '\n') last.pop_back();
+    if (const std::size_t cut = last.rfind('\n'); cut != std::string::npos) last = last.substr(cut + 1);
+    return std::string(what) + " failed" + (last.empty() ? "" : ": " + last);
+}
+
+std::vector<double> range(double from, double to, double step) {
+    std::vector<double> values;
+    for (long i = 0;; ++i) {
+        const double v = from + step * static_cast<double>(i);
+        if (v > to + 1e-9) break;
+        values.push_back(v);
+    }
+    return values;
+}
+
+// The cut of one plane from a grid of theta at phi and phi + 180.
+void take_cut(const FarFieldGrid& grid, std::size_t phi_index, bool e_plane, FullWaveCut& cut) {
+    const std::size_t n = grid.theta_deg.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = phi_index * n + i;
+        cut.theta_deg.push_back(grid.theta_deg[i]);
+        cut.field.push_back(e_plane ? grid.e_theta[at] : grid.e_phi[at]);
+        cut.cross_polar.push_back(std::abs(e_plane ? grid.e_phi[at] : grid.e_theta[at]));
+    }
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(const FullWaveJob* job_in,
+                                                                                FullWaveRun* run) {
+    const FullWaveJob& job = *job_in;
+    const Clock::time_point start = Clock::now();
+    run->cells = model_cells(job.model);
+    run->port_mode_fraction = port_mode_fraction(job.model);
+    if (std::string failure = write_openems_model(job.model, job.folder / "horn.xml"); !failure.empty()) {
+        run->failure = failure;
+        return;
+    }
+    const unsigned threads = job.threads > 0 ? static_cast<unsigned>(job.threads)
+                                             : std::max(1u, std::thread::hardware_concurrency());
+    const ChildOutput solver = run_child(
+        job, {job.openems.string(), "horn.xml", "--engine=multithreaded", "--numThreads=" + std::to_string(threads)},
+        "openEMS", job.model.end_energy_db);
+    run->timesteps = solver.timesteps;
+    run->last_energy_db = solver.energy_db;
+    if (!succeeded(solver)) {
+        run->failure = failure_of(solver, "openEMS");
+        return;
+    }
+    if (!read_probe_series(job.folder / "port_ut1", run->voltage) ||
+        !read_probe_series(job.folder / "port_it1", run->current)) {
+        run->failure = "openEMS wrote no port voltage or current";
+        return;
+    }
+    // The two plane cuts (phi = 0: the H-plane x-z, phi = 90: the E-plane
+    // y-z) from -180 to 180 degrees, then the sphere for the radiated power.
+    struct Pass {
+        const char* name;
+        std::vector<double> theta, phi;
+    } passes[] = {
+        {"cuts", range(-180, 180, 1), {0, 90}},
+        {"sphere", range(0, 180, 2), range(0, 358, 4)},
+    };
+    for (const Pass& pass : passes) {
+        const std::string xml = std::string("nf2ff_") + pass.name + ".xml";
+        if (std::string failure = write_nf2ff_setup(job.folder / xml, std::string("far_") + pass.name + ".h5",
+                                                    job.model.frequency_hz, pass.theta, pass.phi);
+            !failure.empty()) {
+            run->failure = failure;
+            return;
+        }
+        const ChildOutput far = run_child(job, {job.nf2ff.string(), xml}, "nf2ff", 0);
+        if (!succeeded(far)) {
+            run->failure = failure_of(far, "nf2ff");
+            return;
+        }
+        const FarFieldGrid grid = read_nf2ff_result(job.folder / (std::string("far_") + pass.name + ".h5"));
+        if (!grid.failure.empty()) {
+            run->failure = grid.failure;
+            return;
+        }
+        if (pass.name == std::string("cuts")) {
+            take_cut(grid, 0, false, run->h_plane);
+            take_cut(grid, 1, true, run->e_plane);
+        } else {
+            run->radiated_power_w = grid.radiated_power_w;
+            run->max_directivity = grid.max_directivity;
+        }
+    }
+    run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
+}

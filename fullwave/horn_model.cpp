@@ -1,0 +1,293 @@
+#include "fullwave/horn_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "analysis/physical_constants.h"
+#include "workshop/conical_throat.h"
+#include "workshop/rectangular_feed.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double c_mm_per_s = speed_of_light_m_per_s * 1000;
+
+// Equal cells of at most h from a to b, a excluded, b included.
+void fill(std::vector<double>& lines, double a, double b, double h) {
+    if (!(b > a)) return;
+    const long n = std::max(1L, static_cast<long>(std::ceil((b - a) / h - 1e-9)));
+    for (long i = 1; i <= n; ++i) lines.push_back(a + (b - a) * static_cast<double>(i) / static_cast<double>(n));
+}
+
+// The mesh line nearest to v.
+double nearest(const std::vector<double>& lines, double v) {
+    auto it = std::lower_bound(lines.begin(), lines.end(), v);
+    if (it == lines.end()) return lines.back();
+    if (it == lines.begin()) return *it;
+    return (v - *(it - 1) < *it - v) ? *(it - 1) : *it;
+}
+
+// The lines of one transverse direction: fine cells over the feed's half
+// side, the air's cells out to the mouth and the margin, then the
+// absorbing layer's cells.
+std::vector<double> transverse_lines(double feed_half, double mouth_half, double margin, double fine, double air,
+                                     int absorbing) {
+    std::vector<double> lines{0};
+    fill(lines, 0, feed_half, fine);
+    fill(lines, feed_half, mouth_half, air);
+    fill(lines, lines.back(), mouth_half + margin, air);
+    for (int i = 0; i < absorbing; ++i) lines.push_back(lines.back() + air);
+    return lines;
+}
+
+}  // namespace
+
+MeshRule mesh_rule(MeshLevel level) {
+    switch (level) {
+        case MeshLevel::coarse: return {10, 5, -30};
+        case MeshLevel::normal: return {20, 12, -40};
+        case MeshLevel::fine: return {30, 18, -50};
+    }
+    return {20, 12, -40};
+}
+
+FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level) {
+    FullWaveModel m;
+    m.kind = horn.kind;
+    m.level = level;
+    m.frequency_hz = horn.frequency_hz;
+    m.band_low_hz = band_low_hz;
+    m.band_high_hz = band_high_hz;
+    const MeshRule rule = mesh_rule(level);
+    m.end_energy_db = rule.end_energy_db;
+    const double f_ghz = horn.frequency_hz / 1e9;
+    const double lambda_min = c_mm_per_s / band_high_hz, lambda_max = c_mm_per_s / band_low_hz;
+    const double air = lambda_min / rule.per_wavelength;
+    const double margin = lambda_max / 4;
+    const int pml = m.absorbing_cells;
+    const bool cone = horn.kind == HornKind::conical;
+    const double length = horn.axial_length_m * 1000;
+    m.mouth_z_mm = length;
+    if (!(band_high_hz > band_low_hz && band_low_hz > 0) || !(length > 0)) {
+        m.failure = "the horn has no length, or the band is empty";
+        return m;
+    }
+
+    // The feed: the rectangular guide's section as the build sheet has it,
+    // a quarter guide wavelength from the short to the probe and half a
+    // guide wavelength on to the throat; the cone's circular guide likewise.
+    double feed_x = 0, feed_y = 0, mouth_x = 0, mouth_y = 0, guide_wavelength = 0, narrow = 0;
+    if (cone) {
+        const double d = horn.throat_diameter_m > 0 ? horn.throat_diameter_m * 1000
+                                                     : static_cast<double>(circular_throat(f_ghz).diameter_mm);
+        m.port.mode = PortMode::te11;
+        m.port.radius_mm = d / 2;
+        m.port.cutoff_hz = static_cast<double>(te11_root) * c_mm_per_s / (pi * d);
+        feed_x = feed_y = d / 2;
+        mouth_x = mouth_y = horn.mouth_diameter_m * 1000 / 2;
+        narrow = d / 2;
+    } else {
+        const double a = horn.waveguide_a_m * 1000, b = horn.waveguide_b_m * 1000;
+        m.port.mode = PortMode::te10;
+        m.port.a_mm = a;
+        m.port.b_mm = b;
+        m.port.cutoff_hz = c_mm_per_s / (2 * a);
+        feed_x = a / 2;
+        feed_y = b / 2;
+        mouth_x = horn.mouth_a_m * 1000 / 2;
+        mouth_y = horn.mouth_b_m * 1000 / 2;
+        narrow = b;
+    }
+    if (!(horn.frequency_hz > m.port.cutoff_hz) || !(band_low_hz > m.port.cutoff_hz)) {
+        m.failure = "the feed does not carry the band: its cut-off lies above it";
+        return m;
+    }
+    const double k = 2 * pi * horn.frequency_hz / c_mm_per_s, kc = 2 * pi * m.port.cutoff_hz / c_mm_per_s;
+    guide_wavelength = 2 * pi / std::sqrt(k * k - kc * kc);
+    const double fine = std::min(air, narrow / rule.per_narrow_side);
+    m.cell_mm = air;
+    m.port.short_z_mm = -0.75 * guide_wavelength;
+    m.port.excite_z_mm = -0.5 * guide_wavelength;
+    m.port.measure_z_mm = -0.25 * guide_wavelength;
+
+    // The mesh.
+    m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, air, pml);
+    m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, air, pml);
+    std::vector<double>& z = m.lines_mm[2];
+    const double z_back = m.port.short_z_mm - margin;
+    z.push_back(z_back);
+    for (int i = 0; i < pml; ++i) z.insert(z.begin(), z.front() - air);
+    fill(z, z_back, m.port.short_z_mm, air);
+    fill(z, m.port.short_z_mm, m.port.excite_z_mm, fine);
+    fill(z, m.port.excite_z_mm, m.port.measure_z_mm, fine);
+    fill(z, m.port.measure_z_mm, 0, fine);
+    fill(z, 0, length, cone ? fine : air);
+    fill(z, length, length + margin, air);
+    for (int i = 0; i < pml; ++i) z.push_back(z.back() + air);
+    for (auto& lines : m.lines_mm) {
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end(), [](double p, double q) { return std::fabs(p - q) < 1e-9; }),
+                    lines.end());
+    }
+    // The port's planes on mesh lines.
+    m.port.short_z_mm = nearest(z, m.port.short_z_mm);
+    m.port.excite_z_mm = nearest(z, m.port.excite_z_mm);
+    m.port.measure_z_mm = nearest(z, m.port.measure_z_mm);
+
+    // The far-field box, halfway through the air, on mesh lines.
+    const double half = margin / 2;
+    m.box_start_mm = {0, 0, nearest(z, m.port.short_z_mm - half)};
+    m.box_stop_mm = {nearest(m.lines_mm[0], std::max(mouth_x, feed_x) + half),
+                     nearest(m.lines_mm[1], std::max(mouth_y, feed_y) + half), nearest(z, length + half)};
+
+    if (cone) {
+        // The cone's wall and its throat guide, a little over a cell thick,
+        // and the back short.
+        const double t = 1.5 * std::max(fine, air);
+        const double r0 = feed_x, r1 = mouth_x, zs = m.port.short_z_mm;
+        m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
+        m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});
+        m.boxes.push_back({{0, 0, zs}, {nearest(m.lines_mm[0], r0 + t), nearest(m.lines_mm[1], r0 + t), zs}});
+        m.max_timesteps = 200000;
+        return m;
+    }
+
+    // The rectangular feed: two walls and the back short.
+    const double xs = feed_x, ys = feed_y, zs = m.port.short_z_mm;
+    m.boxes.push_back({{0, ys, zs}, {xs, ys, 0}});
+    m.boxes.push_back({{xs, 0, zs}, {xs, ys, 0}});
+    m.boxes.push_back({{0, 0, zs}, {xs, ys, zs}});
+    // The horn's walls, a step per run of cells along z with the same
+    // wall positions, joined by risers.
+    double last_x = xs, last_y = ys, step_start = 0;
+    auto risers = [&](double at, double x0, double y0, double x1, double y1) {
+        if (y0 != y1) m.boxes.push_back({{0, std::min(y0, y1), at}, {std::max(x0, x1), std::max(y0, y1), at}});
+        if (x0 != x1) m.boxes.push_back({{std::min(x0, x1), 0, at}, {std::max(x0, x1), std::max(y0, y1), at}});
+    };
+    auto step = [&](double from, double to, double x, double y) {
+        m.boxes.push_back({{0, y, from}, {x, y, to}});
+        m.boxes.push_back({{x, 0, from}, {x, y, to}});
+    };
+    bool first = true;
+    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+        const double z0 = z[i], z1 = z[i + 1];
+        if (z0 < 0 || z1 > length + 1e-9) continue;
+        const double mid = (z0 + z1) / 2 / length;
+        const double x = nearest(m.lines_mm[0], feed_x + (mouth_x - feed_x) * mid);
+        const double y = nearest(m.lines_mm[1], feed_y + (mouth_y - feed_y) * mid);
+        if (first || x != last_x || y != last_y) {
+            if (!first) step(step_start, z0, last_x, last_y);
+            risers(z0, last_x, last_y, x, y);
+            step_start = z0;
+            first = false;
+        }
+        last_x = x;
+        last_y = y;
+    }
+    step(step_start, length, last_x, last_y);
+    m.max_timesteps = 200000;
+    return m;
+}
+
+long long model_cells(const FullWaveModel& model) {
+    long long n = 1;
+    for (const auto& lines : model.lines_mm) n *= static_cast<long long>(lines.size() > 0 ? lines.size() - 1 : 0);
+    return n;
+}
+
+bool metal_at(const FullWaveModel& model, const std::array<double, 3>& p, double tolerance) {
+    for (const MetalBox& b : model.boxes) {
+        bool inside = true;
+        for (int d = 0; d < 3; ++d) {
+            const double lo = std::min(b.start_mm[d], b.stop_mm[d]), hi = std::max(b.start_mm[d], b.stop_mm[d]);
+            if (p[d] < lo - tolerance || p[d] > hi + tolerance) inside = false;
+        }
+        if (inside) return true;
+    }
+    const double rho = std::hypot(p[0], p[1]);
+    for (const RevolvedWall& wall : model.revolved) {
+        // Point in polygon, (rho, z), widened by the tolerance in rho.
+        for (double dr : {-tolerance, 0.0, tolerance}) {
+            bool in = false;
+            const auto& v = wall.rho_z_mm;
+            for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+                if ((v[i][1] > p[2]) != (v[j][1] > p[2]) &&
+                    rho + dr < (v[j][0] - v[i][0]) * (p[2] - v[i][1]) / (v[j][1] - v[i][1]) + v[i][0])
+                    in = !in;
+            }
+            if (in) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The port's mode at (x, y) in mm: (E_x, E_y), H = z x E.
+std::array<double, 2> mode_field(const FeedPort& port, double x, double y) {
+    if (port.mode == PortMode::te10) {
+        if (std::fabs(x) > port.a_mm / 2 || std::fabs(y) > port.b_mm / 2) return {0, 0};
+        return {0, std::cos(pi * x / port.a_mm)};
+    }
+    const double rho = std::hypot(x, y);
+    if (rho >= port.radius_mm) return {0, 0};
+    const double kc = static_cast<double>(te11_root) / port.radius_mm, u = kc * rho, a = std::atan2(y, x);
+    const double j1 = std::cyl_bessel_j(1.0, u), j1p = 0.5 * (std::cyl_bessel_j(0.0, u) - std::cyl_bessel_j(2.0, u));
+    // y-polarised TE11 (Pozar, Microwave Engineering, 4th ed., section 3.4).
+    const double er = rho > 0 ? -std::sin(a) * j1 / (kc * kc * rho) : 0;
+    const double ea = -std::cos(a) * j1p / kc;
+    if (rho == 0) return {0, -0.5 / kc};
+    return {er * std::cos(a) - ea * std::sin(a), er * std::sin(a) + ea * std::cos(a)};
+}
+
+// The node's share of the plane: half the cells on either side.
+double node_width(const std::vector<double>& lines, std::size_t i) {
+    const double left = i > 0 ? lines[i] - lines[i - 1] : 0;
+    const double right = i + 1 < lines.size() ? lines[i + 1] - lines[i] : 0;
+    return (left + right) / 2;
+}
+
+}  // namespace
+
+double port_mode_fraction(const FullWaveModel& model) {
+    double all = 0, seen = 0;
+    const auto& xs = model.lines_mm[0];
+    const auto& ys = model.lines_mm[1];
+    const double x_end = model.port.mode == PortMode::te10 ? model.port.a_mm / 2 : model.port.radius_mm;
+    const double y_end = model.port.mode == PortMode::te10 ? model.port.b_mm / 2 : model.port.radius_mm;
+    for (std::size_t i = 0; i < xs.size() && xs[i] <= x_end + 1e-9; ++i)
+        for (std::size_t j = 0; j < ys.size() && ys[j] <= y_end + 1e-9; ++j) {
+            const auto e = mode_field(model.port, xs[i], ys[j]);
+            const double w = (e[0] * e[0] + e[1] * e[1]) * node_width(xs, i) * node_width(ys, j);
+            all += w;
+            if (i > 0 && j > 0) seen += w;
+        }
+    return all > 0 ? seen / all : 0;
+}
+
+std::array<std::string, 4> port_mode_functions(const FeedPort& port) {
+    char buffer[4][600];
+    if (port.mode == PortMode::te10) {
+        const double kx = pi / port.a_mm;
+        std::snprintf(buffer[0], sizeof buffer[0], "0");
+        std::snprintf(buffer[1], sizeof buffer[1], "cos(%.15g*x)", kx);
+        std::snprintf(buffer[2], sizeof buffer[2], "-cos(%.15g*x)", kx);
+        std::snprintf(buffer[3], sizeof buffer[3], "0");
+    } else {
+        // E_rho and E_phi of the y-polarised TE11 mode, in x and y inside the
+        // guide's radius; H = z x E: (H_x, H_y) = (-E_y, E_x).
+        const double kc = static_cast<double>(te11_root) / port.radius_mm;
+        char er[200], ea[200];
+        std::snprintf(er, sizeof er, "(%.15g/rho*sin(a)*j1(%.15g*rho))", -1 / (kc * kc), kc);
+        std::snprintf(ea, sizeof ea, "(%.15g*cos(a)*0.5*(j0(%.15g*rho)-jn(2,%.15g*rho)))", -1 / kc, kc, kc);
+        char gate[64];
+        std::snprintf(gate, sizeof gate, "*(rho<%.15g)", port.radius_mm);
+        std::snprintf(buffer[0], sizeof buffer[0], "(%s*cos(a)-%s*sin(a))%s", er, ea, gate);
+        std::snprintf(buffer[1], sizeof buffer[1], "(%s*sin(a)+%s*cos(a))%s", er, ea, gate);
+        std::snprintf(buffer[2], sizeof buffer[2], "-(%s*sin(a)+%s*cos(a))%s", er, ea, gate);
+        std::snprintf(buffer[3], sizeof buffer[3], "(%s*cos(a)-%s*sin(a))%s", er, ea, gate);
+    }
+    return {buffer[0], buffer[1], buffer[2], buffer[3]};
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The full-wave model of a horn as it is cut: the metal, the feed, the mesh
+// and the far-field box of an FDTD run (openEMS), as plain numbers in
+// millimetres. Pure computation: openems_files.h writes it out.
+//
+// Frame: z along the axis, the throat at z = 0 and the mouth at z = L (the
+// axial length); the feed behind the throat, closed by its back short. The
+// electric field of the feed's mode lies along y (the waveguide's narrow
+// side b, the horn's E-plane is y-z, its H-plane x-z). The model is the
+// quarter x >= 0, y >= 0 of the horn: the plane x = 0 is a magnetic wall
+// (the field E_y is even in x), the plane y = 0 an electric wall (E_y is
+// normal to it and every tangential component odd), which the TE10 and the
+// y-polarised TE11 modes both satisfy (Balanis, Advanced Engineering
+// Electromagnetics, ch. 7, image theory).
+//
+// The walls are perfectly conducting sheets of no thickness laid on the
+// mesh lines: the rectangular horn's four tilted walls as stairs of
+// boxes, one step per mesh cell along z, each wall at the mesh line nearest
+// its position at the step's middle; the cone as a rotated wall profile a
+// little over one cell thick (so that the staircased circle has no holes).
+// An FDTD mesh staircases every slanted metal the same way; the error is
+// at most half a cell, and the mesh rule keeps the cells small enough to
+// converge (mesh_rule below).
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/horn_dimensions.h"
+
+enum class MeshLevel { coarse, normal, fine };
+
+// The cell size that the mesh rule asks for: the smaller of the shortest
+// wavelength of the band over `per_wavelength` and the feed's narrow side
+// (b, or the cone's throat radius) over `per_narrow_side`.
+struct MeshRule {
+    double per_wavelength = 0;
+    double per_narrow_side = 0;
+    double end_energy_db = 0;  // the run ends when the field energy has decayed by this much
+};
+MeshRule mesh_rule(MeshLevel level);
+
+// A box of metal: a sheet when one of its sides is 0.
+struct MetalBox {
+    std::array<double, 3> start_mm{}, stop_mm{};
+};
+
+// A wall of revolution about the z axis: the polygon (rho, z) in mm
+// rotated through the full turn.
+struct RevolvedWall {
+    std::vector<std::array<double, 2>> rho_z_mm;
+};
+
+enum class PortMode { te10, te11 };
+
+struct FeedPort {
+    PortMode mode = PortMode::te10;
+    double a_mm = 0, b_mm = 0;   // TE10: the guide's inside
+    double radius_mm = 0;         // TE11: the throat guide's inside radius
+    double short_z_mm = 0;        // the back short's plane
+    double excite_z_mm = 0;       // the soft source's plane, a quarter guide wavelength in front of the short
+    double measure_z_mm = 0;      // where the port's voltage and current are taken
+    double cutoff_hz = 0;
+};
+
+struct FullWaveModel {
+    HornKind kind = HornKind::pyramidal;
+    MeshLevel level = MeshLevel::normal;
+    double frequency_hz = 0;             // the horn's working frequency
+    double band_low_hz = 0, band_high_hz = 0;  // the excitation's band
+    double cell_mm = 0;                  // the largest cell of the mesh rule
+    std::array<std::vector<double>, 3> lines_mm;  // the mesh lines in x, y, z, ascending
+    std::vector<MetalBox> boxes;          // rectangular walls, feed and back short
+    std::vector<RevolvedWall> revolved;   // the cone and its throat guide
+    FeedPort port;
+    // The far-field box: inside the air around the horn, clear of the
+    // absorbing layers; its faces at x = 0 and y = 0 are the symmetry planes.
+    std::array<double, 3> box_start_mm{}, box_stop_mm{};
+    int absorbing_cells = 8;   // the PML's thickness at the four open faces
+    long max_timesteps = 0;
+    double end_energy_db = 0;
+    double mouth_z_mm = 0;     // the mouth's plane (the throat is at z = 0)
+    std::string failure;       // why no model could be made; empty when it was
+};
+
+// The model of the horn for the band [low, high] (Hz), which must lie
+// above the feed's cut-off; the horn's dimensions as cut (analysis/
+// horn_dimensions.h) and its feed as the build sheet describes it.
+FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level);
+
+// The number of cells of the model's mesh.
+long long model_cells(const FullWaveModel& model);
+
+// Is there a metal sheet of the model through the point (mm)? Within
+// tolerance_mm of a box, or inside a revolved wall. For the tests that the
+// metal is where it should be.
+bool metal_at(const FullWaveModel& model, const std::array<double, 3>& point_mm, double tolerance_mm);
+
+// The fraction of the port's mode that openEMS's mode probes see: they
+// leave out the mesh's first line in each direction across the port, here
+// the symmetry planes x = 0 and y = 0, so that a power read from them is
+// this fraction of the true power of the quarter model. From the nodes'
+// areas of the mesh (half a cell at the first and the last line).
+double port_mode_fraction(const FullWaveModel& model);
+
+// The mode functions of the port across x and y, in drawing units (mm), as
+// openEMS's function parser reads them: E_x, E_y, H_x, H_y.
+std::array<std::string, 4> port_mode_functions(const FeedPort& port);

@@ -1,0 +1,285 @@
+#include "fullwave/openems_files.h"
+
+#include <hdf5.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+std::string number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", v);
+    return text;
+}
+
+std::string list(const std::vector<double>& values, double scale = 1) {
+    std::string text;
+    for (double v : values) {
+        if (!text.empty()) text += ',';
+        text += number(v * scale);
+    }
+    return text;
+}
+
+XMLElement* child(XMLElement* parent, const char* name) {
+    XMLElement* e = parent->GetDocument()->NewElement(name);
+    parent->InsertEndChild(e);
+    return e;
+}
+
+void point(XMLElement* parent, const char* name, const std::array<double, 3>& p) {
+    XMLElement* e = child(parent, name);
+    e->SetAttribute("X", number(p[0]).c_str());
+    e->SetAttribute("Y", number(p[1]).c_str());
+    e->SetAttribute("Z", number(p[2]).c_str());
+}
+
+XMLElement* box(XMLElement* primitives, int priority, const std::array<double, 3>& start,
+                const std::array<double, 3>& stop) {
+    XMLElement* b = child(primitives, "Box");
+    b->SetAttribute("Priority", priority);
+    point(b, "P1", start);
+    point(b, "P2", stop);
+    return b;
+}
+
+// The four faces of the far-field box that are not symmetry planes.
+struct Face {
+    const char* name;
+    int axis;
+    bool at_stop;
+};
+constexpr Face faces[] = {{"xp", 0, true}, {"yp", 1, true}, {"zn", 2, false}, {"zp", 2, true}};
+
+std::string saved(XMLDocument& doc, const std::filesystem::path& path) {
+    if (doc.SaveFile(path.c_str()) != tinyxml2::XML_SUCCESS)
+        return std::string("cannot write ") + path.string() + ": " + (doc.ErrorStr() ? doc.ErrorStr() : "");
+    return {};
+}
+
+}  // namespace
+
+std::string write_openems_model(const FullWaveModel& model, const std::filesystem::path& path) {
+    XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    XMLElement* root = doc.NewElement("openEMS");
+    doc.InsertEndChild(root);
+
+    XMLElement* fdtd = child(root, "FDTD");
+    fdtd->SetAttribute("NumberOfTimesteps", static_cast<int64_t>(model.max_timesteps));
+    fdtd->SetAttribute("endCriteria", number(std::pow(10.0, model.end_energy_db / 10)).c_str());
+    fdtd->SetAttribute("f_max", number(model.band_high_hz * 1.3).c_str());
+    XMLElement* excitation = child(fdtd, "Excitation");
+    excitation->SetAttribute("Type", 0);  // a Gaussian pulse over the band
+    excitation->SetAttribute("f0", number((model.band_low_hz + model.band_high_hz) / 2).c_str());
+    excitation->SetAttribute("fc", number((model.band_high_hz - model.band_low_hz) / 2).c_str());
+    XMLElement* boundary = child(fdtd, "BoundaryCond");
+    const std::string pml = "PML_" + std::to_string(model.absorbing_cells);
+    boundary->SetAttribute("xmin", "PMC");  // magnetic wall: E_y even in x
+    boundary->SetAttribute("xmax", pml.c_str());
+    boundary->SetAttribute("ymin", "PEC");  // electric wall: E_y normal to y = 0
+    boundary->SetAttribute("ymax", pml.c_str());
+    boundary->SetAttribute("zmin", pml.c_str());
+    boundary->SetAttribute("zmax", pml.c_str());
+
+    XMLElement* structure = child(root, "ContinuousStructure");
+    structure->SetAttribute("CoordSystem", 0);
+    XMLElement* properties = child(structure, "Properties");
+
+    XMLElement* metal = child(properties, "Metal");
+    metal->SetAttribute("Name", "horn");
+    XMLElement* metal_primitives = child(metal, "Primitives");
+    for (const MetalBox& b : model.boxes) box(metal_primitives, 10, b.start_mm, b.stop_mm);
+    for (const RevolvedWall& wall : model.revolved) {
+        XMLElement* rot = child(metal_primitives, "RotPoly");
+        rot->SetAttribute("Priority", 10);
+        rot->SetAttribute("NormDir", 0);     // the profile in the y-z plane: X1 = y (the radius), X2 = z
+        rot->SetAttribute("RotAxisDir", 2);  // turned about z
+        XMLElement* angles = child(rot, "Angles");
+        angles->SetAttribute("Start", 0);
+        angles->SetAttribute("Stop", number(2 * std::numbers::pi).c_str());
+        for (const auto& v : wall.rho_z_mm) {
+            XMLElement* vertex = child(rot, "Vertex");
+            vertex->SetAttribute("X1", number(v[0]).c_str());
+            vertex->SetAttribute("X2", number(v[1]).c_str());
+        }
+    }
+
+    // The port: the soft source of the mode over the guide's cross-section,
+    // and the mode-matched voltage and current a little way towards the horn.
+    const FeedPort& port = model.port;
+    const auto functions = port_mode_functions(port);
+    const double x_end = port.mode == PortMode::te10 ? port.a_mm / 2 : port.radius_mm;
+    const double y_end = port.mode == PortMode::te10 ? port.b_mm / 2 : port.radius_mm;
+    XMLElement* source = child(properties, "Excitation");
+    source->SetAttribute("Name", "port_excite_1");
+    source->SetAttribute("Type", 0);
+    source->SetAttribute("Excite", "1,1,0");
+    XMLElement* weight = child(source, "Weight");
+    weight->SetAttribute("X", functions[0].c_str());
+    weight->SetAttribute("Y", functions[1].c_str());
+    weight->SetAttribute("Z", "0");
+    box(child(source, "Primitives"), 0, {0, 0, port.excite_z_mm}, {x_end, y_end, port.excite_z_mm});
+    for (int current = 0; current < 2; ++current) {
+        XMLElement* probe = child(properties, "ProbeBox");
+        probe->SetAttribute("Name", current ? "port_it1" : "port_ut1");
+        probe->SetAttribute("Type", current ? 11 : 10);
+        if (current) probe->SetAttribute("Weight", 1);
+        XMLElement* attributes = child(probe, "Attributes");
+        attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
+        attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
+        attributes->SetAttribute("ModeFunctionZ", "0");
+        box(child(probe, "Primitives"), 0, {0, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
+    }
+
+    // The far-field box's faces, E and H at the working frequency.
+    for (const Face& face : faces) {
+        for (int h = 0; h < 2; ++h) {
+            XMLElement* dump = child(properties, "DumpBox");
+            dump->SetAttribute("Name", (std::string(h ? "nf2ff_H_" : "nf2ff_E_") + face.name).c_str());
+            dump->SetAttribute("DumpMode", 1);
+            dump->SetAttribute("DumpType", h ? 11 : 10);
+            dump->SetAttribute("FileType", 1);
+            XMLElement* samples = child(dump, "FD_Samples");
+            samples->SetText(number(model.frequency_hz).c_str());
+            std::array<double, 3> start = model.box_start_mm, stop = model.box_stop_mm;
+            if (face.at_stop) start[face.axis] = stop[face.axis];
+            else stop[face.axis] = start[face.axis];
+            box(child(dump, "Primitives"), 0, start, stop);
+        }
+    }
+
+    XMLElement* grid = child(structure, "RectilinearGrid");
+    grid->SetAttribute("DeltaUnit", "0.001");
+    grid->SetAttribute("CoordSystem", 0);
+    child(grid, "XLines")->SetText(list(model.lines_mm[0]).c_str());
+    child(grid, "YLines")->SetText(list(model.lines_mm[1]).c_str());
+    child(grid, "ZLines")->SetText(list(model.lines_mm[2]).c_str());
+    return saved(doc, path);
+}
+
+std::string write_nf2ff_setup(const std::filesystem::path& path, const std::string& outfile, double frequency_hz,
+                              const std::vector<double>& theta_deg, const std::vector<double>& phi_deg) {
+    XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    XMLElement* root = doc.NewElement("nf2ff");
+    doc.InsertEndChild(root);
+    root->SetAttribute("Outfile", outfile.c_str());
+    root->SetAttribute("freq", number(frequency_hz).c_str());
+    for (const Face& face : faces) {
+        XMLElement* planes = child(root, "Planes");
+        planes->SetAttribute("E_Field", (std::string("nf2ff_E_") + face.name + ".h5").c_str());
+        planes->SetAttribute("H_Field", (std::string("nf2ff_H_") + face.name + ".h5").c_str());
+    }
+    const double to_rad = std::numbers::pi / 180;
+    child(root, "theta")->SetText(list(theta_deg, to_rad).c_str());
+    child(root, "phi")->SetText(list(phi_deg, to_rad).c_str());
+    // The quarter model's images: a magnetic wall at x = 0, an electric one at y = 0.
+    XMLElement* mirror_x = child(root, "Mirror");
+    mirror_x->SetAttribute("Dir", 0);
+    mirror_x->SetAttribute("Type", "PMC");
+    mirror_x->SetAttribute("Pos", 0);
+    XMLElement* mirror_y = child(root, "Mirror");
+    mirror_y->SetAttribute("Dir", 1);
+    mirror_y->SetAttribute("Type", "PEC");
+    mirror_y->SetAttribute("Pos", 0);
+    return saved(doc, path);
+}
+
+bool read_probe_series(const std::filesystem::path& path, TimeSeries& series) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '%') continue;
+        std::istringstream fields(line);
+        double t = 0, v = 0;
+        if (fields >> t >> v) {
+            series.time_s.push_back(t);
+            series.value.push_back(v);
+        }
+    }
+    return !series.time_s.empty();
+}
+
+namespace {
+
+// A whole dataset of doubles, with its dimensions; empty when missing.
+std::vector<double> read_dataset(hid_t file, const char* name, std::vector<hsize_t>& dims) {
+    std::vector<double> values;
+    if (H5Lexists(file, name, H5P_DEFAULT) <= 0) return values;
+    const hid_t set = H5Dopen2(file, name, H5P_DEFAULT);
+    if (set < 0) return values;
+    const hid_t space = H5Dget_space(set);
+    const int rank = H5Sget_simple_extent_ndims(space);
+    dims.assign(rank > 0 ? rank : 0, 0);
+    if (rank > 0) H5Sget_simple_extent_dims(space, dims.data(), nullptr);
+    hsize_t count = 1;
+    for (hsize_t d : dims) count *= d;
+    values.resize(count);
+    if (H5Dread(set, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0) values.clear();
+    H5Sclose(space);
+    H5Dclose(set);
+    return values;
+}
+
+double read_attribute(hid_t file, const char* object, const char* name) {
+    double value = NAN;
+    if (H5Aexists_by_name(file, object, name, H5P_DEFAULT) <= 0) return value;
+    const hid_t attribute = H5Aopen_by_name(file, object, name, H5P_DEFAULT, H5P_DEFAULT);
+    if (attribute < 0) return value;
+    const hid_t space = H5Aget_space(attribute);
+    std::vector<double> values(std::max<hssize_t>(1, H5Sget_simple_extent_npoints(space)));
+    if (H5Aread(attribute, H5T_NATIVE_DOUBLE, values.data()) >= 0) value = values[0];
+    H5Sclose(space);
+    H5Aclose(attribute);
+    return value;
+}
+
+}  // namespace
+
+FarFieldGrid read_nf2ff_result(const std::filesystem::path& path) {
+    FarFieldGrid grid;
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    if (file < 0) {
+        grid.failure = "cannot open " + path.string();
+        return grid;
+    }
+    std::vector<hsize_t> dims;
+    const std::vector<double> r = read_dataset(file, "/Mesh/r", dims);
+    grid.theta_deg = read_dataset(file, "/Mesh/theta", dims);
+    grid.phi_deg = read_dataset(file, "/Mesh/phi", dims);
+    for (double& t : grid.theta_deg) t *= 180 / std::numbers::pi;
+    for (double& p : grid.phi_deg) p *= 180 / std::numbers::pi;
+    if (!r.empty()) grid.radius_m = r[0];
+    grid.radiated_power_w = read_attribute(file, "/nf2ff", "Prad");
+    grid.max_directivity = read_attribute(file, "/nf2ff", "Dmax");
+    std::vector<hsize_t> dt, dp;
+    const auto tr = read_dataset(file, "/nf2ff/E_theta/FD/f0_real", dt);
+    const auto ti = read_dataset(file, "/nf2ff/E_theta/FD/f0_imag", dt);
+    const auto pr = read_dataset(file, "/nf2ff/E_phi/FD/f0_real", dp);
+    const auto pi_ = read_dataset(file, "/nf2ff/E_phi/FD/f0_imag", dp);
+    H5Fclose(file);
+    const std::size_t n = grid.theta_deg.size() * grid.phi_deg.size();
+    if (n == 0 || tr.size() != n || ti.size() != n || pr.size() != n || pi_.size() != n) {
+        grid.failure = "the far field in " + path.string() + " is not whole";
+        return grid;
+    }
+    // nf2ff stores [phi][theta], theta running fastest.
+    grid.e_theta.resize(n);
+    grid.e_phi.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        grid.e_theta[i] = {tr[i], ti[i]};
+        grid.e_phi[i] = {pr[i], pi_[i]};
+    }
+    return grid;
+}
