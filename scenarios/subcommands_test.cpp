@@ -238,7 +238,7 @@ TEST(Subcommands, WrongCommandLinesSayWhyInOneLineWithStatusTwo) {
 }
 
 TEST(Subcommands, HelpTextsForEachSubcommand) {
-    for (const char* subcommand : {"design", "analyse", "sweep"}) {
+    for (const char* subcommand : {"design", "analyse", "sweep", "verify"}) {
         for (const char* help : {"--help", "-h"}) {
             const ProgramRun run_help = run({subcommand, help});
             EXPECT_EQ(run_help.status, 0);
@@ -253,7 +253,7 @@ TEST(Subcommands, HelpTextsForEachSubcommand) {
     const std::string analyse = run({"analyse", "--help"}).out;
     EXPECT_NE(analyse.find("the axial length: from the waveguide flange"), std::string::npos);
     EXPECT_NE(analyse.find("measured along the axis, not along a wall"), std::string::npos);
-    EXPECT_NE(run({"--help"}).out.find("vantorix design|analyse|sweep KIND"), std::string::npos);
+    EXPECT_NE(run({"--help"}).out.find("vantorix design|analyse|sweep|verify KIND"), std::string::npos);
 }
 
 // A pyramidal horn whose flares meet the waveguide from two apexes is
