@@ -137,6 +137,26 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     ReportSection head{"", {}};
     head.figures.push_back(
         {"frequency", "Frequency", Quantity::frequency_ghz, model.frequency_hz / 1e9, 3, {}});
+    const HornDimensions& h = request.dimensions;
+    if (h.kind == HornKind::conical) {
+        head.figures.push_back(length_figure("mouth_diameter", "Mouth diameter", h.mouth_diameter_m));
+        head.figures.push_back(length_figure("throat_diameter", "Throat diameter (as modelled)",
+                                             2 * model.port.radius_mm / 1000, 2));
+        head.figures.push_back(length_figure("cone_apex_to_mouth", "Apex to mouth", h.cone_apex_to_mouth_m));
+    } else {
+        head.figures.push_back(length_figure("waveguide_a", "Waveguide a", h.waveguide_a_m, 2));
+        head.figures.push_back(length_figure("waveguide_b", "Waveguide b", h.waveguide_b_m, 2));
+        head.figures.push_back(length_figure("mouth_a", "Mouth A (H-plane)", h.mouth_a_m));
+        head.figures.push_back(length_figure("mouth_b", "Mouth B (E-plane)", h.mouth_b_m));
+        head.figures.push_back(length_figure("apex_to_mouth_e", "E-plane apex to mouth",
+                                             std::isfinite(h.apex_to_mouth_e_m) ? std::optional<double>(h.apex_to_mouth_e_m)
+                                                                                 : std::nullopt));
+        head.figures.push_back(length_figure("apex_to_mouth_h", "H-plane apex to mouth",
+                                             std::isfinite(h.apex_to_mouth_h_m) ? std::optional<double>(h.apex_to_mouth_h_m)
+                                                                                 : std::nullopt));
+    }
+    head.figures.push_back(length_figure("axial_length", "Axial length (throat to mouth, as modelled)",
+                                         model.mouth_z_mm / 1000));
     head.figures.push_back(text_figure("mesh", "Mesh", mesh_name(model.level)));
     head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
     head.figures.push_back(ratio_figure("cells", "Cells (a quarter of the horn)", static_cast<double>(run.cells), 0));

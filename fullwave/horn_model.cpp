@@ -68,7 +68,14 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     const double margin = lambda_max / 4;
     const int pml = m.absorbing_cells;
     const bool cone = horn.kind == HornKind::conical;
-    const double length = horn.axial_length_m * 1000;
+    double length = horn.axial_length_m * 1000;
+    // A designed cone runs to its apex: as cut, it ends at its throat guide,
+    // the cone's axial length shortened in the ratio of the diameters.
+    if (horn.kind == HornKind::conical && !(horn.throat_diameter_m > 0)) {
+        const double d = static_cast<double>(circular_throat(horn.frequency_hz / 1e9).diameter_mm);
+        const double mouth = horn.mouth_diameter_m * 1000;
+        length = d < mouth ? horn.cone_apex_to_mouth_m * 1000 * (1 - d / mouth) : 0;
+    }
     m.mouth_z_mm = length;
     if (!(band_high_hz > band_low_hz && band_low_hz > 0) || !(length > 0)) {
         m.failure = "the horn has no length, or the band is empty";

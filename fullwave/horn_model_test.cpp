@@ -94,6 +94,25 @@ TEST(HornModel, ConeWallAndThroatGuideAreClosedMetal) {
     EXPECT_FALSE(metal_at(m, {5, 5, -10}, 0));
 }
 
+TEST(HornModel, ADesignedConeIsCutAtItsThroatGuide) {
+    // The designed cone runs to its apex; as built it starts at the throat
+    // guide of 20.1 mm at 10 GHz, so the cone keeps its angle and is shorter.
+    HornDimensions h;
+    h.kind = HornKind::conical;
+    h.frequency_hz = 10e9;
+    h.mouth_diameter_m = 74.245e-3;
+    h.cone_apex_to_mouth_m = 48.77e-3;
+    h.axial_length_m = h.cone_apex_to_mouth_m;
+    const FullWaveModel m = horn_model(h, 9.3e9, 12e9, MeshLevel::coarse);
+    ASSERT_TRUE(m.failure.empty()) << m.failure;
+    const double d = 2 * m.port.radius_mm;
+    EXPECT_NEAR(d, 20.08, 0.01);
+    EXPECT_NEAR(m.mouth_z_mm, 48.77 * (1 - d / 74.245), 1e-6);
+    // The wall's slope is the designed cone's: (D - d) / 2 over that length.
+    const auto& wall = m.revolved.front().rho_z_mm;
+    EXPECT_NEAR((wall[1][0] - wall[0][0]) / (wall[1][1] - wall[0][1]), 74.245 / 2 / 48.77, 1e-9);
+}
+
 TEST(HornModel, RefusesABandAtOrBelowTheCutOff) {
     HornDimensions h = pyramid_15db();
     EXPECT_FALSE(horn_model(h, 6e9, 12e9, MeshLevel::coarse).failure.empty());  // TE10 cut-off 6.56 GHz
