@@ -17,20 +17,29 @@ double quadratic_phase_per_m2(double apex_to_mouth_m, double wavelength_m) {
 
 std::complex<double> phase_factor(double phase_rad) { return {std::cos(phase_rad), -std::sin(phase_rad)}; }
 
+// The mouth's phase at x off the axis, rad.
+double mouth_phase(double x, double apex_to_mouth_m, double wavelength_m, MouthPhase phase) {
+    if (!std::isfinite(apex_to_mouth_m)) return 0.0;
+    if (phase == MouthPhase::quadratic) return quadratic_phase_per_m2(apex_to_mouth_m, wavelength_m) * x * x;
+    // sqrt(rho^2 + x^2) - rho, written without the cancellation.
+    const double path = x * x / (std::sqrt(apex_to_mouth_m * apex_to_mouth_m + x * x) + apex_to_mouth_m);
+    return 2 * std::numbers::pi / wavelength_m * path;
+}
+
 }  // namespace
 
 LineSourceSamples line_source_samples(LineTaper taper, double size_m, double apex_to_mouth_m, double wavelength_m,
-                                      double beta_max_per_m, int panel_factor) {
+                                      double beta_max_per_m, int panel_factor, MouthPhase phase) {
     assert(size_m > 0 && wavelength_m > 0 && apex_to_mouth_m > 0);
     const double half = size_m / 2;
-    const double alpha = quadratic_phase_per_m2(apex_to_mouth_m, wavelength_m);
     const double taper_phase = taper == LineTaper::cosine ? std::numbers::pi / 2 : 0.0;
-    const double span = beta_max_per_m * half + alpha * half * half + taper_phase;
+    const double span = beta_max_per_m * half + mouth_phase(half, apex_to_mouth_m, wavelength_m, phase) + taper_phase;
     LineSourceSamples samples;
     for (const QuadratureNode& node : composite_gauss_legendre(0.0, half, panels_for_phase(span, panel_factor))) {
         const double amplitude = taper == LineTaper::cosine ? std::cos(std::numbers::pi * node.x / size_m) : 1.0;
         samples.x_m.push_back(node.x);
-        samples.coefficient.push_back(node.weight * amplitude * phase_factor(alpha * node.x * node.x));
+        samples.coefficient.push_back(node.weight * amplitude *
+                                      phase_factor(mouth_phase(node.x, apex_to_mouth_m, wavelength_m, phase)));
     }
     return samples;
 }
@@ -46,17 +55,17 @@ std::complex<double> line_source_integral(const LineSourceSamples& samples, doub
 }
 
 Te11Samples te11_samples(double diameter_m, double apex_to_mouth_m, double wavelength_m, double beta_max_per_m,
-                         int panel_factor) {
+                         int panel_factor, MouthPhase phase) {
     assert(diameter_m > 0 && wavelength_m > 0 && apex_to_mouth_m > 0);
     const double radius = diameter_m / 2;
     const double kc = te11_root / radius;
-    const double alpha = quadratic_phase_per_m2(apex_to_mouth_m, wavelength_m);
-    const double span = beta_max_per_m * radius + kc * radius + alpha * radius * radius;
+    const double span = beta_max_per_m * radius + kc * radius + mouth_phase(radius, apex_to_mouth_m, wavelength_m, phase);
     Te11Samples samples;
     for (const QuadratureNode& node : composite_gauss_legendre(0.0, radius, panels_for_phase(span, panel_factor))) {
         const BesselJ01 j = bessel_j01(kc * node.x);
         const double j2 = bessel_j2(kc * node.x, j);
-        const std::complex<double> common = node.weight * node.x * phase_factor(alpha * node.x * node.x);
+        const std::complex<double> common =
+            node.weight * node.x * phase_factor(mouth_phase(node.x, apex_to_mouth_m, wavelength_m, phase));
         samples.rho_m.push_back(node.x);
         samples.c0.push_back(j.j0 * common);
         samples.c2.push_back(j2 * common);

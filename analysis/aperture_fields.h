@@ -14,6 +14,8 @@
 // (J0 - J2)/2 (A&S 9.1.27), are E_x = (J0(kc rho) + J2(kc rho) cos 2phi)/2 and
 // E_y = J2(kc rho) sin 2phi / 2, kc = p'11 / R.
 
+#include "analysis/mouth_phase.h"
+
 #include <complex>
 #include <vector>
 
@@ -22,15 +24,17 @@ inline constexpr double te11_root = 1.8411837813406593;
 
 enum class LineTaper { uniform, cosine };
 
-// Nodes x_i over [0, size/2] and c_i = w_i f(x_i) exp(-j alpha x_i^2), alpha =
-// k / (2 apex_to_mouth) (0 for an infinite apex distance), f = 1 or cos(pi x /
-// size). The panels cover the phase of the integrand up to beta_max_per_m.
+// Nodes x_i over [0, size/2] and c_i = w_i f(x_i) exp(-j phi(x_i)), phi the
+// mouth's phase (k x^2 / (2 apex_to_mouth) when quadratic; 0 for an infinite
+// apex distance), f = 1 or cos(pi x / size). The panels cover the phase of
+// the integrand up to beta_max_per_m.
 struct LineSourceSamples {
     std::vector<double> x_m;
     std::vector<std::complex<double>> coefficient;
 };
 LineSourceSamples line_source_samples(LineTaper taper, double size_m, double apex_to_mouth_m, double wavelength_m,
-                                      double beta_max_per_m, int panel_factor);
+                                      double beta_max_per_m, int panel_factor,
+                                      MouthPhase phase = MouthPhase::quadratic);
 
 // integral over the whole line of f(x) exp(-j alpha x^2) exp(j beta x) dx =
 // 2 sum c_i cos(beta x_i), the field being even in x.
@@ -47,4 +51,4 @@ struct Te11Samples {
     std::vector<double> power;
 };
 Te11Samples te11_samples(double diameter_m, double apex_to_mouth_m, double wavelength_m, double beta_max_per_m,
-                         int panel_factor);
+                         int panel_factor, MouthPhase phase = MouthPhase::quadratic);

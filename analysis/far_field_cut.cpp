@@ -100,9 +100,9 @@ FarFieldCuts rectangular_cuts(const HornDimensions& horn, const CutOptions& opti
     const double k = 2 * pi / lambda;
     const double beta_max = k * std::sin(std::fmin(options.max_angle_deg, 90.0) * pi / 180.0);
     const auto e_samples = line_source_samples(LineTaper::uniform, horn.mouth_b_m, horn.apex_to_mouth_e_m, lambda,
-                                               beta_max, options.panel_factor);
+                                               beta_max, options.panel_factor, options.phase);
     const auto h_samples = line_source_samples(LineTaper::cosine, horn.mouth_a_m, horn.apex_to_mouth_h_m, lambda,
-                                               beta_max, options.panel_factor);
+                                               beta_max, options.panel_factor, options.phase);
     // Each cut on its own: an unflared plane's broad cut needs every angle,
     // the flared plane's narrow one only its main beam.
     auto cut_of = [&](const LineSourceSamples& samples) {
@@ -119,7 +119,8 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
     const double k = 2 * pi / lambda;
     const double beta_max = k * std::sin(std::fmin(options.max_angle_deg, 90.0) * pi / 180.0);
     const Te11Samples samples =
-        te11_samples(horn.mouth_diameter_m, horn.cone_apex_to_mouth_m, lambda, beta_max, options.panel_factor);
+        te11_samples(horn.mouth_diameter_m, horn.cone_apex_to_mouth_m, lambda, beta_max, options.panel_factor,
+                     options.phase);
     const std::array<FarFieldCut, 2> cuts = sampled_cuts<2>(options, [&](std::size_t i) {
         const double theta = angle_rad(options, i);
         const double beta = k * std::sin(theta);

@@ -23,6 +23,7 @@
 // of the peak by more than 1e-12 dB, nor its phase by more than 2e-13 rad, on
 // the 20 and 30 dB designs (far_field_cut_test bounds both by 1e-9).
 
+#include "analysis/mouth_phase.h"
 #include "analysis/horn_dimensions.h"
 
 #include <vector>
@@ -40,6 +41,9 @@ struct CutOptions {
     // cut's, with the same quadrature, so the beamwidths and phase centres
     // are the whole cut's; the side lobes are not looked for.
     bool main_beam_only = false;
+    // The mouth's phase (aperture_fields.h): the exact path from the apex,
+    // or the textbooks' quadratic form that the closed forms use.
+    MouthPhase phase = MouthPhase::exact;
 };
 
 // One cut: sample i lies at theta = i * step_deg.

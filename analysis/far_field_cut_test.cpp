@@ -106,7 +106,9 @@ TEST(FarFieldCut, RectangularCutsMatchTheFresnelClosedForm) {
         return std::sqrt(pi / (2 * alpha)) * std::complex<double>(std::cos(phase), std::sin(phase)) * bracket;
     };
     const double alpha_e = k / (2 * horn.apex_to_mouth_e_m), alpha_h = k / (2 * horn.apex_to_mouth_h_m);
-    const FarFieldCuts cuts = far_field_cuts(horn, {});
+    CutOptions quadratic;
+    quadratic.phase = MouthPhase::quadratic;  // the Fresnel forms' phase
+    const FarFieldCuts cuts = far_field_cuts(horn, quadratic);
     std::vector<double> e_db, h_db;
     for (std::size_t i = 0; i < 901; ++i) {
         const double theta = i * 0.1 * pi / 180, beta = k * std::sin(theta), obliquity = (1 + std::cos(theta)) / 2;
@@ -123,7 +125,7 @@ TEST(FarFieldCut, RectangularCutsMatchTheFresnelClosedForm) {
 }
 
 // The cone's cuts by the radial integral against a brute-force integration
-// of the TE11 field over the disc, E_rho = J1(kc rho)/(kc rho) cos phi and E_phi
+// of the TE11 field over the disc, with the exact path from the apex, E_rho = J1(kc rho)/(kc rho) cos phi and E_phi
 // = -J1'(kc rho) sin phi (Pozar, 4th ed., Sect. 3.4) from the standard
 // library's Bessel functions, with 8 x 16 Gauss points in rho and the
 // trapezoidal rule over 96 points in phi (exact for a periodic integrand of
@@ -131,14 +133,15 @@ TEST(FarFieldCut, RectangularCutsMatchTheFresnelClosedForm) {
 TEST(FarFieldCut, ConicalCutsMatchIntegrationOverTheDisc) {
     const HornDimensions horn = conical_20db();
     const double radius = horn.mouth_diameter_m / 2, kc = te11_root / radius, k = 2 * pi / lambda;
-    const double alpha = k / (2 * horn.cone_apex_to_mouth_m);
+    const double apex = horn.cone_apex_to_mouth_m;
     const auto disc_field = [&](double theta, double plane_phi) {
         std::complex<double> sum = 0;
         for (const QuadratureNode& node : composite_gauss_legendre(0.0, radius, 8)) {
             const double x = kc * node.x;
             const double e_rho = std::cyl_bessel_j(1.0, x) / x;
             const double e_phi = -(std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(2.0, x)) / 2;
-            const std::complex<double> spherical(std::cos(alpha * node.x * node.x), -std::sin(alpha * node.x * node.x));
+            const double from_apex = k * (std::sqrt(apex * apex + node.x * node.x) - apex);
+            const std::complex<double> spherical(std::cos(from_apex), -std::sin(from_apex));
             for (int m = 0; m < 96; ++m) {
                 const double phi = 2 * pi * m / 96;
                 const double e_x = e_rho * std::cos(phi) * std::cos(phi) - e_phi * std::sin(phi) * std::sin(phi);

@@ -1,6 +1,8 @@
 #include "analysis/horn_analysis.h"
 
+#include "analysis/analysis_uncertainty.h"
 #include "analysis/aperture_directivity.h"
+#include "analysis/horn_directivity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +20,12 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
         analysis.feed = guide_propagation(horn.waveguide_a_m, horn.waveguide_b_m, horn.frequency_hz, options.metal);
     std::optional<double> directivity_db;
     if (analysis.horn_exists) {
-        const double directivity = aperture_directivity(horn);
+        const double directivity = horn_directivity(horn);
         analysis.directivity_db = 10 * std::log10(directivity);
         analysis.aperture_efficiency = aperture_efficiency(horn, directivity);
         analysis.loss = taper_loss(horn, options.metal);
         analysis.gain_db = analysis.directivity_db - analysis.loss.conductor_db;
+        analysis.directivity_uncertainty_db = directivity_uncertainty_db(horn);
         if (mouth_wavelengths(horn) <= max_cut_mouth_wavelengths) {
             analysis.cuts_integrated = true;
             analysis.cuts = far_field_cuts(horn, options.cuts);

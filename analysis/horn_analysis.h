@@ -32,6 +32,7 @@ struct HornAnalysis {
     double aperture_efficiency = 0; // directivity over 4 pi area / lambda^2
     TaperLoss loss;                 // the walls' loss along the taper, and any part below cut-off
     double gain_db = 0;             // directivity_db - loss.conductor_db
+    double directivity_uncertainty_db = 0;  // against full-wave runs (analysis_uncertainty.h)
     bool cuts_integrated = false;   // false for a horn that does not exist or a mouth too wide to integrate
     FarFieldCuts cuts;
     BeamFigures e_plane;

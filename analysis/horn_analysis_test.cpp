@@ -91,13 +91,15 @@ using Codes = std::vector<std::string>;
 
 }  // namespace
 
-// The program's designs as they are today: aperture theory about the axial
-// apexes gives 19.8 dB for the 20 dB pyramidal horn, 14.2 for 15 dB and 9.0
-// for 12 dB, whose flares open at 50 and 53 degrees over 12.5 mm.
+// The program's designs as they are today: the mouth's field with the exact
+// path from each apex, its power radiated over the sphere, gives 11.2 dB for
+// the 12 dB pyramidal horn, whose flares open at 50 and 53 degrees over
+// 12.5 mm (the quadratic phase and the mouth's power gave 9.0 dB; a
+// full-wave run 12.05 dB), 14.7 for 15 dB and 20.0 for 20 dB.
 TEST(HornAnalysis, TodaysPyramidalDesigns) {
     const struct {
         double required_db, directivity_db;
-    } rows[] = {{12, 9.02}, {15, 14.16}, {20, 19.81}, {25, 24.96}, {30, 30.00}};
+    } rows[] = {{12, 11.24}, {15, 14.71}, {20, 19.98}, {25, 25.04}, {30, 30.04}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.required_db);
         const HornAnalysis analysis =
@@ -119,7 +121,10 @@ TEST(HornAnalysis, ChecksOfTheDesigns) {
         AnalysisOptions options;
         Codes expected;
     } rows[] = {
-        {"pyramidal 12 dB", horn_from_design(pyramidal_design(10, 12, 0.9, 0.4)), options_for(12, 8.2, 12.4), {"gain_differs_from_required"}},
+        // 11.2 dB, and a full-wave run 12.05 dB: no warning.
+        {"pyramidal 12 dB", horn_from_design(pyramidal_design(10, 12, 0.9, 0.4)), options_for(12, 8.2, 12.4), {}},
+        // 7.5 dB (a full-wave run: 8.9 dB), beyond its 1.5 dB uncertainty.
+        {"pyramidal 10 dB", horn_from_design(pyramidal_design(10, 10, 0.9, 0.4)), options_for(10, 8.2, 12.4), {"gain_differs_from_required"}},
         {"pyramidal 15 dB", horn_from_design(pyramidal_design(10, 15, 0.9, 0.4)), options_for(15, 8.2, 12.4), {}},
         {"pyramidal 20 dB", horn_from_design(pyramidal_design(10, 20, 0.9, 0.4)), options_for(20, 8.2, 12.4), {}},
         {"pyramidal 25 dB", horn_from_design(pyramidal_design(10, 25, 0.9, 0.4)), options_for(25, 8.2, 12.4), {}},
@@ -139,8 +144,10 @@ TEST(HornAnalysis, ChecksOfTheDesigns) {
         {"E-plane sectoral 17 dB", horn_from_design(e_sectoral_design(10, 17)), options_for(17, 8.2, 12.4), {}},
         {"H-plane sectoral 12 dB", horn_from_design(h_sectoral_design(10, 12)), options_for(12, 8.2, 12.4), {}},
         {"conical 20 dB", horn_from_design(conical_design(10, 20)), options_for(20, 0, 1e3), {}},
-        // 13.96 dB: the cone's optimum formula is 1.04 dB optimistic at 15 dB.
-        {"conical 15 dB", horn_from_design(conical_design(10, 15)), options_for(15, 0, 1e3), {"gain_differs_from_required"}},
+        // 14.7 dB: within a dB of the request.
+        {"conical 15 dB", horn_from_design(conical_design(10, 15)), options_for(15, 0, 1e3), {}},
+        // 10.9 dB, within the 1.7 dB that the cone's uncertainty allows.
+        {"conical 12 dB", horn_from_design(conical_design(10, 12)), options_for(12, 0, 1e3), {}},
         // A 12.2 mm slant for a 33.2 mm mouth: "Metal segment angle 488.1 degrees".
         {"conical 8 dB", horn_from_design(conical_design(10, 8)), options_for(8, 0, 1e3), {"cone_cannot_exist"}},
     };
@@ -153,8 +160,8 @@ TEST(HornAnalysis, ChecksOfTheDesigns) {
 }
 
 TEST(HornAnalysis, CheckMessages) {
-    const HornAnalysis twelve = analyse_horn(horn_from_design(pyramidal_design(10, 12, 0.9, 0.4)), options_for(12, 8.2, 12.4));
-    EXPECT_THAT(twelve.checks[0].message, ::testing::HasSubstr("optimum-horn formulas hold above about 15 dB; this horn gives 9.0 dB"));
+    const HornAnalysis ten = analyse_horn(horn_from_design(pyramidal_design(10, 10, 0.9, 0.4)), options_for(10, 8.2, 12.4));
+    EXPECT_THAT(ten.checks[0].message, ::testing::HasSubstr("optimum-horn formulas hold above about 15 dB; this horn gives 7.5 dB"));
     const HornAnalysis wg20 = analyse_horn(horn_from_design(pyramidal_design(10, 20, 0.42, 0.17)), options_for(20, 18, 26.5));
     EXPECT_EQ(wg20.checks[0].message,
               "The waveguide is below cut-off at 10.00 GHz (its TE10 cut-off is 14.05 GHz) and attenuates the feed by 1.8 "
@@ -177,7 +184,7 @@ TEST(HornAnalysis, WholeAnalysisOfThe20dBDesign) {
     EXPECT_GT(analysis.loss.conductor_db, 0.001);
     EXPECT_LT(analysis.loss.conductor_db, 0.01);
     EXPECT_EQ(analysis.loss.evanescent_db, 0);
-    EXPECT_NEAR(analysis.aperture_efficiency, 0.49, 0.005);
+    EXPECT_NEAR(analysis.aperture_efficiency, 0.51, 0.005);
     EXPECT_NEAR(*analysis.e_plane.beamwidth_3db_deg, 15.5, 0.02 * 15.5);
     EXPECT_NEAR(*analysis.h_plane.beamwidth_3db_deg, 17.7, 0.02 * 17.7);
     EXPECT_GT(*analysis.e_plane.beamwidth_10db_deg, *analysis.e_plane.beamwidth_3db_deg);

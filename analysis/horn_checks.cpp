@@ -1,9 +1,11 @@
 #include "analysis/horn_checks.h"
 
+#include "analysis/analysis_uncertainty.h"
 #include "analysis/aperture_fields.h"
 #include "analysis/guide_propagation.h"
 #include "analysis/physical_constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -17,7 +19,8 @@
 //   waveguide_higher_modes     the feed also carries its next mode
 //   waveguide_out_of_band      the frequency lies outside the feed's band
 //   cone_below_cutoff          the cone's throat or mouth does not carry TE11
-//   gain_differs_from_required the aperture directivity misses the required gain by more than 1 dB
+//   gain_differs_from_required the directivity misses the required gain by more than 1 dB (and the
+//                              analysis's uncertainty beyond its validated bound)
 namespace {
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
@@ -114,9 +117,15 @@ void check_cone_cutoff(const HornDimensions& horn, std::vector<HornCheck>& check
                              mm(narrowest), mm(cutoff_diameter), ghz(horn.frequency_hz))});
 }
 
+// More than 1 dB off the required gain, and more than the analysis's own
+// uncertainty beyond what it is validated to (analysis_uncertainty.h): a
+// horn whose analysis may be a dB off is not warned of on its account (the
+// 10 GHz 12 dB H-plane sectoral horn: 13.6 dB by the analysis, 12.5 dB by
+// a full-wave run).
 void check_gain(const HornDimensions& horn, double required_db, double directivity_db, std::vector<HornCheck>& checks) {
     const double difference = directivity_db - required_db;
-    if (std::fabs(difference) <= 1.0) return;
+    const double allowed = 1.0 + std::max(0.0, directivity_uncertainty_db(horn) - validated_directivity_db);
+    if (std::fabs(difference) <= allowed) return;
     const bool optimum = horn.kind == HornKind::pyramidal || horn.kind == HornKind::conical;
     const char* pattern =
         optimum ? (difference < 0 ? "The optimum-horn formulas hold above about 15 dB; this horn gives %.1f dB by "

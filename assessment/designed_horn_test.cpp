@@ -63,7 +63,8 @@ TEST(DesignedHorn, ChecksOfTheDesignsAsTheDialogueMakesThem) {
     } rows[] = {
         {"pyramidal 20 dB", Kind::pyramidal, 10, 20, 16, {}},
         {"pyramidal 25 dB", Kind::pyramidal, 10, 25, 16, {}},
-        {"pyramidal 12 dB: the formulas fail", Kind::pyramidal, 10, 12, 16, {"gain_differs_from_required"}},
+        {"pyramidal 12 dB: 11.2 dB, within a dB", Kind::pyramidal, 10, 12, 16, {}},
+        {"pyramidal 10 dB: the formulas fail", Kind::pyramidal, 10, 10, 16, {"gain_differs_from_required"}},
         {"pyramidal 5 dB: no horn", Kind::pyramidal, 10, 5, 16, {"no_real_horn"}},
         {"E-plane 17 dB", Kind::e_sectoral, 10, 17, 16, {}},
         {"H-plane 12 dB", Kind::h_sectoral, 10, 12, 16, {}},
@@ -103,5 +104,5 @@ TEST(DesignedHorn, DimensionsAreTheDesignsFigures) {
     EXPECT_EQ(d.mouth_b_m, horn.aperture_b_m);
     EXPECT_EQ(d.waveguide_a_m, guide.wg_a_m);
     EXPECT_EQ(d.axial_length_m, horn.axial_length_m);
-    EXPECT_NEAR(analysed(Kind::pyramidal, input, guide).directivity_db, 19.81, 0.01);
+    EXPECT_NEAR(analysed(Kind::pyramidal, input, guide).directivity_db, 19.98, 0.01);
 }

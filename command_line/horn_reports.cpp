@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "analysis/analysis_uncertainty.h"
 #include "analysis/physical_constants.h"
 #include "assessment/designed_horn.h"
 #include "command_line/command_values.h"
@@ -94,6 +95,8 @@ ReportSection analysis_section(const HornAnalysis& analysis, HornKind kind, Meta
     std::vector<Figure>& f = section.figures;
     f.push_back(level("directivity", "Directivity", when(analysis.directivity_db)));
     f.push_back(level("gain", "Gain with the walls' loss", when(analysis.gain_db)));
+    f.push_back(level("directivity_uncertainty", "Uncertainty against full-wave runs",
+                      when(analysis.directivity_uncertainty_db), 1));
     f.push_back(level("wall_loss", "Wall loss", when(analysis.loss.conductor_db), 3));
     f.push_back(ratio("aperture_efficiency", "Aperture efficiency", when(analysis.aperture_efficiency)));
     f.push_back(angle("beamwidth_e_3db", "E-plane 3 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_3db_deg) : std::nullopt, 2));
@@ -180,6 +183,17 @@ DesignedHorn design_horn(HornKind kind, long double frequency_ghz, long double g
     }
     horn.analysis = analyse_designed_horn(horn.dimensions, record.input, horn.guide, metal);
     return horn;
+}
+
+// The note of a horn that the analysis is not held to within its bound.
+void note_uncertainty(const HornAnalysis& analysis, FigureReport& report) {
+    if (!analysis.horn_exists || analysis.directivity_uncertainty_db <= validated_directivity_db) return;
+    char note[300];
+    std::snprintf(note, sizeof note,
+                  "Full-wave runs of horns like this one differ from aperture theory by up to %.1f dB in directivity "
+                  "and more in the -10 dB widths: run vantorix verify for this horn's figures.",
+                  analysis.directivity_uncertainty_db);
+    report.notes.push_back(note);
 }
 
 // The note of a horn too wide for its cuts to be integrated.
@@ -276,6 +290,7 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
     report.sections.push_back(geometry_section(horn.dimensions, horn.analysis));
     report.sections.push_back(analysis_section(horn.analysis, horn.kind, horn.metal));
     note_cuts_not_integrated(horn.dimensions, horn.analysis, report);
+    note_uncertainty(horn.analysis, report);
     report.checks = horn.analysis.checks;
     return report;
 }
@@ -339,6 +354,7 @@ FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions
         report.notes.push_back(note);
     }
     note_cuts_not_integrated(dimensions, analysis, report);
+    note_uncertainty(analysis, report);
     report.checks = analysis.checks;
     return report;
 }

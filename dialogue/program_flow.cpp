@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/aperture_directivity.h"
+#include "analysis/horn_directivity.h"
 #include "assessment/designed_horn.h"
 
 #include "design/conical.h"
@@ -64,7 +64,7 @@ Assessment assess_design(const HornDimensions& horn, const HornInput& input, con
         return assessment;
     }
     std::optional<double> directivity_db;
-    if (finite && horn_exists(horn)) directivity_db = 10 * std::log10(aperture_directivity(horn));
+    if (finite && horn_exists(horn)) directivity_db = 10 * std::log10(horn_directivity(horn));
     assessment.analysis.checks = check_horn(horn, designed_horn_limits(input, guide), directivity_db);
     if (whole) assessment.block = aperture_theory_lines(assessment.analysis, guide ? guide->wg_number : 0);
     return assessment;

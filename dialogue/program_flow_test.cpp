@@ -328,9 +328,11 @@ TEST(ProgramFlow, WarningsOfEachDesignStandBetweenReportAndListing) {
     const char* pyramidal_beam = "  H-PLANE = ";
     const char* conical_beam = "   H - plane = ";
     const Case cases[] = {
-        // The optimum-horn formulas fail below about 15 dB (9.0 dB for 12).
-        {"pyramidal 12 dB", "O10\r12\rP\r\x1b", pyramidal_beam, corners,
+        // The optimum-horn formulas fail for the shortest horns (7.5 dB for
+        // 10); the 12 dB horn gives 11.2 dB (12.05 dB full-wave): no warning.
+        {"pyramidal 10 dB", "O10\r10\rP\r\x1b", pyramidal_beam, corners,
          {"Warning: The optimum-horn formulas hold above about 15 dB; this horn gives"}},
+        {"pyramidal 12 dB", "O10\r12\rP\r\x1b", pyramidal_beam, corners, {}},
         {"pyramidal 15 dB", "O10\r15\rP\r\x1b", pyramidal_beam, corners, {}},
         {"pyramidal 20 dB", "O10\r20\rP\r\x1b", pyramidal_beam, corners, {}},
         {"pyramidal 25 dB", "O10\r25\rP\r\x1b", pyramidal_beam, corners, {}},
@@ -351,9 +353,9 @@ TEST(ProgramFlow, WarningsOfEachDesignStandBetweenReportAndListing) {
         {"H-plane 20 dB", "S10\r20\rH\r\x1b", "          Calculated gain ", corners, {}},
         {"conical 20 dB", "O10\r20\rC\x1b", conical_beam, cutting, {}},
         {"conical 30 dB", "O10\r30\rC\x1b", conical_beam, cutting, {}},
-        // The cone gives 14.0 dB for 15 dB, 6.1 dB for 12 dB; none exists at 8 dB.
-        {"conical 15 dB", "O10\r15\rC\x1b", conical_beam, cutting,
-         {"Warning: The optimum-horn formulas hold above about 15 dB; this horn gives"}},
+        // The cone gives 14.7 dB for 15 dB, 10.9 dB for 12 dB, within its
+        // uncertainty; none exists at 8 dB.
+        {"conical 15 dB", "O10\r15\rC\x1b", conical_beam, cutting, {}},
         {"conical 8 dB", "O10\r8\rC\x1b", conical_beam, cutting,
          {"Warning: No cone can be built: its slant length from apex to rim is not longer"}},
     };
@@ -382,7 +384,7 @@ TEST(ProgramFlow, WarningsOfEachDesignStandBetweenReportAndListing) {
 // A failed check's warning is red, its continuation too, and the listing
 // after it is in its own colours again.
 TEST(ProgramFlow, WarningsAreRed) {
-    const FlowRun run = run_flow("O10\r12\rP\r\x1b");
+    const FlowRun run = run_flow("O10\r10\rP\r\x1b");
     int first = 0;
     for (int row = 1; row <= screen_rows(run.console) && first == 0; ++row)
         if (screen_char(run.console, row, 1) == 'W') first = row;
@@ -403,8 +405,8 @@ TEST(ProgramFlow, AnalysisAddsTheBlockTheWindowAndItsFiles) {
         const char* listing;
         std::size_t block_lines;  // the empty line, the title and the figures; the cone has no waveguide
     } cases[] = {
-        {"pyramidal-10GHz-20dB-WG16", "O10\r20\rP\r\x1b", "   Half - Cutting Coordinates", 9},
-        {"conical-10GHz-20dB", "O10\r20\rC\x1b", "Metal segment angle ", 8},
+        {"pyramidal-10GHz-20dB-WG16", "O10\r20\rP\r\x1b", "   Half - Cutting Coordinates", 10},
+        {"conical-10GHz-20dB", "O10\r20\rC\x1b", "Metal segment angle ", 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -451,7 +453,7 @@ TEST(ProgramFlow, AnalysisOnlyAddsLines) {
     const std::size_t block = find_block(analysed.lines, {"", "Aperture theory"});
     ASSERT_LT(block, analysed.lines.size());
     std::vector<std::string> without = analysed.lines;
-    without.erase(without.begin() + long(block), without.begin() + long(block) + 9);
+    without.erase(without.begin() + long(block), without.begin() + long(block) + 10);
     EXPECT_EQ(without, plain.lines);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "analysis/analysis_uncertainty.h"
 #include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "text/format_mask.h"
@@ -229,6 +230,8 @@ std::vector<std::string> aperture_theory_lines(const HornAnalysis& analysis, int
                             100 * analysis.aperture_efficiency));
     lines.push_back(printed("  %-24s%.2f dBi   (wall loss %.3f dB)", "Gain with copper walls", analysis.gain_db,
                             analysis.loss.conductor_db));
+    lines.push_back(printed("  %-24s\xb1%.1f dB against full-wave runs%s", "Uncertainty", analysis.directivity_uncertainty_db,
+                            analysis.directivity_uncertainty_db > validated_directivity_db ? "; run vantorix verify" : ""));
     lines.push_back(plane_line("-3 dB beamwidth", degrees_or_none(analysis.e_plane.beamwidth_3db_deg),
                                degrees_or_none(analysis.h_plane.beamwidth_3db_deg)));
     lines.push_back(plane_line("-10 dB beamwidth", degrees_or_none(analysis.e_plane.beamwidth_10db_deg),

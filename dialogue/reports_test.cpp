@@ -221,21 +221,23 @@ TEST(HornWarnings, RedWrappedAndSpaced) {
     EXPECT_EQ(none.lines, std::vector<std::string>{""});
 }
 
-// The 10 GHz, 20 dB pyramidal horn in WG16: 19.8 dB by aperture theory,
+// The 10 GHz, 20 dB pyramidal horn in WG16: 20.0 dB by aperture theory,
+// held within 0.3 dB by full-wave runs,
 // WG16's TE10 cut-off c / 2a = 6.56 GHz and its guide wavelength
 // lambda / sqrt(1 - (fc/f)^2) = 39.7 mm.
 TEST(ApertureTheoryLines, TwentyDecibelPyramidalHorn) {
     const HornAnalysis analysis = analyse_designed_horn(
         designed_horn_dimensions(horn_input(10, 20), wg16(), pyramidal_20_db), horn_input(10, 20), wg16());
     const std::vector<std::string> lines = aperture_theory_lines(analysis, 16);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "Aperture theory");
-    EXPECT_TRUE(lines[1].starts_with("  Directivity             19.81 dBi   (aperture efficiency ")) << lines[1];
-    EXPECT_TRUE(lines[2].starts_with("  Gain with copper walls  19.8")) << lines[2];
-    EXPECT_TRUE(lines[3].starts_with("  -3 dB beamwidth         E 15.")) << lines[3];
-    EXPECT_TRUE(lines[4].starts_with("  -10 dB beamwidth        E ")) << lines[4];
-    EXPECT_TRUE(lines[6].ends_with(" mm behind the mouth")) << lines[6];
-    EXPECT_EQ(lines[7], "  Waveguide WG16          TE10 cut-off 6.56 GHz, guide wavelength 39.7 mm");
+    EXPECT_TRUE(lines[1].starts_with("  Directivity             19.98 dBi   (aperture efficiency ")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("  Gain with copper walls  19.9")) << lines[2];
+    EXPECT_EQ(lines[3], "  Uncertainty             \xb1" "0.3 dB against full-wave runs");
+    EXPECT_TRUE(lines[4].starts_with("  -3 dB beamwidth         E 15.")) << lines[4];
+    EXPECT_TRUE(lines[5].starts_with("  -10 dB beamwidth        E ")) << lines[5];
+    EXPECT_TRUE(lines[7].ends_with(" mm behind the mouth")) << lines[7];
+    EXPECT_EQ(lines[8], "  Waveguide WG16          TE10 cut-off 6.56 GHz, guide wavelength 39.7 mm");
     for (const std::string& line : lines) EXPECT_LE(line.size(), report_width) << line;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -172,8 +173,11 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
         run->failure = failure;
         return;
     }
+    // The solver is bound by memory bandwidth: past four threads it slows
+    // down (a 550,000-cell model: 9.0 s on 2 threads, 8.7 s on 4, 12.7 s on
+    // 8, 20.8 s on 15, on a machine of 2 cores that shows 15).
     const unsigned threads = job.threads > 0 ? static_cast<unsigned>(job.threads)
-                                             : std::max(1u, std::thread::hardware_concurrency());
+                                             : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     const ChildOutput solver = run_child(
         job, {job.openems.string(), "horn.xml", "--engine=multithreaded", "--numThreads=" + std::to_string(threads)},
         "openEMS", job.model.end_energy_db);

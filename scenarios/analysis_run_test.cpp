@@ -54,7 +54,7 @@ bool overlap(const ListedWindow& a, const ListedWindow& b) {
 
 }  // namespace
 
-// 10 GHz, 12 dB: the optimum-horn formulas give a horn of 9.0 dB. The
+// 10 GHz, 10 dB: the optimum-horn formulas give a 2 mm long horn of 7.5 dB. The
 // warning stands on the screen in red (console colour 4, SGR 31) between the
 // report's beamwidths and the template's listing, wrapped within 80 columns.
 TEST(AnalysisRun, AFailedCheckShowsInRedInTheTerminal) {
@@ -62,7 +62,7 @@ TEST(AnalysisRun, AFailedCheckShowsInRedInTheTerminal) {
     TmuxSession tmux;
     ASSERT_TRUE(start_tmux_session(tmux, session_name("red"), 80, 80, run_script(work, "", work.file("status"))));
     ASSERT_TRUE(wait_for_screen(tmux, "O/S"));
-    press_keys(tmux, {"O", "1", "0", "Enter", "1", "2", "Enter", "P", "Enter"});
+    press_keys(tmux, {"O", "1", "0", "Enter", "1", "0", "Enter", "P", "Enter"});
     ASSERT_TRUE(wait_for_screen(tmux, "[esc] to end")) << capture_screen(tmux);
 
     const std::vector<std::string> plain = lines_of(capture_screen(tmux));

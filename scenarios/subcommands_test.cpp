@@ -283,9 +283,11 @@ TEST(Subcommands, AMouthTooWideForItsCutsIsSaidSo) {
         SCOPED_TRACE(kind);
         const ProgramRun huge = run({"design", kind, "-f", "10", "-g", "80", "--format", "json"});
         const Json figures = Json::parse(huge.out);
-        ASSERT_EQ(figures["notes"].size(), 1u) << huge.out;
+        // The first note; the second says the kind's directivity is uncertain.
+        ASSERT_EQ(figures["notes"].size(), 2u) << huge.out;
         EXPECT_NE(figures["notes"][0].get<std::string>().find("its far-field cuts are not integrated"),
                   std::string::npos);
+        EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
         EXPECT_TRUE(figures["beamwidth_e_3db_deg"].is_null());
         EXPECT_GT(figures["directivity_db"].get<double>(), 70);
     }

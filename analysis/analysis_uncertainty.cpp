@@ -1,0 +1,18 @@
+#include "analysis/analysis_uncertainty.h"
+
+#include <algorithm>
+
+double directivity_uncertainty_db(const HornDimensions& horn) {
+    switch (horn.kind) {
+        case HornKind::pyramidal: {
+            const HornGeometry g = horn_geometry(horn);
+            const double widest = std::max(g.flare_half_angle_e_deg, g.flare_half_angle_h_deg);
+            if (widest <= validated_flare_half_angle_deg) return validated_directivity_db;
+            return widest <= 55 ? 1.0 : 1.5;
+        }
+        case HornKind::e_sectoral: return 1.0;
+        case HornKind::h_sectoral: return 1.2;
+        case HornKind::conical: return 1.0;
+    }
+    return 1.5;
+}
