@@ -57,9 +57,12 @@ double both_sides(double theta) {
 
 double rectangular(const HornDimensions& horn, int panel_factor, bool integrate) {
     const double lambda = wavelength_m(horn), k = 2 * pi / lambda;
-    const auto e = line_source_samples(LineTaper::uniform, horn.mouth_b_m, horn.apex_to_mouth_e_m, lambda, k,
+    // The samples cover the transforms out to k when the sphere is
+    // integrated, the axis alone otherwise.
+    const double beta_max = integrate ? k : 0.0;
+    const auto e = line_source_samples(LineTaper::uniform, horn.mouth_b_m, horn.apex_to_mouth_e_m, lambda, beta_max,
                                        panel_factor, MouthPhase::exact);
-    const auto h = line_source_samples(LineTaper::cosine, horn.mouth_a_m, horn.apex_to_mouth_h_m, lambda, k,
+    const auto h = line_source_samples(LineTaper::cosine, horn.mouth_a_m, horn.apex_to_mouth_h_m, lambda, beta_max,
                                        panel_factor, MouthPhase::exact);
     const double on_axis = std::norm(line_source_integral(h, 0.0)) * std::norm(line_source_integral(e, 0.0));
     const double a = horn.mouth_a_m / lambda, b = horn.mouth_b_m / lambda;
@@ -81,8 +84,8 @@ double rectangular(const HornDimensions& horn, int panel_factor, bool integrate)
 
 double conical(const HornDimensions& horn, int panel_factor, bool integrate) {
     const double lambda = wavelength_m(horn), k = 2 * pi / lambda;
-    const Te11Samples samples = te11_samples(horn.mouth_diameter_m, horn.cone_apex_to_mouth_m, lambda, k,
-                                             panel_factor, MouthPhase::exact);
+    const Te11Samples samples = te11_samples(horn.mouth_diameter_m, horn.cone_apex_to_mouth_m, lambda,
+                                             integrate ? k : 0.0, panel_factor, MouthPhase::exact);
     std::complex<double> axis = 0;
     double mouth_power = 0;
     for (std::size_t i = 0; i < samples.rho_m.size(); ++i) {
