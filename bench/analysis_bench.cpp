@@ -3,6 +3,7 @@
 // degrees, beamwidths, side lobes and phase centres; and its parts.
 #include "analysis/aperture_directivity.h"
 #include "analysis/horn_analysis.h"
+#include "analysis/horn_directivity.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,12 @@ void directivity_only(benchmark::State& state, HornDimensions (*horn)()) {
 
 }  // namespace
 
+// The analysis's directivity: the exact mouth phase and the power over the sphere.
+void radiated_directivity(benchmark::State& state, HornDimensions (*horn)()) {
+    const HornDimensions dimensions = horn();
+    for (auto _ : state) benchmark::DoNotOptimize(horn_directivity(dimensions));
+}
+
 BENCHMARK_CAPTURE(whole_analysis, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(whole_analysis, pyramidal_30db, pyramidal_30db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(whole_analysis, e_sectoral_17db, e_sectoral_17db)->Unit(benchmark::kMillisecond);
@@ -59,5 +66,9 @@ BENCHMARK_CAPTURE(cuts_only, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(cuts_only, conical_20db, conical_20db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(directivity_only, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(directivity_only, conical_20db, conical_20db)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(radiated_directivity, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(radiated_directivity, h_sectoral_12db, h_sectoral_12db)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(radiated_directivity, conical_20db, conical_20db)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

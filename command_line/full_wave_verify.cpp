@@ -273,7 +273,8 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     std::vector<double> frequencies;
     for (long double g : request.band_ghz) frequencies.push_back(static_cast<double>(g) * 1e9);
     if (frequencies.empty()) frequencies.push_back(job.model.frequency_hz);
-    for (const PortPoint& p : port_response(run, job.model, frequencies)) {
+    outcome.band = port_response(run, job.model, frequencies);
+    for (const PortPoint& p : outcome.band) {
         outcome.band_rows.push_back({
             {"frequency", "Frequency", Quantity::frequency_ghz, p.frequency_hz / 1e9, 3, {}},
             level_figure("s11", "S11", p.s11_db, 1),

@@ -36,6 +36,7 @@ struct VerifyOutcome {
     std::string failure;      // the one line on standard error
     FigureReport report;
     std::vector<std::vector<Figure>> band_rows;  // the port at each reported frequency
+    std::vector<PortPoint> band;
     FullWaveFigures figures;
 };
 

@@ -138,6 +138,9 @@ const char verify_help[] =
     "  -s, --save DIR         keep the model and the run's files in DIR (new or\n"
     "                         empty); without it they go to a temporary folder\n"
     "                         that is removed\n"
+    "  -p, --plot FILE        also draw both cuts of the run and of aperture\n"
+    "                         theory, and S11 over the band, as FILE.svg or\n"
+    "                         FILE.png\n"
     "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
     "      --format text|json|csv\n"
     "                         a readable report (the default); one JSON object\n"
@@ -152,4 +155,5 @@ const char verify_help[] =
     "\n"
     "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
     "command line or without openEMS (one line on standard error); 3 when the\n"
-    "run failed; 130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP.\n";
+    "run failed or the plot could not be written; 130, 143 or 129 when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP.\n";

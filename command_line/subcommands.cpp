@@ -25,6 +25,7 @@
 #include "documents/saved_drawings.h"
 #include "drawing/run_drawings.h"
 #include "drawing/sweep_plot.h"
+#include "drawing/verify_plot.h"
 #include "surface/drawing_surface.h"
 #include "waveguide/waveguide_names.h"
 
@@ -99,7 +100,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     };
     // The options each subcommand takes; the others are refused by name.
     const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h",
-                                         ":f:g:w:u:m:d:t:l:s:h"};
+                                         ":f:g:w:u:m:d:t:l:s:p:h"};
     auto taken = [&](int code) {
         switch (options.subcommand) {
             case Subcommand::design:
@@ -111,7 +112,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 return std::strchr("fgwumdtlph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step;
             case Subcommand::verify:
-                return std::strchr("fgwumdtlsh", code) || code == option_format || code == option_metal ||
+                return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step || code == option_mesh;
         }
         return false;
@@ -616,7 +617,32 @@ int run_verify(const Options& options) {
             break;
         }
     }
-    return write_output(text) ? 0 : 1;
+    if (!write_output(text)) return 1;
+    if (!options.plot) return 0;
+    VerifyPlot plot;
+    plot.title = request.title + ": full-wave and aperture theory";
+    auto curve_of = [](const FarFieldCut& cut) {
+        PatternCurve curve;
+        for (std::size_t i = 0; i < cut.level_db.size(); ++i) {
+            curve.angle_deg.push_back(static_cast<double>(i) * cut.step_deg);
+            curve.level_db.push_back(cut.level_db[i]);
+        }
+        return curve;
+    };
+    plot.full_wave_e = curve_of(outcome.figures.e_cut);
+    plot.full_wave_h = curve_of(outcome.figures.h_cut);
+    if (request.analysis.cuts_integrated) {
+        plot.aperture_e = curve_of(request.analysis.cuts.e_plane);
+        plot.aperture_h = curve_of(request.analysis.cuts.h_plane);
+    }
+    for (const PortPoint& p : outcome.band) {
+        plot.frequency_ghz.push_back(p.frequency_hz / 1e9);
+        plot.s11_db.push_back(p.s11_db);
+    }
+    const std::string failure = write_verify_plot(plot, *options.plot);
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "vantorix verify: the plot %s could not be written: %s\n", options.plot->c_str(), failure.c_str());
+    return save_failure_status;
 }
 
 }  // namespace

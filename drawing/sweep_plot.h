@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/plot_canvas.h"
+
 struct SweepPlot {
     std::string title;                    // the line above the plot
     std::vector<double> frequency_ghz;    // ascending
@@ -27,12 +29,3 @@ inline constexpr int sweep_plot_height = 560;
 // The plot as FILE.svg or FILE.png (by the name's ending, in any case);
 // returns why it could not be written, empty when it was.
 std::string write_sweep_plot(const SweepPlot& plot, const std::filesystem::path& path);
-
-// Round steps for an axis: the first tick, the step and the last tick that
-// cover low to high with about `ticks` intervals (1, 2 or 5 times a power of ten).
-struct AxisTicks {
-    double first = 0;
-    double step = 1;
-    double last = 1;
-};
-AxisTicks axis_ticks(double low, double high, int ticks);
