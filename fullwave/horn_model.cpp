@@ -30,13 +30,13 @@ double nearest(const std::vector<double>& lines, double v) {
 }
 
 // The lines of one transverse direction: fine cells over the feed's half
-// side, the air's cells out to the mouth and the margin, then the
+// side, `across` out to the mouth, the air's through the margin, then the
 // absorbing layer's cells.
-std::vector<double> transverse_lines(double feed_half, double mouth_half, double margin, double fine, double air,
-                                     int absorbing) {
+std::vector<double> transverse_lines(double feed_half, double mouth_half, double margin, double fine, double across,
+                                     double air, int absorbing) {
     std::vector<double> lines{0};
     fill(lines, 0, feed_half, fine);
-    fill(lines, feed_half, mouth_half, air);
+    fill(lines, feed_half, mouth_half, across);
     fill(lines, lines.back(), mouth_half + margin, air);
     for (int i = 0; i < absorbing; ++i) lines.push_back(lines.back() + air);
     return lines;
@@ -120,8 +120,12 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     m.port.measure_z_mm = -0.25 * guide_wavelength;
 
     // The mesh.
-    m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, air, pml);
-    m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, air, pml);
+    // The cone's circle is staircased in x and y all the way to its mouth:
+    // the fine cells there too (with the air's, its directivity rose by a
+    // third of a dB one mesh step finer).
+    const double across = cone ? fine : air;
+    m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, across, air, pml);
+    m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, across, air, pml);
     std::vector<double>& z = m.lines_mm[2];
     const double z_back = m.port.short_z_mm - margin;
     z.push_back(z_back);
@@ -152,7 +156,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     if (cone) {
         // The cone's wall and its throat guide, a little over a cell thick,
         // and the back short.
-        const double t = 1.5 * std::max(fine, air);
+        const double t = 1.5 * fine;
         const double r0 = feed_x, r1 = mouth_x, zs = m.port.short_z_mm;
         m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
         m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});
