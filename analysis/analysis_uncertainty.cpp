@@ -7,7 +7,10 @@ double directivity_uncertainty_db(const HornDimensions& horn) {
         case HornKind::pyramidal: {
             const HornGeometry g = horn_geometry(horn);
             const double widest = std::max(g.flare_half_angle_e_deg, g.flare_half_angle_h_deg);
-            if (widest <= validated_flare_half_angle_deg) return validated_directivity_db;
+            const double mouth = std::max(horn.mouth_a_m, horn.mouth_b_m) / wavelength_m(horn);
+            if (widest <= validated_flare_half_angle_deg && mouth >= validated_mouth_wavelengths)
+                return validated_directivity_db;
+            if (widest <= validated_flare_half_angle_deg) return 1.0;
             return widest <= 55 ? 1.0 : 1.5;
         }
         case HornKind::e_sectoral: return 1.0;

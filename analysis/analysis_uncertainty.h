@@ -21,8 +21,11 @@
 #include "analysis/horn_dimensions.h"
 
 // The flare half-angle up to which the rectangular analysis holds within
-// 0.3 dB.
+// 0.3 dB, and the smallest mouth (its wider side, in wavelengths) the grid
+// holds it to there (the 15 dB pyramid's 2.6 wavelengths); a smaller mouth,
+// such as a dish feed's, is not validated.
 inline constexpr double validated_flare_half_angle_deg = 36;
+inline constexpr double validated_mouth_wavelengths = 2.5;
 // The directivity's bound the analysis is held to.
 inline constexpr double validated_directivity_db = 0.3;
 

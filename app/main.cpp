@@ -29,6 +29,7 @@ constexpr int usage_status = 2;
 const char usage_text[] =
     "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
     "       vantorix design|analyse|sweep|verify KIND [OPTION]...  (each with --help)\n"
+    "       vantorix feed --frequency GHZ --dish-diameter D --focal-length F [OPTION]...\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"

@@ -6,3 +6,4 @@ extern const char design_help[];
 extern const char analyse_help[];
 extern const char sweep_help[];
 extern const char verify_help[];
+extern const char feed_help[];

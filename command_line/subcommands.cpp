@@ -17,6 +17,7 @@
 #include "analysis/aperture_fields.h"
 #include "analysis/physical_constants.h"
 #include "command_line/command_values.h"
+#include "command_line/feed_command.h"
 #include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
 #include "command_line/subcommand_help.h"
@@ -32,7 +33,7 @@
 namespace {
 
 enum class Format { text, json, csv };
-enum class Subcommand { design, analyse, sweep, verify };
+enum class Subcommand { design, analyse, sweep, verify, feed };
 
 // Everything the three subcommands take; each reads what it needs.
 struct Options {
@@ -46,6 +47,7 @@ struct Options {
     std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
     std::optional<std::string> save, plot, tabs, sheet;
     MeshLevel mesh = MeshLevel::normal;
+    std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
     Paper paper = Paper::a4;
 };
 
@@ -55,6 +57,7 @@ const char* subcommand_name(Subcommand subcommand) {
         case Subcommand::analyse: return "analyse";
         case Subcommand::sweep: return "sweep";
         case Subcommand::verify: return "verify";
+        case Subcommand::feed: return "feed";
     }
     return "";
 }
@@ -81,6 +84,10 @@ enum {
     option_tabs,
     option_sheet,
     option_mesh,
+    option_dish,
+    option_focal_length,
+    option_f_over_d,
+    option_kind,
 };
 
 // The command line into options; a usage error's line when it is wrong.
@@ -96,11 +103,15 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"step", required_argument, nullptr, option_step}, {"plot", required_argument, nullptr, 'p'},
         {"tabs", required_argument, nullptr, option_tabs}, {"sheet", required_argument, nullptr, option_sheet},
         {"mesh", required_argument, nullptr, option_mesh},
+        {"dish-diameter", required_argument, nullptr, option_dish},
+        {"focal-length", required_argument, nullptr, option_focal_length},
+        {"f-over-d", required_argument, nullptr, option_f_over_d},
+        {"kind", required_argument, nullptr, option_kind},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
     const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h",
-                                         ":f:g:w:u:m:d:t:l:s:p:h"};
+                                         ":f:g:w:u:m:d:t:l:s:p:h", ":f:w:u:s:h"};
     auto taken = [&](int code) {
         switch (options.subcommand) {
             case Subcommand::design:
@@ -114,6 +125,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case Subcommand::verify:
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step || code == option_mesh;
+            case Subcommand::feed:
+                return std::strchr("fwush", code) || code == option_format || code == option_metal ||
+                       code == option_paper || code == option_tabs || code == option_sheet || code == option_dish ||
+                       code == option_focal_length || code == option_f_over_d || code == option_kind;
         }
         return false;
     };
@@ -172,6 +187,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else if (strcasecmp(value.c_str(), "fine") == 0) options.mesh = MeshLevel::fine;
                 else return UsageError{prefix(options) + quoted_value("--mesh", value) + ": is not coarse, normal or fine"};
                 break;
+            case option_dish: options.dish = value; break;
+            case option_focal_length: options.focal_length = value; break;
+            case option_f_over_d: options.f_over_d = value; break;
+            case option_kind: options.feed_kind = value; break;
             case option_tabs: options.tabs = value; break;
             case option_sheet: options.sheet = value; break;
             case 'm': options.mouth = value; break;
@@ -189,6 +208,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         }
     }
     if (options.help) return std::nullopt;
+    if (options.subcommand == Subcommand::feed) {
+        if (optind < argc) return UsageError{prefix(options) + "unexpected argument '" + argv[optind] + "' (the horn's kind is --kind)"};
+        return std::nullopt;
+    }
     if (optind >= argc)
         return UsageError{prefix(options) + "the horn's kind is missing (pyramidal, conical, e-sectoral or h-sectoral)"};
     options.kind = read_horn_kind(argv[optind]);
@@ -645,11 +668,96 @@ int run_verify(const Options& options) {
     return save_failure_status;
 }
 
+// ---- feed -------------------------------------------------------------------
+
+int run_feed(const Options& options) {
+    FeedCommand command;
+    command.metal = options.metal;
+    WorkshopSettings workshop;
+    std::optional<UsageError> error = read_workshop_settings(options, workshop);
+    if (!error && !options.frequency) error = missing(options, "--frequency", "the frequency in GHz");
+    if (!error) error = take(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), command.frequency_ghz);
+    if (!error && !options.dish)
+        error = missing(options, "--dish-diameter", "the dish's diameter, or an offset dish's rim LONGxWIDE");
+    if (!error && options.feed_kind) {
+        if (strcasecmp(options.feed_kind->c_str(), "conical") == 0) command.kind = FeedKind::conical;
+        else if (strcasecmp(options.feed_kind->c_str(), "pyramidal") == 0) command.kind = FeedKind::pyramidal;
+        else if (strcasecmp(options.feed_kind->c_str(), "auto") == 0) command.kind = FeedKind::automatic;
+        else error = UsageError{prefix(options) + quoted_value("--kind", *options.feed_kind) + ": is not conical, pyramidal or auto"};
+    }
+    bool offset = false;
+    long double diameter = 0, rim_length = 0, rim_width = 0, focal = 0;
+    if (!error) {
+        offset = options.dish->find_first_of("xX*") != std::string::npos;
+        if (offset) {
+            LengthPair rim;
+            error = take(options, "--dish-diameter", options.dish, read_length_pair_m(*options.dish, options.unit), rim);
+            rim_length = rim.first_m;
+            rim_width = rim.second_m;
+        } else {
+            error = take(options, "--dish-diameter", options.dish, read_length_m(*options.dish, options.unit), diameter);
+        }
+    }
+    if (!error && options.focal_length && options.f_over_d)
+        error = refused(options, "--f-over-d", "give the focal length or f/D, not both");
+    if (!error && !options.focal_length && !options.f_over_d)
+        error = missing(options, "--focal-length", "the dish's focal length (or --f-over-d for a prime-focus dish)");
+    if (!error && options.focal_length)
+        error = take(options, "--focal-length", options.focal_length, read_length_m(*options.focal_length, options.unit), focal);
+    if (!error && options.f_over_d) {
+        if (offset) error = refused(options, "--f-over-d", "an offset dish is given by its focal length");
+        else if (const std::optional<long double> r = read_decimal(*options.f_over_d); r && *r > 0 && *r < 100)
+            focal = *r * diameter;
+        else error = UsageError{prefix(options) + quoted_value("--f-over-d", *options.f_over_d) + ": needs a ratio above 0"};
+    }
+    if (!error) {
+        command.dish = offset ? offset_dish(static_cast<double>(rim_length), static_cast<double>(rim_width), static_cast<double>(focal))
+                              : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
+        if (!command.dish.failure.empty()) error = refused(options, "--dish-diameter", command.dish.failure.c_str());
+    }
+    if (!error && command.kind != FeedKind::conical) {
+        if (options.waveguide) {
+            error = take(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), command.guide);
+        } else {
+            HornInput input;
+            apply_frequency_ghz(input, command.frequency_ghz);
+            const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
+            if (!row) error = UsageError{prefix(options) + quoted_value("--frequency", *options.frequency) +
+                                         ": no waveguide of the table has it in its band; name one with --waveguide"};
+            else command.guide = feed_waveguide(*row);
+        }
+        if (!error && !(speed_of_light_m_per_s / (2 * static_cast<double>(command.guide.wg_a_m)) <
+                        static_cast<double>(command.frequency_ghz) * 1e9))
+            error = refused(options, "--waveguide", "the waveguide is below cut-off at the frequency");
+    } else if (!error && options.waveguide) {
+        error = refused(options, "--waveguide", "a conical feed grows from its own circular throat");
+    }
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->line.c_str());
+        return subcommand_usage_status;
+    }
+    const FeedOutcome outcome = design_feed(command);
+    if (!write_output(formatted(outcome.report, options))) return 1;
+    int status = report_status(outcome.report);
+    if (options.save) {
+        SaveRequest request;
+        request.directory = *options.save;
+        request.paper = options.paper;
+        request.workshop = workshop;
+        std::vector<std::string> checks;
+        for (const HornCheck& check : outcome.report.checks) checks.push_back(check.message);
+        request.analysis_checks = checks;
+        status = std::max(status, save_feed_drawings(outcome, request));
+    }
+    return status;
+}
+
 }  // namespace
 
 bool is_subcommand(const char* word) {
     return std::strcmp(word, "design") == 0 || std::strcmp(word, "analyse") == 0 ||
-           std::strcmp(word, "analyze") == 0 || std::strcmp(word, "sweep") == 0 || std::strcmp(word, "verify") == 0;
+           std::strcmp(word, "analyze") == 0 || std::strcmp(word, "sweep") == 0 || std::strcmp(word, "verify") == 0 ||
+           std::strcmp(word, "feed") == 0;
 }
 
 int run_subcommand(int argc, char** argv) {
@@ -657,6 +765,7 @@ int run_subcommand(int argc, char** argv) {
     options.subcommand = std::strcmp(argv[0], "design") == 0   ? Subcommand::design
                          : std::strcmp(argv[0], "sweep") == 0  ? Subcommand::sweep
                          : std::strcmp(argv[0], "verify") == 0 ? Subcommand::verify
+                         : std::strcmp(argv[0], "feed") == 0   ? Subcommand::feed
                                                                : Subcommand::analyse;
     if (const std::optional<UsageError> error = parse_options(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", error->line.c_str());
@@ -666,6 +775,7 @@ int run_subcommand(int argc, char** argv) {
         const char* help = options.subcommand == Subcommand::design    ? design_help
                            : options.subcommand == Subcommand::analyse ? analyse_help
                            : options.subcommand == Subcommand::verify  ? verify_help
+                           : options.subcommand == Subcommand::feed    ? feed_help
                                                                        : sweep_help;
         return write_output(help) ? 0 : 1;
     }
@@ -674,6 +784,7 @@ int run_subcommand(int argc, char** argv) {
         case Subcommand::analyse: return run_analyse(options);
         case Subcommand::sweep: return run_sweep(options);
         case Subcommand::verify: return run_verify(options);
+        case Subcommand::feed: return run_feed(options);
     }
     return subcommand_usage_status;
 }

@@ -111,7 +111,7 @@ std::string saved_stem(const HornDesign& design, SavedTemplate shape) {
 
 void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
                        const DrawnWindows& windows, SaveRequest& request) {
-    const std::string stem = saved_stem(design, shape);
+    const std::string stem = request.stem_prefix + saved_stem(design, shape);
     const std::filesystem::path& dir = request.directory;
 
     // 1. The folder, made with its parents when missing.
@@ -126,6 +126,7 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
     TemplateSet set = shape == SavedTemplate::conical ? conical_templates(design, request.workshop)
                                                       : rectangular_templates(design, request.workshop);
     if (request.analysis_checks) add_analysis_checks(set.build_sheet, *request.analysis_checks);
+    set.build_sheet.insert(set.build_sheet.end(), request.build_sheet_notes.begin(), request.build_sheet_notes.end());
     for (std::size_t i = 0; i < std::size(saved_suffixes); ++i) {
         const std::filesystem::path file = dir / (stem + saved_suffixes[i]);
         std::string failure = folder_failure;

@@ -31,6 +31,11 @@ struct SaveRequest {
     // The analysis's failed checks of the design, one sentence each, for the
     // build sheet; empty when it passed them all, none when not analysed.
     std::optional<std::vector<std::string>> analysis_checks;
+    // Put before the stem of every file name ("feed-D600mm-F240mm-" for a
+    // dish feed, whose horn is no design of the dialogue's); empty for a design.
+    std::string stem_prefix;
+    // Lines the build sheet ends with (a dish feed's: where the focus lies).
+    std::vector<std::string> build_sheet_notes;
     // What became of the files, in the order they were written.
     std::vector<std::filesystem::path> written;
     std::vector<SaveFailure> failures;

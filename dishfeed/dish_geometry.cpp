@@ -1,0 +1,50 @@
+#include "dishfeed/dish_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+DishGeometry prime_focus_dish(double diameter_m, double focal_length_m) {
+    DishGeometry d;
+    d.aperture_diameter_m = diameter_m;
+    d.focal_length_m = focal_length_m;
+    if (!(diameter_m > 0 && focal_length_m > 0)) {
+        d.failure = "the dish needs a diameter and a focal length above zero";
+        return d;
+    }
+    d.edge_half_angle_rad = 2 * std::atan(diameter_m / (4 * focal_length_m));
+    return d;
+}
+
+DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_length_m) {
+    DishGeometry d;
+    d.offset = true;
+    d.aperture_diameter_m = rim_width_m;
+    d.focal_length_m = focal_length_m;
+    d.rim_length_m = rim_length_m;
+    if (!(rim_width_m > 0 && focal_length_m > 0)) {
+        d.failure = "the dish needs a rim and a focal length above zero";
+        return d;
+    }
+    if (!(rim_length_m > rim_width_m)) {
+        d.failure = "an offset dish's rim is longer along the offset than across (a round rim is a prime-focus dish)";
+        return d;
+    }
+    const double a = rim_width_m / 2, f = focal_length_m;
+    d.offset_m = 2 * f * std::sqrt(rim_length_m * rim_length_m - rim_width_m * rim_width_m) / rim_width_m;
+    if (d.offset_m - a < 0) {
+        d.failure = "the rim's lower edge would cross the parent's axis: the dish is not an offset dish of this focal length";
+        return d;
+    }
+    d.lower_edge_rad = 2 * std::atan((d.offset_m - a) / (2 * f));
+    d.upper_edge_rad = 2 * std::atan((d.offset_m + a) / (2 * f));
+    d.feed_tilt_rad = (d.upper_edge_rad + d.lower_edge_rad) / 2;
+    d.edge_half_angle_rad = (d.upper_edge_rad - d.lower_edge_rad) / 2;
+    return d;
+}
+
+double equivalent_f_over_d(double edge_half_angle_rad) { return 1 / (4 * std::tan(edge_half_angle_rad / 2)); }
+
+double dish_gain_db(const DishGeometry& dish, double aperture_efficiency, double wavelength_m) {
+    const double ratio = std::numbers::pi * dish.aperture_diameter_m / wavelength_m;
+    return 10 * std::log10(aperture_efficiency * ratio * ratio);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The dish as the feed sees it from the focus.
+//
+// A prime-focus paraboloid of diameter D and focal length F subtends the
+// half-angle theta_0 = 2 atan(D / (4 F)) at its focus.
+//
+// An offset dish is a piece of a paraboloid of focal length F (its parent)
+// whose rim projects onto a circle of diameter W (the rim's width across)
+// centred h off the parent's axis; along the offset plane the rim is longer,
+// L^2 = W^2 + (h W / (2 F))^2 (the depth between its lower and upper edges,
+// z = rho^2 / 4F), so h = 2 F sqrt(L^2 - W^2) / W. Seen from the focus its
+// lower and upper edges lie at theta_L = 2 atan((h - W/2) / 2F) and theta_U =
+// 2 atan((h + W/2) / 2F) from the parent's axis; the feed points along the
+// bisector, tilted (theta_U + theta_L) / 2, and the rim subtends (theta_U -
+// theta_L) / 2 about it. The offset dish is taken as its equivalent
+// paraboloid of that half-angle (Rudge and Adatia, "Offset-parabolic-
+// reflector antennas: a review", Proc. IEEE 66, 1978), with the feed out of
+// the beam: no blockage.
+
+#include <string>
+
+struct DishGeometry {
+    bool offset = false;
+    double aperture_diameter_m = 0;  // D, or the offset dish's projected W
+    double focal_length_m = 0;
+    double edge_half_angle_rad = 0;  // what the feed sees about its axis
+    double feed_tilt_rad = 0;        // offset: the feed's axis from the parent's
+    double lower_edge_rad = 0, upper_edge_rad = 0;  // offset: the rim's edges from the parent's axis
+    double offset_m = 0;             // offset: h, the projected aperture's centre off the parent's axis
+    double rim_length_m = 0;         // offset: L
+    std::string failure;             // why no dish: empty when it is one
+};
+
+DishGeometry prime_focus_dish(double diameter_m, double focal_length_m);
+DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_length_m);
+
+// The f/D of a prime-focus dish of the same edge half-angle: 1 / (4 tan(theta_0 / 2)).
+double equivalent_f_over_d(double edge_half_angle_rad);
+
+// 10 log10(eta (pi D / lambda)^2).
+double dish_gain_db(const DishGeometry& dish, double aperture_efficiency, double wavelength_m);

@@ -1,0 +1,42 @@
+#pragma once
+// The horn that feeds a dish best: the one whose patterns, by the analysis
+// (analysis/), give the dish the highest aperture efficiency
+// (dish_efficiency.h) with the focus at the best point on the horn's axis.
+// The mouth and the length are free, not those of the optimum-gain family:
+// a pyramidal horn's A, B and axial length on its waveguide, a cone's mouth
+// diameter and length on its throat guide (workshop/conical_throat.h).
+
+#include "analysis/horn_dimensions.h"
+#include "dishfeed/dish_efficiency.h"
+#include "dishfeed/dish_geometry.h"
+
+struct FeedEvaluation {
+    HornDimensions horn;
+    FeedPattern pattern;             // phase referred to the mouth's centre
+    DishEfficiency efficiency;       // with the focus at focus_behind_mouth_m
+    double phase_centre_e_m = 0;     // behind the mouth, fitted over the dish's half-angle
+    double phase_centre_h_m = 0;
+    double focus_behind_mouth_m = 0; // the compromise: where the focus gives the most
+    double blocked_half_angle_rad = 0;
+};
+
+// The feed's figures for the dish: 1 degree cuts from 0 to 180 degrees.
+FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish);
+
+struct FeedSearch {
+    HornKind kind = HornKind::conical;   // pyramidal or conical
+    double frequency_hz = 0;
+    double waveguide_a_m = 0, waveguide_b_m = 0;  // the pyramidal horn's feed
+    DishGeometry dish;
+};
+
+struct FeedResult {
+    FeedEvaluation best;
+    int evaluated = 0;  // the horns tried
+};
+
+// A coarse grid over the free dimensions, then a pattern search from its
+// best point, halving the steps to a thousandth of a wavelength, then the
+// shortest horn within 0.01 dB of the best (past a few wavelengths a flare
+// that has all but stopped opening gains nothing but length).
+FeedResult best_feed(const FeedSearch& search);

@@ -1,0 +1,115 @@
+// `vantorix feed` as a script runs it: the efficiencies and the dish's gain
+// agree with each other, a focal length and its f/D give one horn, the
+// offset dish is seen through its own angles, wrong command lines are
+// refused, and --save writes the horn's templates under the dish's name with
+// the focus on the build sheet.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "test_support/file_text.h"
+#include "test_support/program_run.h"
+#include "test_support/scratch_folder.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+CommandRun feed(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {VANTORIX_BINARY, "feed"});
+    return run_command(arguments);
+}
+
+TEST(DishFeed, APrimeFocusDishsEfficienciesAndGainAgree) {
+    const CommandRun run = feed({"--frequency", "10.368", "--dish-diameter", "600", "--f-over-d", "0.4", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    double product = 1;
+    for (const char* key : {"spillover_efficiency", "illumination_efficiency", "phase_efficiency",
+                            "cross_polar_efficiency", "blockage_efficiency"}) {
+        const double value = j[key].get<double>();
+        EXPECT_GT(value, 0.5) << key;
+        EXPECT_LE(value, 1.0 + 1e-12) << key;
+        product *= value;
+    }
+    const double eta = j["aperture_efficiency_of_dish"].get<double>();
+    EXPECT_NEAR(product, eta, 1e-9);
+    EXPECT_GT(eta, 0.6);
+    const double lambda = 299.792458 / 10.368;
+    EXPECT_NEAR(j["dish_gain_db"].get<double>(), 10 * std::log10(eta * std::pow(M_PI * 600 / lambda, 2)), 1e-6);
+    EXPECT_NEAR(j["edge_half_angle_deg"].get<double>(), 64.01, 0.01);
+    // The optimum's edge taper lies near the textbooks' -10 to -11 dB.
+    for (const char* key : {"edge_taper_e_db", "edge_taper_h_db"}) {
+        EXPECT_GT(j[key].get<double>(), -16) << key;
+        EXPECT_LT(j[key].get<double>(), -7) << key;
+    }
+    EXPECT_GT(j["focus_behind_mouth_mm"].get<double>(), -lambda);
+    EXPECT_LT(j["focus_behind_mouth_mm"].get<double>(), j["axial_length_mm"].get<double>() + lambda);
+
+    // The same dish by its focal length: the same horn.
+    const CommandRun by_focus = feed({"--frequency", "10.368", "--dish-diameter", "600", "--focal-length", "240",
+                                      "--format", "json"});
+    ASSERT_EQ(by_focus.status, 0) << by_focus.err;
+    EXPECT_EQ(Json::parse(by_focus.out)["aperture_efficiency_of_dish"], j["aperture_efficiency_of_dish"]);
+}
+
+TEST(DishFeed, AnOffsetDishIsSeenThroughItsOwnAngles) {
+    const CommandRun run = feed({"--frequency", "10.368", "--dish-diameter", "600x550", "--focal-length", "450",
+                                 "--kind", "conical", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    EXPECT_EQ(j["kind"], "conical");
+    EXPECT_EQ(j["dish"], "offset");
+    EXPECT_NEAR(j["edge_half_angle_deg"].get<double>(), 29.1, 0.2);
+    EXPECT_NEAR(j["feed_tilt_deg"].get<double>(), 43.9, 0.2);
+    EXPECT_EQ(j["blockage_efficiency"].get<double>(), 1.0);
+    // A prime-focus dish of the same f/D (450 / 550) would subtend 34 degrees.
+    EXPECT_LT(j["edge_half_angle_deg"].get<double>(), 2 * std::atan(550.0 / (4 * 450)) * 180 / M_PI - 4);
+}
+
+TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"--frequency", "10"}, "--dish-diameter is missing"},
+        {{"--frequency", "10", "--dish-diameter", "600"}, "--focal-length is missing"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--focal-length", "240", "--f-over-d", "0.4"}, "not both"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--f-over-d", "0.4"}, "given by its focal length"},
+        {{"--frequency", "10", "--dish-diameter", "550x600", "--focal-length", "450"}, "longer along the offset"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "horn"}, "is not conical"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical", "--waveguide", "WG16"},
+         "its own circular throat"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "pyramidal"}, "unexpected argument"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = feed(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.says;
+    }
+}
+
+TEST(DishFeed, SaveWritesTheHornsTemplatesUnderTheDishsName) {
+    ScratchFolder folder("vantorix-feed-");
+    const CommandRun run = feed({"--frequency", "10.368", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind",
+                                 "conical", "--save", folder.path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) names.push_back(entry.path().filename());
+    ASSERT_FALSE(names.empty());
+    std::string build;
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("feed-D600mm-F240mm-conical-10.368GHz-", 0), 0u) << name;
+        if (name.ends_with("-build.txt")) build = file_text(folder.file(name));
+    }
+    EXPECT_EQ(names.size(), 7u);
+    EXPECT_NE(build.find("DISH FEED"), std::string::npos) << build;
+    EXPECT_NE(build.find("The focus lies "), std::string::npos) << build;
+}
+
+}  // namespace
