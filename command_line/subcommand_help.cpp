@@ -1,7 +1,7 @@
 #include "command_line/subcommand_help.h"
 
 const char design_help[] =
-    "Usage: vantorix design KIND --frequency GHZ --gain DB [OPTION]...\n"
+    "Usage: vantorix design KIND --frequency GHZ (--gain DB | --beamwidth DEG) [OPTION]...\n"
     "\n"
     "Designs a horn as the dialogue does, with the same figures to the last\n"
     "digit, and holds it to aperture theory: directivity, gain with the walls'\n"
@@ -11,6 +11,14 @@ const char design_help[] =
     "  -f, --frequency GHZ    design frequency in GHz, or with a suffix:\n"
     "                         10.368, 10.368GHz, 10368MHz\n"
     "  -g, --gain DB          required gain in dB\n"
+    "      --to-analysed-gain the horn of the family whose analysed gain, not\n"
+    "                         the formulas', is --gain (the formulas' gain is\n"
+    "                         found, said in a note, and names the files)\n"
+    "      --beamwidth DEG    instead of --gain: the horn of the family whose\n"
+    "                         analysed beamwidth is DEG, the full width at\n"
+    "      --level 10|3       10 dB (the default) or 3 dB below the peak, in\n"
+    "      --plane e|h|both   the E-plane, the H-plane or their mean (the\n"
+    "                         default; a sectoral horn's flared plane)\n"
     "  -w, --waveguide NAME   the feed of a rectangular horn: WG16, 16, WR90 or\n"
     "                         R100 (any of the twelve sizes WG6 to WG28), or a\n"
     "                         custom guide by its inside dimensions, broad side\n"

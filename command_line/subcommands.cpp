@@ -17,6 +17,7 @@
 #include "analysis/aperture_fields.h"
 #include "analysis/physical_constants.h"
 #include "command_line/command_values.h"
+#include "command_line/design_targets.h"
 #include "command_line/feed_command.h"
 #include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
@@ -48,6 +49,8 @@ struct Options {
     std::optional<std::string> save, plot, tabs, sheet;
     MeshLevel mesh = MeshLevel::normal;
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
+    std::optional<std::string> beamwidth, level, plane;
+    bool to_analysed_gain = false;
     Paper paper = Paper::a4;
 };
 
@@ -88,6 +91,10 @@ enum {
     option_focal_length,
     option_f_over_d,
     option_kind,
+    option_beamwidth,
+    option_level,
+    option_plane,
+    option_to_analysed_gain,
 };
 
 // The command line into options; a usage error's line when it is wrong.
@@ -107,6 +114,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"focal-length", required_argument, nullptr, option_focal_length},
         {"f-over-d", required_argument, nullptr, option_f_over_d},
         {"kind", required_argument, nullptr, option_kind},
+        {"beamwidth", required_argument, nullptr, option_beamwidth},
+        {"level", required_argument, nullptr, option_level},
+        {"plane", required_argument, nullptr, option_plane},
+        {"to-analysed-gain", no_argument, nullptr, option_to_analysed_gain},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -116,7 +127,9 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         switch (options.subcommand) {
             case Subcommand::design:
                 return std::strchr("fgwush", code) || code == option_format || code == option_metal ||
-                       code == option_paper || code == option_tabs || code == option_sheet;
+                       code == option_paper || code == option_tabs || code == option_sheet ||
+                       code == option_beamwidth || code == option_level || code == option_plane ||
+                       code == option_to_analysed_gain;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -187,6 +200,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else if (strcasecmp(value.c_str(), "fine") == 0) options.mesh = MeshLevel::fine;
                 else return UsageError{prefix(options) + quoted_value("--mesh", value) + ": is not coarse, normal or fine"};
                 break;
+            case option_beamwidth: options.beamwidth = value; break;
+            case option_level: options.level = value; break;
+            case option_plane: options.plane = value; break;
+            case option_to_analysed_gain: options.to_analysed_gain = true; break;
             case option_dish: options.dish = value; break;
             case option_focal_length: options.focal_length = value; break;
             case option_f_over_d: options.f_over_d = value; break;
@@ -248,15 +265,17 @@ struct DesignValues {
     std::optional<FeedWaveguide> guide;
 };
 
-std::optional<UsageError> read_design_values(const Options& options, DesignValues& values) {
+std::optional<UsageError> read_design_values(const Options& options, DesignValues& values, bool gain_needed = true) {
     if (!options.frequency) return missing(options, "--frequency", "the design frequency in GHz");
-    if (!options.gain) return missing(options, "--gain", "the required gain in dB");
+    if (gain_needed && !options.gain) return missing(options, "--gain", "the required gain in dB");
     if (auto e = take(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), values.frequency_ghz))
         return e;
-    const std::optional<long double> gain = read_decimal(*options.gain);
-    if (!gain) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": is not a number"};
-    if (!(*gain > 0)) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": must be above zero"};
-    values.gain_db = *gain;
+    if (options.gain) {
+        const std::optional<long double> gain = read_decimal(*options.gain);
+        if (!gain) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": is not a number"};
+        if (!(*gain > 0)) return UsageError{prefix(options) + quoted_value("--gain", *options.gain) + ": must be above zero"};
+        values.gain_db = *gain;
+    }
     if (*options.kind == HornKind::conical) {
         if (options.waveguide) return refused(options, "--waveguide", "a conical horn is designed without a waveguide");
         return std::nullopt;
@@ -418,14 +437,66 @@ std::optional<UsageError> read_workshop_settings(const Options& options, Worksho
 int run_design(const Options& options) {
     DesignValues values;
     WorkshopSettings workshop;
+    DesignTarget target;
+    const bool targeted = options.beamwidth || options.to_analysed_gain;
     std::optional<UsageError> error = read_workshop_settings(options, workshop);
-    if (!error) error = read_design_values(options, values);
+    if (!error && options.beamwidth && options.gain) error = refused(options, "--gain", "a horn is designed to its gain or to its beamwidth, not both");
+    if (!error && options.to_analysed_gain && !options.gain) error = missing(options, "--gain", "the analysed gain in dB");
+    if (!error && !options.beamwidth && (options.level || options.plane))
+        error = refused(options, options.level ? "--level" : "--plane", "belongs to --beamwidth");
+    if (!error && options.beamwidth) {
+        const std::optional<long double> width = read_decimal(*options.beamwidth);
+        if (!width || !(*width > 0 && *width < 360))
+            error = UsageError{prefix(options) + quoted_value("--beamwidth", *options.beamwidth) + ": needs degrees from 0 to 360"};
+        else target.beamwidth_deg = *width;
+    }
+    if (!error && options.level) {
+        if (*options.level == "10" || *options.level == "-10") target.level_db = -10;
+        else if (*options.level == "3" || *options.level == "-3") target.level_db = -3;
+        else error = UsageError{prefix(options) + quoted_value("--level", *options.level) + ": is neither 10 nor 3"};
+    }
+    if (!error && options.plane) {
+        if (strcasecmp(options.plane->c_str(), "e") == 0) target.plane = WidthPlane::e;
+        else if (strcasecmp(options.plane->c_str(), "h") == 0) target.plane = WidthPlane::h;
+        else if (strcasecmp(options.plane->c_str(), "both") == 0) target.plane = WidthPlane::both;
+        else error = UsageError{prefix(options) + quoted_value("--plane", *options.plane) + ": is not e, h or both"};
+    }
+    if (!error) error = read_design_values(options, values, !options.beamwidth);
     if (error) {
         std::fprintf(stderr, "%s\n", error->line.c_str());
         return subcommand_usage_status;
     }
-    const DesignedHorn horn = design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
-    const FigureReport report = designed_horn_report(horn);
+    std::optional<DesignedHorn> targeted_horn;
+    long double formula_gain = values.gain_db;
+    if (targeted) {
+        if (options.to_analysed_gain) target.gain_db = values.gain_db;
+        const TargetedDesign found = design_to_target(*options.kind, values.frequency_ghz, target, values.guide, options.metal);
+        if (!found.horn) {
+            std::fprintf(stderr, "%s%s\n", prefix(options).c_str(), found.failure.c_str());
+            return subcommand_usage_status;
+        }
+        targeted_horn = found.horn;
+        formula_gain = found.formula_gain_db;
+    }
+    const DesignedHorn horn = targeted ? *targeted_horn
+                                       : design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
+    FigureReport report = designed_horn_report(horn);
+    if (targeted) {
+        char note[300];
+        if (options.to_analysed_gain)
+            std::snprintf(note, sizeof note,
+                          "Designed for an analysed gain of %.6g dB: the design formulas were asked for %.6g dB, "
+                          "the figure the design's report and its file names give.",
+                          static_cast<double>(values.gain_db), static_cast<double>(formula_gain));
+        else
+            std::snprintf(note, sizeof note,
+                          "Designed for an analysed %s -%.0f dB beamwidth of %.6g degrees: the design formulas were "
+                          "asked for %.6g dB, the figure the design's report and its file names give.",
+                          target.plane == WidthPlane::e ? "E-plane" : target.plane == WidthPlane::h ? "H-plane" : "mean",
+                          -target.level_db, static_cast<double>(*target.beamwidth_deg), static_cast<double>(formula_gain));
+        report.notes.insert(report.notes.begin(), note);
+        report.checks = horn.analysis.checks;
+    }
     if (!write_output(formatted(report, options))) return 1;
     int status = report_status(report);
     if (options.save) status = std::max(status, save_drawings(horn, options, workshop));
