@@ -27,6 +27,7 @@
 #include "documents/saved_drawings.h"
 #include "drawing/run_drawings.h"
 #include "drawing/sweep_plot.h"
+#include "drawing/feed_plot.h"
 #include "drawing/verify_plot.h"
 #include "surface/drawing_surface.h"
 #include "waveguide/waveguide_names.h"
@@ -122,7 +123,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     };
     // The options each subcommand takes; the others are refused by name.
     const char* const short_options[] = {":f:g:w:u:s:h", ":f:w:u:m:d:t:l:h", ":f:g:w:u:m:d:t:l:p:h",
-                                         ":f:g:w:u:m:d:t:l:s:p:h", ":f:w:u:s:h"};
+                                         ":f:g:w:u:m:d:t:l:s:p:h", ":f:w:u:s:p:h"};
     auto taken = [&](int code) {
         switch (options.subcommand) {
             case Subcommand::design:
@@ -139,7 +140,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step || code == option_mesh;
             case Subcommand::feed:
-                return std::strchr("fwush", code) || code == option_format || code == option_metal ||
+                return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind;
         }
@@ -819,6 +820,40 @@ int run_feed(const Options& options) {
         for (const HornCheck& check : outcome.report.checks) checks.push_back(check.message);
         request.analysis_checks = checks;
         status = std::max(status, save_feed_drawings(outcome, request));
+    }
+    if (options.plot) {
+        // The patterns with the rim, and the efficiencies of the same horn
+        // over dishes of other f/D (the offset dish's equivalent).
+        FeedPlot plot;
+        plot.title = outcome.report.title;
+        const FeedEvaluation& best = outcome.result.best;
+        for (std::size_t i = 0; i < best.pattern.e_plane.size(); ++i) {
+            const double angle = static_cast<double>(i) * best.pattern.step_rad * 180 / std::numbers::pi;
+            const double e = std::abs(best.pattern.e_plane[i]), h = std::abs(best.pattern.h_plane[i]);
+            const double e0 = std::abs(best.pattern.e_plane[0]), h0 = std::abs(best.pattern.h_plane[0]);
+            plot.e_plane.angle_deg.push_back(angle);
+            plot.h_plane.angle_deg.push_back(angle);
+            plot.e_plane.level_db.push_back(e > 0 ? 20 * std::log10(e / e0) : -400);
+            plot.h_plane.level_db.push_back(h > 0 ? 20 * std::log10(h / h0) : -400);
+        }
+        const DishGeometry& dish = command.dish;
+        plot.edge_half_angle_deg = dish.edge_half_angle_rad * 180 / std::numbers::pi;
+        plot.chosen_f_over_d = dish.offset ? equivalent_f_over_d(dish.edge_half_angle_rad)
+                                           : dish.focal_length_m / dish.aperture_diameter_m;
+        for (double r = 0.25; r <= 1.2 + 1e-9; r += 0.025) {
+            DishGeometry other = prime_focus_dish(dish.aperture_diameter_m, r * dish.aperture_diameter_m);
+            other.offset = dish.offset;  // an offset dish's feed blocks nothing
+            const FeedEvaluation e = evaluate_feed(best.horn, other);
+            plot.f_over_d.push_back(r);
+            plot.aperture.push_back(e.efficiency.aperture);
+            plot.spillover.push_back(e.efficiency.spillover);
+            plot.illumination.push_back(e.efficiency.illumination);
+        }
+        const std::string failure = write_feed_plot(plot, *options.plot);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "vantorix feed: the plot %s could not be written: %s\n", options.plot->c_str(), failure.c_str());
+            status = std::max(status, save_failure_status);
+        }
     }
     return status;
 }
