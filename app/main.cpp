@@ -17,6 +17,7 @@
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "dialogue/console.h"
+#include "dialogue/feed_dialogue.h"
 #include "dialogue/program_flow.h"
 #include "dialogue/terminal.h"
 #include "documents/saved_drawings.h"
@@ -30,6 +31,7 @@ const char usage_text[] =
     "Usage: vantorix [--analysis] [--save DIR [--paper a4|letter] [--tabs MM] [--sheet MM] [--units mm|in]]\n"
     "       vantorix design|analyse|sweep|verify KIND [OPTION]...  (each with --help)\n"
     "       vantorix feed --frequency GHZ --dish-diameter D --focal-length F [OPTION]...\n"
+    "       vantorix feed [--save DIR ...]  (the dish asked for in the console)\n"
     "       vantorix --help | --version\n"
     "\n"
     "Designs a microwave horn antenna fed from standard rectangular waveguide:\n"
@@ -113,8 +115,21 @@ int main(int argc, char** argv) {
     // 0. Descriptors 0 to 2 hold their numbers before anything else opens one.
     occupy_closed_standard_descriptors();
 
-    // The subcommands for scripts take the command line from their word on.
-    if (argc > 1 && is_subcommand(argv[1])) end_program(run_subcommand(argc - 1, argv + 1));
+    // `vantorix feed` alone asks for the dish in the console; with options,
+    // and the other subcommands for scripts, take the command line from
+    // their word on.
+    bool feed_dialogue = argc > 1 && std::strcmp(argv[1], "feed") == 0;
+    for (int i = 2; feed_dialogue && i < argc; ++i)
+        for (const char* horn_option : {"-f", "--frequency", "--dish-diameter", "--focal-length", "--f-over-d", "--kind",
+                                        "-w", "--waveguide", "--format", "--metal", "-p", "--plot", "-h", "--help"})
+            if (std::strncmp(argv[i], horn_option, std::strlen(horn_option)) == 0) feed_dialogue = false;
+    // The dialogue's options follow the word.
+    if (feed_dialogue) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    if (!feed_dialogue && argc > 1 && is_subcommand(argv[1])) end_program(run_subcommand(argc - 1, argv + 1));
 
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
@@ -204,6 +219,7 @@ int main(int argc, char** argv) {
         at_program_end([request] { std::fputs(saved_drawings_report(*request).c_str(), stderr); });
     }
     Console console = open_standard_console();
-    int status = run_dialogue(console, {&surface, request.get(), analysis, &drawings_reached});
+    const RunOutputs outputs{&surface, request.get(), analysis, &drawings_reached};
+    int status = feed_dialogue ? run_feed_dialogue(console, outputs) : run_dialogue(console, outputs);
     end_program(status);
 }

@@ -743,7 +743,7 @@ int run_verify(const Options& options) {
 // ---- feed -------------------------------------------------------------------
 
 int run_feed(const Options& options) {
-    FeedCommand command;
+    FeedRequest command;
     command.metal = options.metal;
     WorkshopSettings workshop;
     std::optional<UsageError> error = read_workshop_settings(options, workshop);
@@ -808,16 +808,17 @@ int run_feed(const Options& options) {
         std::fprintf(stderr, "%s\n", error->line.c_str());
         return subcommand_usage_status;
     }
-    const FeedOutcome outcome = design_feed(command);
-    if (!write_output(formatted(outcome.report, options))) return 1;
-    int status = report_status(outcome.report);
+    const DesignedFeed outcome = design_feed(command);
+    const FigureReport report = feed_report(command, outcome);
+    if (!write_output(formatted(report, options))) return 1;
+    int status = report_status(report);
     if (options.save) {
         SaveRequest request;
         request.directory = *options.save;
         request.paper = options.paper;
         request.workshop = workshop;
         std::vector<std::string> checks;
-        for (const HornCheck& check : outcome.report.checks) checks.push_back(check.message);
+        for (const HornCheck& check : report.checks) checks.push_back(check.message);
         request.analysis_checks = checks;
         status = std::max(status, save_feed_drawings(outcome, request));
     }
@@ -825,7 +826,7 @@ int run_feed(const Options& options) {
         // The patterns with the rim, and the efficiencies of the same horn
         // over dishes of other f/D (the offset dish's equivalent).
         FeedPlot plot;
-        plot.title = outcome.report.title;
+        plot.title = report.title;
         const FeedEvaluation& best = outcome.result.best;
         for (std::size_t i = 0; i < best.pattern.e_plane.size(); ++i) {
             const double angle = static_cast<double>(i) * best.pattern.step_rad * 180 / std::numbers::pi;
@@ -838,8 +839,7 @@ int run_feed(const Options& options) {
         }
         const DishGeometry& dish = command.dish;
         plot.edge_half_angle_deg = dish.edge_half_angle_rad * 180 / std::numbers::pi;
-        plot.chosen_f_over_d = dish.offset ? equivalent_f_over_d(dish.edge_half_angle_rad)
-                                           : dish.focal_length_m / dish.aperture_diameter_m;
+        plot.chosen_f_over_d = dish_f_over_d(dish);
         for (double r = 0.25; r <= 1.2 + 1e-9; r += 0.025) {
             DishGeometry other = prime_focus_dish(dish.aperture_diameter_m, r * dish.aperture_diameter_m);
             other.offset = dish.offset;  // an offset dish's feed blocks nothing

@@ -160,3 +160,17 @@ WaveguideRow ask_waveguide_number(Console& console) {
         print_line(console, "Waveguide data not available");
     }
 }
+
+char ask_choice(Console& console, std::string_view prompt, std::string_view choices) {
+    print_text(console, prompt);
+    const char choice = read_menu_choice(console, choices);
+    echo_choice(console, choice);
+    return choice;
+}
+
+long double ask_length_mm(Console& console, std::string_view prompt) {
+    for (;;) {
+        const long double value = read_nonzero_number(console, prompt, "mm");
+        if (value > 0) return value;
+    }
+}

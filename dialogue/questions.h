@@ -5,6 +5,8 @@
 // its keys upper-cased and ignores every key it does not offer, without
 // echo; a number prompt asks again for an answer that it cannot use.
 
+#include <string_view>
+
 #include "core/horn_design.h"
 #include "waveguide/waveguide_table.h"
 
@@ -36,3 +38,10 @@ bool ask_waveguide_accepted(Console& console);
 // The WG number of another waveguide, asked until one of the table is
 // named; it is not checked against the frequency.
 WaveguideRow ask_waveguide_number(Console& console);
+
+// A menu line: the prompt, then one of `choices` (upper-case letters) taken
+// as a key without Enter, echoed; every other key is ignored.
+char ask_choice(Console& console, std::string_view prompt, std::string_view choices);
+
+// A length in millimetres, asked until it is above zero.
+long double ask_length_mm(Console& console, std::string_view prompt);

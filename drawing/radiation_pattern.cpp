@@ -88,6 +88,15 @@ std::string write_text_file(const std::vector<std::string>& lines, const std::fi
 
 }  // namespace
 
+void mark_pattern_angle(PatternPicture& picture, double angle_deg, std::string_view label) {
+    const double angle = std::clamp(angle_deg, 0.0, pattern_max_angle_deg);
+    const float x = angle_x(angle);
+    picture.strokes.push_back(straight(x, plot_bottom, x, plot_top, level_color, LineStyle::dashed));
+    const float width = text_width(label);
+    const float left = x + 4 + width <= plot_right ? x + 4 : x - 4 - width;
+    picture.labels.push_back({{left, plot_top - 4}, std::string(label), level_color});
+}
+
 PatternPicture radiation_pattern_picture(const PatternCuts& cuts, std::string_view heading) {
     assert(cuts.step_deg > 0);
     PatternPicture picture;

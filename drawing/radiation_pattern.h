@@ -75,6 +75,10 @@ inline constexpr Color h_plane_color = 0xC80000;  // blue 200
 // The plot of the cuts under the heading (one line, Windows-1252).
 PatternPicture radiation_pattern_picture(const PatternCuts& cuts, std::string_view heading);
 
+// A vertical dashed line at the angle (up to the plot's last) with its label
+// at the top: a dish's rim as its feed sees it.
+void mark_pattern_angle(PatternPicture& picture, double angle_deg, std::string_view label);
+
 // Opens the "Radiation pattern" window and draws the picture in it.
 WindowHandle draw_radiation_pattern(DrawingSurface& surface, const PatternPicture& picture);
 

@@ -1,0 +1,40 @@
+#pragma once
+// A dish feed as the program designs it: the best horn for the dish
+// (dishfeed/), held to aperture theory like every horn, with the record its
+// drawings are made from and the lines its build sheet ends with. The
+// command line and the dialogue report the same feed.
+
+#include <string>
+#include <vector>
+
+#include "analysis/horn_analysis.h"
+#include "core/horn_design.h"
+#include "dishfeed/feed_search.h"
+
+enum class FeedKind { conical, pyramidal, automatic };
+
+struct FeedRequest {
+    long double frequency_ghz = 0;
+    DishGeometry dish;
+    FeedKind kind = FeedKind::automatic;
+    FeedWaveguide guide;  // the pyramidal horn's
+    Metal metal = Metal::copper;
+};
+
+struct DesignedFeed {
+    FeedResult result;           // the best of the kinds tried
+    bool conical = false;
+    HornDimensions dimensions;   // the best horn's
+    HornAnalysis analysis;
+    HornDesign record;           // for the drawings: its gain the analysed one, to a tenth
+    std::vector<std::string> build_sheet;  // where the focus lies
+    std::string stem_prefix;               // "feed-D600mm-F240mm-"
+};
+
+DesignedFeed design_feed(const FeedRequest& request);
+
+// "a prime-focus dish of 600 mm" or "an offset dish of 600 x 550 mm".
+std::string dish_phrase(const DishGeometry& dish);
+
+// The f/D of the dish, the offset dish's equivalent.
+double dish_f_over_d(const DishGeometry& dish);

@@ -1,0 +1,144 @@
+#include "dialogue/feed_dialogue.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "assessment/designed_feed.h"
+#include "dialogue/console.h"
+#include "dialogue/program_flow.h"
+#include "dialogue/questions.h"
+#include "dialogue/reports.h"
+#include "documents/saved_drawings.h"
+#include "drawing/radiation_pattern.h"
+#include "drawing/run_drawings.h"
+#include "waveguide/waveguide_table.h"
+
+namespace {
+
+constexpr int color_text = 7;
+constexpr int color_figures = 3;  // the report's figures, cyan as the template's listing
+constexpr double degrees = 180 / std::numbers::pi;
+
+std::string printed(const char* format, double a, double b = 0, double c = 0) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// The dish, asked until its figures describe one.
+DishGeometry ask_dish(Console& console) {
+    for (;;) {
+        const char kind = ask_choice(console, "  Dish: P - prime focus    O - offset      P/O   ", "PO");
+        DishGeometry dish;
+        if (kind == 'P') {
+            const long double diameter = ask_length_mm(console, "         Dish diameter (mm)          ");
+            const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
+            dish = prime_focus_dish(static_cast<double>(diameter) / 1000, static_cast<double>(focal) / 1000);
+        } else {
+            const long double length = ask_length_mm(console, "         Rim along the offset (mm)   ");
+            const long double width = ask_length_mm(console, "         Rim across (mm)             ");
+            const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
+            dish = offset_dish(static_cast<double>(length) / 1000, static_cast<double>(width) / 1000,
+                               static_cast<double>(focal) / 1000);
+        }
+        if (dish.failure.empty()) return dish;
+        set_color(console, warning_color);
+        for (const std::string& line : wrapped_lines("No dish: " + dish.failure + ".", report_width, "Warning: ", "         "))
+            print_line(console, line);
+        set_color(console, color_text);
+    }
+}
+
+void print_feed(Console& console, const FeedRequest& request, const DesignedFeed& feed) {
+    const FeedEvaluation& best = feed.result.best;
+    const DishEfficiency& e = best.efficiency;
+    const HornDimensions& h = feed.dimensions;
+    const double lambda = wavelength_m(h);
+    end_line(console);
+    print_line(console, feed.conical ? "       -----------------" : "       ------------------");
+    print_line(console, feed.conical ? "       Conical dish feed" : "       Pyramidal dish feed");
+    end_line(console);
+    set_color(console, color_figures);
+    if (feed.conical) {
+        print_line(console, printed("     Mouth diameter      %7.1f mm", h.mouth_diameter_m * 1000));
+        print_line(console, printed("     Throat diameter     %7.1f mm", h.throat_diameter_m * 1000));
+    } else {
+        print_line(console, printed("     Mouth A x B         %7.1f x %.1f mm", h.mouth_a_m * 1000, h.mouth_b_m * 1000));
+        print_line(console, printed("     Waveguide           %7.2f x %.2f mm", request.guide.wg_a_m * 1000,
+                                    request.guide.wg_b_m * 1000));
+    }
+    print_line(console, printed("     Axial length        %7.1f mm", h.axial_length_m * 1000));
+    print_line(console, printed("     Rim half-angle      %7.1f deg   (f/D %.3f)", request.dish.edge_half_angle_rad * degrees,
+                                dish_f_over_d(request.dish)));
+    if (request.dish.offset)
+        print_line(console, printed("     Feed tilt           %7.1f deg from the parent's axis",
+                                    request.dish.feed_tilt_rad * degrees));
+    print_line(console, printed("     Efficiency          %7.3f     spillover %.3f   taper %.3f", e.aperture, e.spillover,
+                                e.illumination));
+    print_line(console, printed("                     phase %.3f   cross-polar %.3f   blockage %.3f", e.phase,
+                                e.polarisation, e.blockage));
+    print_line(console, printed("     Dish gain           %7.1f dBi", dish_gain_db(request.dish, e.aperture, lambda)));
+    print_line(console, printed("     Edge taper          E %.1f dB   H %.1f dB", e.edge_taper_e_db, e.edge_taper_h_db));
+    print_line(console, printed("     Focus               %7.1f mm behind the mouth  (E %.1f, H %.1f)",
+                                best.focus_behind_mouth_m * 1000, best.phase_centre_e_m * 1000,
+                                best.phase_centre_h_m * 1000));
+    set_color(console, color_text);
+    if (!feed.analysis.checks.empty()) print_horn_warnings(console, feed.analysis.checks, WarningSpacing::blank_before);
+}
+
+void draw_feed(const FeedRequest& request, const DesignedFeed& feed, const RunOutputs& outputs) {
+    if (!outputs.surface) return;
+    if (outputs.drawings_reached) *outputs.drawings_reached = true;
+    if (outputs.save_request) {
+        outputs.save_request->stem_prefix = feed.stem_prefix;
+        outputs.save_request->build_sheet_notes = feed.build_sheet;
+    }
+    if (feed.conical) draw_and_save_conical_horn(feed.record, *outputs.surface, outputs.save_request);
+    else draw_and_save_rectangular_horn(feed.record, RectangularKind::pyramidal, *outputs.surface, outputs.save_request);
+    // The pattern window with the rim marked where the feed sees it.
+    if (!feed.analysis.cuts_integrated) return;
+    char heading[120];
+    std::snprintf(heading, sizeof heading, "%s feed, %.6g GHz: far field by aperture theory",
+                  feed.conical ? "Conical" : "Pyramidal", static_cast<double>(request.frequency_ghz));
+    const PatternCuts cuts{feed.analysis.cuts.e_plane.step_deg, feed.analysis.cuts.e_plane.level_db,
+                           feed.analysis.cuts.h_plane.level_db};
+    PatternPicture picture = radiation_pattern_picture(cuts, heading);
+    char rim[40];
+    std::snprintf(rim, sizeof rim, "rim %.1f\xb0", request.dish.edge_half_angle_rad * degrees);
+    mark_pattern_angle(picture, request.dish.edge_half_angle_rad * degrees, rim);
+    draw_radiation_pattern(*outputs.surface, picture);
+}
+
+}  // namespace
+
+int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
+    end_line(console);
+    print_line(console, "             VANTORIX");
+    print_line(console, "             ---------------------------");
+    end_line(console);
+    print_line(console, "        DISH FEED");
+    print_line(console, "        ---------");
+    end_line(console);
+    FeedRequest request;
+    request.frequency_ghz = ask_frequency_ghz(console);
+    request.dish = ask_dish(console);
+    HornInput input;
+    apply_frequency_ghz(input, request.frequency_ghz);
+    const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
+    if (row) {
+        const char kind = ask_choice(console, "  Horn: C - conical   P - pyramidal   A - the better   C/P/A   ", "CPA");
+        request.kind = kind == 'C' ? FeedKind::conical : kind == 'P' ? FeedKind::pyramidal : FeedKind::automatic;
+        request.guide = feed_waveguide(*row);
+    } else {
+        print_line(console, "  No waveguide of the table has the frequency: a conical feed.");
+        request.kind = FeedKind::conical;
+    }
+    print_line(console, "  Searching ...");
+    const DesignedFeed feed = design_feed(request);
+    print_feed(console, request, feed);
+    draw_feed(request, feed, outputs);
+    end_of_run(console);
+    return 0;
+}
