@@ -15,7 +15,7 @@ double directivity_uncertainty_db(const HornDimensions& horn) {
         }
         case HornKind::e_sectoral: return 1.0;
         case HornKind::h_sectoral: return 1.2;
-        case HornKind::conical: return 1.0;
+        case HornKind::conical: return 0.5;
     }
     return 1.5;
 }

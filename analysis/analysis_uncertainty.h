@@ -2,14 +2,14 @@
 // How far the analysis's directivity may lie from that of the metal, as
 // full-wave runs of the reference grid (fullwave/reference/, remade by
 // scripts/full_wave_grid; the table by scripts/full_wave_table) measured
-// it at 10 GHz on WG16, the normal mesh:
+// it at 10 GHz on WG16, against the finest mesh run:
 //
 //   pyramidal, flares of 36 degrees and less (15 dB and up):  -0.24 to +0.20 dB
 //   pyramidal, wider flares (12 dB: 53 degrees)               -0.81 dB
 //   pyramidal, wider still (10 dB: the horn is 2 mm long)     -1.42 dB
 //   E-plane sectoral, 10 to 15 dB                             -0.96 to -0.72 dB
-//   H-plane sectoral, 10 and 12 dB                            +0.76 to +1.13 dB
-//   conical, 12 to 20 dB                                      +0.68 to +0.96 dB
+//   H-plane sectoral, 10 to 15 dB                             +0.70 to +1.13 dB
+//   conical, 12 to 20 dB                                      -0.01 to +0.47 dB
 //
 // What the aperture field leaves out shows there: the diffraction at the
 // E-plane edges, where the field is uniform up to the walls, raises the
