@@ -113,17 +113,23 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     }
     const double k = 2 * pi * horn.frequency_hz / c_mm_per_s, kc = 2 * pi * m.port.cutoff_hz / c_mm_per_s;
     guide_wavelength = 2 * pi / std::sqrt(k * k - kc * kc);
-    const double fine = std::min(air, narrow / rule.per_narrow_side);
+    // The cone's circle staircases on the mesh along its whole wall: half as
+    // many cells again across its throat (at the rectangular horns' rule its
+    // directivity still rose by a third of a dB one mesh step finer).
+    const double fine = std::min(air, narrow / (rule.per_narrow_side * (cone ? 1.5 : 1.0)));
     m.cell_mm = air;
     m.port.short_z_mm = -0.75 * guide_wavelength;
     m.port.excite_z_mm = -0.5 * guide_wavelength;
     m.port.measure_z_mm = -0.25 * guide_wavelength;
 
     // The mesh.
-    // The cone's circle is staircased in x and y all the way to its mouth:
-    // the fine cells there too (with the air's, its directivity rose by a
-    // third of a dB one mesh step finer).
-    const double across = cone ? fine : air;
+    // The walls are staircased in x and y all the way to the mouth: the fine
+    // cells there too. With the air's, a long horn's gently sloping walls
+    // stepped a cell every half guide wavelength or so along z, and the
+    // steps reflected in phase (S11 -5 dB at the normal mesh, -22 dB at the
+    // fine one, for a 176 mm horn on WG16 at 10.4 GHz); the cone's circle
+    // needs them as much.
+    const double across = fine;
     m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, across, air, pml);
     m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, across, air, pml);
     std::vector<double>& z = m.lines_mm[2];

@@ -33,7 +33,8 @@ enum class MeshLevel { coarse, normal, fine };
 
 // The cell size that the mesh rule asks for: the smaller of the shortest
 // wavelength of the band over `per_wavelength` and the feed's narrow side
-// (b, or the cone's throat radius) over `per_narrow_side`.
+// (b, or the cone's throat radius, over one and a half times as many) over
+// `per_narrow_side`; the cone takes those cells out to its mouth.
 struct MeshRule {
     double per_wavelength = 0;
     double per_narrow_side = 0;
