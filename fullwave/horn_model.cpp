@@ -130,6 +130,20 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     // fine one, for a 176 mm horn on WG16 at 10.4 GHz); the cone's circle
     // needs them as much.
     const double across = fine;
+    // Not too large to run: the cells counted before a line is laid.
+    const double cells_x = std::max(mouth_x, feed_x) / across + (margin + pml * air) / air;
+    const double cells_y = std::max(mouth_y, feed_y) / across + (margin + pml * air) / air;
+    const double cells_z = -m.port.short_z_mm / fine + length / (cone ? fine : air) + 2 * (margin + pml * air) / air;
+    const double estimate = cells_x * cells_y * cells_z;
+    if (!(estimate <= static_cast<double>(max_model_cells))) {
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "the model would have some %.2g cells (%.0f at most are run, about 4 GB); choose a coarser "
+                      "mesh or a smaller horn",
+                      estimate, static_cast<double>(max_model_cells));
+        m.failure = why;
+        return m;
+    }
     m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, across, air, pml);
     m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, across, air, pml);
     std::vector<double>& z = m.lines_mm[2];

@@ -85,6 +85,10 @@ struct FullWaveModel {
     std::string failure;       // why no model could be made; empty when it was
 };
 
+// The largest model that is built: about 4 GB for openEMS (some 230 bytes
+// a cell) and hours of a few cores; a larger one is refused with its size.
+inline constexpr long long max_model_cells = 20'000'000;
+
 // The model of the horn for the band [low, high] (Hz), which must lie
 // above the feed's cut-off; the horn's dimensions as cut (analysis/
 // horn_dimensions.h) and its feed as the build sheet describes it.

@@ -113,6 +113,23 @@ TEST(HornModel, ADesignedConeIsCutAtItsThroatGuide) {
     EXPECT_NEAR((wall[1][0] - wall[0][0]) / (wall[1][1] - wall[0][1]), 74.245 / 2 / 48.77, 1e-9);
 }
 
+// A horn whose model would not fit a machine is refused before a line is
+// laid: the 10 GHz E-plane sectoral horn of 30 dB is 393 m long.
+TEST(HornModel, AModelTooLargeIsRefusedWithItsSize) {
+    HornDimensions h = pyramid_15db();
+    h.kind = HornKind::e_sectoral;
+    h.mouth_a_m = h.waveguide_a_m;
+    h.mouth_b_m = 4.86;
+    h.axial_length_m = 393;
+    const FullWaveModel m = horn_model(h, 8e9, 12e9, MeshLevel::coarse);
+    EXPECT_NE(m.failure.find("cells"), std::string::npos) << m.failure;
+    EXPECT_TRUE(m.lines_mm[2].empty());
+    h.mouth_b_m = 1e30;
+    h.axial_length_m = 1e30;
+    EXPECT_FALSE(horn_model(h, 8e9, 12e9, MeshLevel::coarse).failure.empty());
+    EXPECT_LT(model_cells(horn_model(pyramid_15db(), 8e9, 12e9, MeshLevel::fine)), max_model_cells);
+}
+
 TEST(HornModel, RefusesABandAtOrBelowTheCutOff) {
     HornDimensions h = pyramid_15db();
     EXPECT_FALSE(horn_model(h, 6e9, 12e9, MeshLevel::coarse).failure.empty());  // TE10 cut-off 6.56 GHz
