@@ -4,12 +4,14 @@
 // scripts/full_wave_grid; the table by scripts/full_wave_table) measured
 // it at 10 GHz on WG16, against the finest mesh run:
 //
-//   pyramidal, flares of 36 degrees and less (15 dB and up):  -0.24 to +0.20 dB
-//   pyramidal, wider flares (12 dB: 53 degrees)               -0.81 dB
-//   pyramidal, wider still (10 dB: the horn is 2 mm long)     -1.42 dB
-//   E-plane sectoral, 10 to 15 dB                             -0.96 to -0.72 dB
-//   H-plane sectoral, 10 to 15 dB                             +0.70 to +1.13 dB
-//   conical, 12 to 20 dB                                      -0.01 to +0.47 dB
+//   pyramidal, flares of 30 degrees and less (16 dB and up):  -0.00 to +0.11 dB
+//   pyramidal, flares to 36 degrees (15 dB)                   -0.34 dB
+//   pyramidal, wider flares (12 dB: 53 degrees)               -0.80 dB
+//   pyramidal, wider still (10 dB: the horn is 2 mm long)     -1.52 dB
+//   E-plane sectoral, 10 to 15 dB                             -0.94 to -0.85 dB
+//   H-plane sectoral, 10 to 15 dB                             +0.63 to +0.96 dB
+//   conical, mouths of 2.5 wavelengths and more (15 dB and up) -0.01 to +0.30 dB
+//   conical, smaller (12 dB)                                  +0.25 dB
 //
 // What the aperture field leaves out shows there: the diffraction at the
 // E-plane edges, where the field is uniform up to the walls, raises the
@@ -20,11 +22,11 @@
 
 #include "analysis/horn_dimensions.h"
 
-// The flare half-angle up to which the rectangular analysis holds within
-// 0.3 dB, and the smallest mouth (its wider side, in wavelengths) the grid
-// holds it to there (the 15 dB pyramid's 2.6 wavelengths); a smaller mouth,
-// such as a dish feed's, is not validated.
-inline constexpr double validated_flare_half_angle_deg = 36;
+// The flare half-angle up to which the pyramidal analysis holds within 0.3
+// dB, and the smallest mouth (its wider side or the cone's diameter, in
+// wavelengths) the grid holds it to (2.5 wavelengths); a smaller mouth, such
+// as a dish feed's, is not validated.
+inline constexpr double validated_flare_half_angle_deg = 30;
 inline constexpr double validated_mouth_wavelengths = 2.5;
 // The directivity's bound the analysis is held to.
 inline constexpr double validated_directivity_db = 0.3;

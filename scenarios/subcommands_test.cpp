@@ -283,11 +283,13 @@ TEST(Subcommands, AMouthTooWideForItsCutsIsSaidSo) {
         SCOPED_TRACE(kind);
         const ProgramRun huge = run({"design", kind, "-f", "10", "-g", "80", "--format", "json"});
         const Json figures = Json::parse(huge.out);
-        // The first note; the second says the kind's directivity is uncertain.
-        ASSERT_EQ(figures["notes"].size(), 2u) << huge.out;
+        // The first note; the E-plane horn's second says its kind's
+        // directivity is uncertain (the cone's is held to 0.3 dB).
+        const bool e_plane = std::string(kind) == "e-sectoral";
+        ASSERT_EQ(figures["notes"].size(), e_plane ? 2u : 1u) << huge.out;
         EXPECT_NE(figures["notes"][0].get<std::string>().find("its far-field cuts are not integrated"),
                   std::string::npos);
-        EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
+        if (e_plane) EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
         EXPECT_TRUE(figures["beamwidth_e_3db_deg"].is_null());
         EXPECT_GT(figures["directivity_db"].get<double>(), 70);
     }
