@@ -289,7 +289,9 @@ TEST(Subcommands, AMouthTooWideForItsCutsIsSaidSo) {
         ASSERT_EQ(figures["notes"].size(), e_plane ? 2u : 1u) << huge.out;
         EXPECT_NE(figures["notes"][0].get<std::string>().find("its far-field cuts are not integrated"),
                   std::string::npos);
-        if (e_plane) EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
+        if (e_plane) {
+            EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
+        }
         EXPECT_TRUE(figures["beamwidth_e_3db_deg"].is_null());
         EXPECT_GT(figures["directivity_db"].get<double>(), 70);
     }
