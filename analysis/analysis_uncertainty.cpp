@@ -11,10 +11,10 @@ double directivity_uncertainty_db(const HornDimensions& horn) {
             if (widest <= validated_flare_half_angle_deg && mouth >= validated_mouth_wavelengths)
                 return validated_directivity_db;
             if (widest <= 36) return 0.5;
-            return widest <= 55 ? 1.0 : 1.5;
+            return widest <= 55 ? 1.0 : 1.7;
         }
         case HornKind::e_sectoral: return 1.0;
-        case HornKind::h_sectoral: return 1.2;
+        case HornKind::h_sectoral: return 2.3;
         case HornKind::conical:
             return horn.mouth_diameter_m / wavelength_m(horn) >= validated_mouth_wavelengths ? validated_directivity_db
                                                                                            : 0.5;
