@@ -134,3 +134,19 @@ TEST(DishFeed, TheConsoleAsksForTheDish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DishFeed, HelpSaysHowToMeasureTheDish) {
+    const CommandRun run = feed({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: vantorix feed --frequency GHZ --dish-diameter D", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("F = D^2 / (16 c)"), std::string::npos);
+    EXPECT_NE(run.out.find("length along the offset"), std::string::npos);
+    EXPECT_NE(run.out.find("Exit status: 0;"), std::string::npos);
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 104u) << run.out.substr(start, end - start);
+}
+
+}  // namespace
