@@ -73,3 +73,14 @@ Te11Samples te11_samples(double diameter_m, double apex_to_mouth_m, double wavel
     }
     return samples;
 }
+
+Te11Transforms te11_transforms(const Te11Samples& samples, double beta_per_m) {
+    Te11Transforms t;
+    for (std::size_t n = 0; n < samples.rho_m.size(); ++n) {
+        const double u = beta_per_m * samples.rho_m[n];
+        const BesselJ01 j = bessel_j01(u);
+        t.s0 += samples.c0[n] * j.j0;
+        t.s2 += samples.c2[n] * bessel_j2(u, j);
+    }
+    return t;
+}

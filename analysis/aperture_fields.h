@@ -50,5 +50,13 @@ struct Te11Samples {
     std::vector<std::complex<double>> c2;
     std::vector<double> power;
 };
+// The radial transforms of the TE11 samples at beta = k sin theta:
+// S0 = sum c0_i J0(beta rho_i) and S2 = sum c2_i J2(beta rho_i); the E-plane
+// cut is S0 - S2 and the H-plane cut S0 + S2 (before the obliquity factor).
+struct Te11Transforms {
+    std::complex<double> s0, s2;
+};
+Te11Transforms te11_transforms(const Te11Samples& samples, double beta_per_m);
+
 Te11Samples te11_samples(double diameter_m, double apex_to_mouth_m, double wavelength_m, double beta_max_per_m,
                          int panel_factor, MouthPhase phase = MouthPhase::quadratic);

@@ -1,7 +1,6 @@
 #include "analysis/far_field_cut.h"
 
 #include "analysis/aperture_fields.h"
-#include "analysis/bessel_j01.h"
 
 #include <algorithm>
 #include <array>
@@ -123,16 +122,9 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
                      options.phase);
     const std::array<FarFieldCut, 2> cuts = sampled_cuts<2>(options, [&](std::size_t i) {
         const double theta = angle_rad(options, i);
-        const double beta = k * std::sin(theta);
-        std::complex<double> sum0 = 0, sum2 = 0;
-        for (std::size_t n = 0; n < samples.rho_m.size(); ++n) {
-            const double u = beta * samples.rho_m[n];
-            const BesselJ01 j = bessel_j01(u);
-            sum0 += samples.c0[n] * j.j0;
-            sum2 += samples.c2[n] * bessel_j2(u, j);
-        }
+        const Te11Transforms t = te11_transforms(samples, k * std::sin(theta));
         const double factor = obliquity(options, theta);
-        return std::array{factor * (sum0 - sum2), factor * (sum0 + sum2)};
+        return std::array{factor * (t.s0 - t.s2), factor * (t.s0 + t.s2)};
     });
     return {cuts[0], cuts[1]};
 }

@@ -1,7 +1,6 @@
 #include "analysis/horn_directivity.h"
 
 #include "analysis/aperture_fields.h"
-#include "analysis/bessel_j01.h"
 #include "analysis/composite_gauss_legendre.h"
 
 #include <algorithm>
@@ -103,15 +102,8 @@ double conical(const HornDimensions& horn, int panel_factor, bool integrate) {
     const int panels = sphere_panels(horn.mouth_diameter_m / lambda, panel_factor);
     double power = 0;
     for (const QuadratureNode& t : composite_gauss_legendre(0.0, pi / 2, panels)) {
-        const double beta = k * std::sin(t.x);
-        std::complex<double> s0 = 0, s2 = 0;
-        for (std::size_t n = 0; n < samples.rho_m.size(); ++n) {
-            const double u = beta * samples.rho_m[n];
-            const BesselJ01 j = bessel_j01(u);
-            s0 += samples.c0[n] * j.j0;
-            s2 += samples.c2[n] * bessel_j2(u, j);
-        }
-        power += t.weight * both_sides(t.x) * std::sin(t.x) * (std::norm(s0 - s2) + std::norm(s0 + s2));
+        const Te11Transforms f = te11_transforms(samples, k * std::sin(t.x));
+        power += t.weight * both_sides(t.x) * std::sin(t.x) * (std::norm(f.s0 - f.s2) + std::norm(f.s0 + f.s2));
     }
     power *= pi;
     // U(0) = |S0(0)|^2 (S2 vanishes on the axis), over 4 pi.

@@ -12,21 +12,6 @@ namespace {
 
 constexpr double degrees = 180 / std::numbers::pi;
 
-Figure length(std::string key, std::string label, std::optional<long double> metres, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::length, metres, decimals, {}};
-}
-Figure angle(std::string key, std::string label, long double value, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::angle_deg, value, decimals, {}};
-}
-Figure level(std::string key, std::string label, long double value, int decimals = 2) {
-    return {std::move(key), std::move(label), Quantity::level_db, value, decimals, {}};
-}
-Figure ratio(std::string key, std::string label, long double value, int decimals = 3) {
-    return {std::move(key), std::move(label), Quantity::ratio, value, decimals, {}};
-}
-Figure text(std::string key, std::string label, std::string value) {
-    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
-}
 
 
 MeasuredHorn measured(const DesignedFeed& feed, const FeedRequest& request) {
@@ -56,38 +41,38 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
     report.title = title;
     ReportSection dish_section{"Dish", {}};
     std::vector<Figure>& d = dish_section.figures;
-    d.push_back(text("dish", "Dish", dish.offset ? "offset" : "prime-focus"));
+    d.push_back(text_figure("dish", "Dish", dish.offset ? "offset" : "prime-focus"));
     if (dish.offset) {
-        d.push_back(length("rim_length", "Rim along the offset", dish.rim_length_m));
-        d.push_back(length("rim_width", "Rim across (projected aperture)", dish.aperture_diameter_m));
+        d.push_back(length_figure("rim_length", "Rim along the offset", dish.rim_length_m));
+        d.push_back(length_figure("rim_width", "Rim across (projected aperture)", dish.aperture_diameter_m));
     } else {
-        d.push_back(length("dish_diameter", "Diameter", dish.aperture_diameter_m));
+        d.push_back(length_figure("dish_diameter", "Diameter", dish.aperture_diameter_m));
     }
-    d.push_back(length("focal_length", "Focal length", dish.focal_length_m));
-    d.push_back(ratio("f_over_d", dish.offset ? "Equivalent f/D" : "f/D", dish_f_over_d(dish)));
-    d.push_back(angle("edge_half_angle", "Rim half-angle at the feed", dish.edge_half_angle_rad * degrees));
+    d.push_back(length_figure("focal_length", "Focal length", dish.focal_length_m));
+    d.push_back(ratio_figure("f_over_d", dish.offset ? "Equivalent f/D" : "f/D", dish_f_over_d(dish)));
+    d.push_back(angle_figure("edge_half_angle", "Rim half-angle at the feed", dish.edge_half_angle_rad * degrees));
     if (dish.offset) {
-        d.push_back(angle("feed_tilt", "Feed tilt from the parent axis", dish.feed_tilt_rad * degrees));
-        d.push_back(angle("lower_edge_angle", "Lower rim from the parent axis", dish.lower_edge_rad * degrees));
-        d.push_back(angle("upper_edge_angle", "Upper rim from the parent axis", dish.upper_edge_rad * degrees));
+        d.push_back(angle_figure("feed_tilt", "Feed tilt from the parent axis", dish.feed_tilt_rad * degrees));
+        d.push_back(angle_figure("lower_edge_angle", "Lower rim from the parent axis", dish.lower_edge_rad * degrees));
+        d.push_back(angle_figure("upper_edge_angle", "Upper rim from the parent axis", dish.upper_edge_rad * degrees));
     }
     report.sections.push_back(dish_section);
 
     const DishEfficiency& e = best.efficiency;
     ReportSection feed{"Dish feed", {}};
     std::vector<Figure>& f = feed.figures;
-    f.push_back(ratio("spillover_efficiency", "Spillover efficiency", e.spillover));
-    f.push_back(ratio("illumination_efficiency", "Illumination (taper) efficiency", e.illumination));
-    f.push_back(ratio("phase_efficiency", "Phase efficiency", e.phase));
-    f.push_back(ratio("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
-    f.push_back(ratio("blockage_efficiency", "Blockage efficiency", e.blockage));
-    f.push_back(ratio("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
-    f.push_back(level("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
-    f.push_back(level("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
-    f.push_back(level("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
-    f.push_back(length("phase_centre_e_over_dish", "E phase centre over the rim", best.phase_centre_e_m));
-    f.push_back(length("phase_centre_h_over_dish", "H phase centre over the rim", best.phase_centre_h_m));
-    f.push_back(length("focus_behind_mouth", "Focus behind the mouth", best.focus_behind_mouth_m));
+    f.push_back(ratio_figure("spillover_efficiency", "Spillover efficiency", e.spillover));
+    f.push_back(ratio_figure("illumination_efficiency", "Illumination (taper) efficiency", e.illumination));
+    f.push_back(ratio_figure("phase_efficiency", "Phase efficiency", e.phase));
+    f.push_back(ratio_figure("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
+    f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
+    f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
+    f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
+    f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
+    f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
+    f.push_back(length_figure("phase_centre_e_over_dish", "E phase centre over the rim", best.phase_centre_e_m));
+    f.push_back(length_figure("phase_centre_h_over_dish", "H phase centre over the rim", best.phase_centre_h_m));
+    f.push_back(length_figure("focus_behind_mouth", "Focus behind the mouth", best.focus_behind_mouth_m));
     report.sections.push_back(feed);
     report.notes.push_back(
         "The horn's mouth and length are chosen for the dish's aperture efficiency from its patterns by aperture "

@@ -23,6 +23,27 @@ struct Figure {
     std::string text;    // the value of a Quantity::text figure
 };
 
+// The figures of each quantity, with the decimals the text gives them
+// unless said; none: undefined.
+inline Figure length_figure(std::string key, std::string label, std::optional<long double> metres, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::length, metres, decimals, {}};
+}
+inline Figure angle_figure(std::string key, std::string label, std::optional<long double> degrees, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::angle_deg, degrees, decimals, {}};
+}
+inline Figure level_figure(std::string key, std::string label, std::optional<long double> db, int decimals = 2) {
+    return {std::move(key), std::move(label), Quantity::level_db, db, decimals, {}};
+}
+inline Figure frequency_figure(std::string key, std::string label, std::optional<long double> ghz, int decimals = 3) {
+    return {std::move(key), std::move(label), Quantity::frequency_ghz, ghz, decimals, {}};
+}
+inline Figure ratio_figure(std::string key, std::string label, std::optional<long double> value, int decimals = 3) {
+    return {std::move(key), std::move(label), Quantity::ratio, value, decimals, {}};
+}
+inline Figure text_figure(std::string key, std::string label, std::string value) {
+    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
+}
+
 struct ReportSection {
     std::string heading;  // none for the first lines
     std::vector<Figure> figures;

@@ -9,12 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <numbers>
 #include <system_error>
 
-#include "analysis/physical_constants.h"
 #include "fullwave/full_wave_run.h"
-#include "workshop/conical_throat.h"
 
 namespace {
 
@@ -40,35 +37,12 @@ struct StopSignals {
     }
 };
 
-double cutoff_hz(const HornDimensions& horn) {
-    if (horn.kind == HornKind::conical) {
-        const double d = horn.throat_diameter_m > 0
-                             ? horn.throat_diameter_m
-                             : static_cast<double>(circular_throat(horn.frequency_hz / 1e9).diameter_mm) / 1000;
-        return static_cast<double>(te11_root) * speed_of_light_m_per_s / (std::numbers::pi * d);
-    }
-    return speed_of_light_m_per_s / (2 * horn.waveguide_a_m);
+// A figure of the run or the analysis: none where it is undefined or not finite.
+std::optional<long double> known(std::optional<double> value) {
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return *value;
 }
 
-Figure length_figure(std::string key, std::string label, std::optional<double> metres, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::length,
-            metres ? std::optional<long double>(*metres) : std::nullopt, decimals, {}};
-}
-Figure angle_figure(std::string key, std::string label, std::optional<double> degrees, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::angle_deg,
-            degrees ? std::optional<long double>(*degrees) : std::nullopt, decimals, {}};
-}
-Figure level_figure(std::string key, std::string label, std::optional<double> db, int decimals = 2) {
-    return {std::move(key), std::move(label), Quantity::level_db,
-            db && std::isfinite(*db) ? std::optional<long double>(*db) : std::nullopt, decimals, {}};
-}
-Figure ratio_figure(std::string key, std::string label, std::optional<double> value, int decimals = 3) {
-    return {std::move(key), std::move(label), Quantity::ratio,
-            value && std::isfinite(*value) ? std::optional<long double>(*value) : std::nullopt, decimals, {}};
-}
-Figure text_figure(std::string key, std::string label, std::string value) {
-    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
-}
 
 const char* mesh_name(MeshLevel level) {
     switch (level) {
@@ -84,8 +58,8 @@ void beam_section(std::vector<Figure>& f, const std::string& prefix, const BeamF
     f.push_back(angle_figure(prefix + "beamwidth_h_3db", "H-plane 3 dB beamwidth", h.beamwidth_3db_deg));
     f.push_back(angle_figure(prefix + "beamwidth_e_10db", "E-plane 10 dB beamwidth", e.beamwidth_10db_deg));
     f.push_back(angle_figure(prefix + "beamwidth_h_10db", "H-plane 10 dB beamwidth", h.beamwidth_10db_deg));
-    f.push_back(level_figure(prefix + "side_lobe_e", "E-plane side lobe below the peak", e.first_side_lobe_db, 1));
-    f.push_back(level_figure(prefix + "side_lobe_h", "H-plane side lobe below the peak", h.first_side_lobe_db, 1));
+    f.push_back(level_figure(prefix + "side_lobe_e", "E-plane side lobe below the peak", known(e.first_side_lobe_db), 1));
+    f.push_back(level_figure(prefix + "side_lobe_h", "H-plane side lobe below the peak", known(h.first_side_lobe_db), 1));
     f.push_back(length_figure(prefix + "phase_centre_e", "E-plane phase centre behind mouth",
                               e.phase_centre_behind_mouth_m));
     f.push_back(length_figure(prefix + "phase_centre_h", "H-plane phase centre behind mouth",
@@ -101,7 +75,7 @@ std::optional<double> difference(std::optional<double> a, std::optional<double> 
 
 ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz) {
     ExcitationBand band;
-    const double f = horn.frequency_hz, fc = cutoff_hz(horn);
+    const double f = horn.frequency_hz, fc = feed_cutoff_hz(horn);
     double low = 0.8 * f, high = 1.2 * f;
     for (long double g : band_ghz) {
         low = std::min(low, static_cast<double>(g) * 1e9);
@@ -136,7 +110,7 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     report.title = request.title + ": full-wave (openEMS) beside aperture theory";
     ReportSection head{"", {}};
     head.figures.push_back(
-        {"frequency", "Frequency", Quantity::frequency_ghz, model.frequency_hz / 1e9, 3, {}});
+        frequency_figure("frequency", "Frequency", model.frequency_hz / 1e9));
     const HornDimensions& h = request.dimensions;
     if (h.kind == HornKind::conical) {
         head.figures.push_back(length_figure("mouth_diameter", "Mouth diameter", h.mouth_diameter_m));
@@ -149,11 +123,9 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
         head.figures.push_back(length_figure("mouth_a", "Mouth A (H-plane)", h.mouth_a_m));
         head.figures.push_back(length_figure("mouth_b", "Mouth B (E-plane)", h.mouth_b_m));
         head.figures.push_back(length_figure("apex_to_mouth_e", "E-plane apex to mouth",
-                                             std::isfinite(h.apex_to_mouth_e_m) ? std::optional<double>(h.apex_to_mouth_e_m)
-                                                                                 : std::nullopt));
+                                             known(h.apex_to_mouth_e_m)));
         head.figures.push_back(length_figure("apex_to_mouth_h", "H-plane apex to mouth",
-                                             std::isfinite(h.apex_to_mouth_h_m) ? std::optional<double>(h.apex_to_mouth_h_m)
-                                                                                 : std::nullopt));
+                                             known(h.apex_to_mouth_h_m)));
     }
     head.figures.push_back(length_figure("axial_length", "Axial length (throat to mouth, as modelled)",
                                          model.mouth_z_mm / 1000));
@@ -161,17 +133,17 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
     head.figures.push_back(ratio_figure("cells", "Cells (a quarter of the horn)", static_cast<double>(run.cells), 0));
     head.figures.push_back(ratio_figure("timesteps", "Time steps", static_cast<double>(run.timesteps), 0));
-    head.figures.push_back(level_figure("energy_decay", "Field energy at the end", run.last_energy_db, 1));
-    head.figures.push_back(ratio_figure("run_seconds", "Run time (s)", run.seconds, 0));
+    head.figures.push_back(level_figure("energy_decay", "Field energy at the end", known(run.last_energy_db), 1));
+    head.figures.push_back(ratio_figure("run_seconds", "Run time (s)", known(run.seconds), 0));
     report.sections.push_back(head);
 
     ReportSection full{"Full-wave", {}};
     std::vector<Figure>& f = full.figures;
-    f.push_back(level_figure("directivity", "Directivity", figures.directivity_db));
-    f.push_back(level_figure("gain", "Gain (from the accepted power)", figures.gain_db));
-    f.push_back(ratio_figure("error_figure", "Radiated over accepted power", figures.error_figure));
-    f.push_back(level_figure("s11", "S11 at the frequency", figures.port.s11_db, 1));
-    f.push_back(ratio_figure("vswr", "VSWR at the frequency", figures.port.vswr, 2));
+    f.push_back(level_figure("directivity", "Directivity", known(figures.directivity_db)));
+    f.push_back(level_figure("gain", "Gain (from the accepted power)", known(figures.gain_db)));
+    f.push_back(ratio_figure("error_figure", "Radiated over accepted power", known(figures.error_figure)));
+    f.push_back(level_figure("s11", "S11 at the frequency", known(figures.port.s11_db), 1));
+    f.push_back(ratio_figure("vswr", "VSWR at the frequency", known(figures.port.vswr), 2));
     beam_section(f, "", figures.e_plane, figures.h_plane);
     report.sections.push_back(full);
 
@@ -179,14 +151,14 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     ReportSection aperture{"Aperture theory", {}};
     std::vector<Figure>& g = aperture.figures;
     g.push_back(level_figure("aperture_directivity", "Directivity",
-                             a.horn_exists ? std::optional<double>(a.directivity_db) : std::nullopt));
+                             known(a.horn_exists ? std::optional<double>(a.directivity_db) : std::nullopt)));
     beam_section(g, "aperture_", a.e_plane, a.h_plane);
     report.sections.push_back(aperture);
 
     ReportSection diff{"Aperture theory less full-wave", {}};
     diff.figures.push_back(level_figure("directivity_difference", "Directivity",
-                                        a.horn_exists ? difference(a.directivity_db, figures.directivity_db)
-                                                      : std::nullopt));
+                                        known(a.horn_exists ? difference(a.directivity_db, figures.directivity_db)
+                                                             : std::nullopt)));
     diff.figures.push_back(angle_figure("beamwidth_e_10db_difference", "E-plane 10 dB beamwidth",
                                         difference(a.e_plane.beamwidth_10db_deg, figures.e_plane.beamwidth_10db_deg)));
     diff.figures.push_back(angle_figure("beamwidth_h_10db_difference", "H-plane 10 dB beamwidth",
@@ -276,9 +248,9 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     outcome.band = port_response(run, job.model, frequencies);
     for (const PortPoint& p : outcome.band) {
         outcome.band_rows.push_back({
-            {"frequency", "Frequency", Quantity::frequency_ghz, p.frequency_hz / 1e9, 3, {}},
-            level_figure("s11", "S11", p.s11_db, 1),
-            ratio_figure("vswr", "VSWR", p.vswr, 2),
+            frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),
+            level_figure("s11", "S11", known(p.s11_db), 1),
+            ratio_figure("vswr", "VSWR", known(p.vswr), 2),
         });
     }
     return outcome;

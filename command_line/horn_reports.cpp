@@ -15,24 +15,6 @@
 
 namespace {
 
-Figure length(std::string key, std::string label, std::optional<long double> metres, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::length, metres, decimals, {}};
-}
-Figure angle(std::string key, std::string label, std::optional<long double> degrees, int decimals = 1) {
-    return {std::move(key), std::move(label), Quantity::angle_deg, degrees, decimals, {}};
-}
-Figure level(std::string key, std::string label, std::optional<long double> db, int decimals = 2) {
-    return {std::move(key), std::move(label), Quantity::level_db, db, decimals, {}};
-}
-Figure frequency(std::string key, std::string label, std::optional<long double> ghz, int decimals = 3) {
-    return {std::move(key), std::move(label), Quantity::frequency_ghz, ghz, decimals, {}};
-}
-Figure ratio(std::string key, std::string label, std::optional<long double> value, int decimals = 3) {
-    return {std::move(key), std::move(label), Quantity::ratio, value, decimals, {}};
-}
-Figure text(std::string key, std::string label, std::string value) {
-    return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value)};
-}
 
 // A stored single-precision value as the decimal it was written as: the
 // shortest that reads back to it (8.2f as 8.2, not 8.19999980926513671875).
@@ -65,17 +47,17 @@ void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide) {
     const std::optional<WaveguideRow> row =
         guide.wg_number ? find_waveguide_by_number(guide.wg_number) : std::nullopt;
     if (row) {
-        figures.push_back(text("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
-        figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
-        figures.push_back(length("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
-        figures.push_back(frequency("band_low", "  band from", as_written(row->f_low_ghz), 2));
-        figures.push_back(frequency("band_high", "  band to", as_written(row->f_high_ghz), 2));
+        figures.push_back(text_figure("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
+        figures.push_back(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
+        figures.push_back(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
+        figures.push_back(frequency_figure("band_low", "  band from", as_written(row->f_low_ghz), 2));
+        figures.push_back(frequency_figure("band_high", "  band to", as_written(row->f_high_ghz), 2));
     } else {
-        figures.push_back(text("waveguide", "Waveguide", "custom"));
-        figures.push_back(length("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
-        figures.push_back(length("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
-        figures.push_back(frequency("band_low", "  band from", std::nullopt, 2));
-        figures.push_back(frequency("band_high", "  band to", std::nullopt, 2));
+        figures.push_back(text_figure("waveguide", "Waveguide", "custom"));
+        figures.push_back(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2));
+        figures.push_back(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2));
+        figures.push_back(frequency_figure("band_low", "  band from", std::nullopt, 2));
+        figures.push_back(frequency_figure("band_high", "  band to", std::nullopt, 2));
     }
 }
 
@@ -93,25 +75,25 @@ ReportSection analysis_section(const HornAnalysis& analysis, HornKind kind, Meta
     };
     ReportSection section{std::string("Analysis (aperture theory, ") + metal_name(metal) + " walls)", {}};
     std::vector<Figure>& f = section.figures;
-    f.push_back(level("directivity", "Directivity", when(analysis.directivity_db)));
-    f.push_back(level("gain", "Gain with the walls' loss", when(analysis.gain_db)));
-    f.push_back(level("directivity_uncertainty", "Uncertainty against full-wave runs",
+    f.push_back(level_figure("directivity", "Directivity", when(analysis.directivity_db)));
+    f.push_back(level_figure("gain", "Gain with the walls' loss", when(analysis.gain_db)));
+    f.push_back(level_figure("directivity_uncertainty", "Uncertainty against full-wave runs",
                       when(analysis.directivity_uncertainty_db), 1));
-    f.push_back(level("wall_loss", "Wall loss", when(analysis.loss.conductor_db), 3));
-    f.push_back(ratio("aperture_efficiency", "Aperture efficiency", when(analysis.aperture_efficiency)));
-    f.push_back(angle("beamwidth_e_3db", "E-plane 3 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_3db_deg) : std::nullopt, 2));
-    f.push_back(angle("beamwidth_h_3db", "H-plane 3 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_3db_deg) : std::nullopt, 2));
-    f.push_back(angle("beamwidth_e_10db", "E-plane 10 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_10db_deg) : std::nullopt, 2));
-    f.push_back(angle("beamwidth_h_10db", "H-plane 10 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_10db_deg) : std::nullopt, 2));
-    f.push_back(level("side_lobe_e", "E-plane first side lobe below peak", exists ? widen(analysis.e_plane.first_side_lobe_db) : std::nullopt));
-    f.push_back(level("side_lobe_h", "H-plane first side lobe below peak", exists ? widen(analysis.h_plane.first_side_lobe_db) : std::nullopt));
-    f.push_back(length("phase_centre_e", "E-plane phase centre behind mouth", exists ? widen(analysis.e_plane.phase_centre_behind_mouth_m) : std::nullopt));
-    f.push_back(length("phase_centre_h", "H-plane phase centre behind mouth", exists ? widen(analysis.h_plane.phase_centre_behind_mouth_m) : std::nullopt));
+    f.push_back(level_figure("wall_loss", "Wall loss", when(analysis.loss.conductor_db), 3));
+    f.push_back(ratio_figure("aperture_efficiency", "Aperture efficiency", when(analysis.aperture_efficiency)));
+    f.push_back(angle_figure("beamwidth_e_3db", "E-plane 3 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_3db_deg) : std::nullopt, 2));
+    f.push_back(angle_figure("beamwidth_h_3db", "H-plane 3 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_3db_deg) : std::nullopt, 2));
+    f.push_back(angle_figure("beamwidth_e_10db", "E-plane 10 dB beamwidth", exists ? widen(analysis.e_plane.beamwidth_10db_deg) : std::nullopt, 2));
+    f.push_back(angle_figure("beamwidth_h_10db", "H-plane 10 dB beamwidth", exists ? widen(analysis.h_plane.beamwidth_10db_deg) : std::nullopt, 2));
+    f.push_back(level_figure("side_lobe_e", "E-plane first side lobe below peak", exists ? widen(analysis.e_plane.first_side_lobe_db) : std::nullopt));
+    f.push_back(level_figure("side_lobe_h", "H-plane first side lobe below peak", exists ? widen(analysis.h_plane.first_side_lobe_db) : std::nullopt));
+    f.push_back(length_figure("phase_centre_e", "E-plane phase centre behind mouth", exists ? widen(analysis.e_plane.phase_centre_behind_mouth_m) : std::nullopt));
+    f.push_back(length_figure("phase_centre_h", "H-plane phase centre behind mouth", exists ? widen(analysis.h_plane.phase_centre_behind_mouth_m) : std::nullopt));
     if (kind != HornKind::conical) {
         const std::optional<GuidePropagation>& feed = analysis.feed;
-        f.push_back(frequency("waveguide_te10_cutoff", "Waveguide TE10 cut-off", feed ? std::optional<long double>(feed->te10_cutoff_hz / 1e9) : std::nullopt));
-        f.push_back(frequency("waveguide_next_mode_cutoff", "Waveguide next mode's cut-off", feed ? std::optional<long double>(feed->next_mode_cutoff_hz / 1e9) : std::nullopt));
-        f.push_back(length("guide_wavelength", "Guide wavelength", feed ? widen(feed->guide_wavelength_m) : std::nullopt, 2));
+        f.push_back(frequency_figure("waveguide_te10_cutoff", "Waveguide TE10 cut-off", feed ? std::optional<long double>(feed->te10_cutoff_hz / 1e9) : std::nullopt));
+        f.push_back(frequency_figure("waveguide_next_mode_cutoff", "Waveguide next mode's cut-off", feed ? std::optional<long double>(feed->next_mode_cutoff_hz / 1e9) : std::nullopt));
+        f.push_back(length_figure("guide_wavelength", "Guide wavelength", feed ? widen(feed->guide_wavelength_m) : std::nullopt, 2));
     }
     return section;
 }
@@ -121,16 +103,16 @@ ReportSection geometry_section(const HornDimensions& horn, const HornAnalysis& a
     ReportSection section{"Geometry", {}};
     std::vector<Figure>& f = section.figures;
     if (horn.kind == HornKind::conical) {
-        f.push_back(length("cone_apex_to_mouth", "Cone apex to mouth", horn.cone_apex_to_mouth_m));
-        f.push_back(angle("cone_half_angle", "Cone half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
+        f.push_back(length_figure("cone_apex_to_mouth", "Cone apex to mouth", horn.cone_apex_to_mouth_m));
+        f.push_back(angle_figure("cone_half_angle", "Cone half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
         return section;
     }
-    f.push_back(length("apex_to_mouth_e", "E-plane apex to mouth (rho1)", finite_length(horn.apex_to_mouth_e_m)));
-    f.push_back(length("apex_to_mouth_h", "H-plane apex to mouth (rho2)", finite_length(horn.apex_to_mouth_h_m)));
+    f.push_back(length_figure("apex_to_mouth_e", "E-plane apex to mouth (rho1)", finite_length(horn.apex_to_mouth_e_m)));
+    f.push_back(length_figure("apex_to_mouth_h", "H-plane apex to mouth (rho2)", finite_length(horn.apex_to_mouth_h_m)));
     if (horn.kind == HornKind::pyramidal)
-        f.push_back(length("apex_separation", "H-plane apex behind the E-plane's", analysis.geometry.apex_separation_m));
-    f.push_back(angle("flare_half_angle_e", "E-plane flare half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
-    f.push_back(angle("flare_half_angle_h", "H-plane flare half-angle", analysis.geometry.flare_half_angle_h_deg, 2));
+        f.push_back(length_figure("apex_separation", "H-plane apex behind the E-plane's", analysis.geometry.apex_separation_m));
+    f.push_back(angle_figure("flare_half_angle_e", "E-plane flare half-angle", analysis.geometry.flare_half_angle_e_deg, 2));
+    f.push_back(angle_figure("flare_half_angle_h", "H-plane flare half-angle", analysis.geometry.flare_half_angle_h_deg, 2));
     return section;
 }
 
@@ -212,9 +194,9 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
     FigureReport report;
     report.title = std::string(kind_title(horn.kind)) + ", designed by VANTORIX";
     ReportSection head{"", {}};
-    head.figures.push_back(text("kind", "Horn", horn_kind_name(horn.kind)));
-    head.figures.push_back(frequency("frequency", "Frequency", Real(input.freq_mhz) / 1000));
-    head.figures.push_back(level("required_gain", "Required gain", as_written(input.gain_db)));
+    head.figures.push_back(text_figure("kind", "Horn", horn_kind_name(horn.kind)));
+    head.figures.push_back(frequency_figure("frequency", "Frequency", Real(input.freq_mhz) / 1000));
+    head.figures.push_back(level_figure("required_gain", "Required gain", as_written(input.gain_db)));
     if (horn.guide) add_waveguide(head.figures, *horn.guide);
     report.sections.push_back(head);
 
@@ -224,48 +206,48 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
     switch (horn.kind) {
         case HornKind::pyramidal: {
             const PyramidalHorn& h = horn.pyramidal;
-            f.push_back(length("aperture_a", "Mouth A (H-plane)", Real(h.aperture_a_m)));
-            f.push_back(length("aperture_b", "Mouth B (E-plane)", Real(h.aperture_b_m)));
-            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
-            f.push_back(length("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
-            f.push_back(length("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
-            f.push_back(level("calculated_gain", "Calculated optimum gain", Real(h.gain_calc_db)));
-            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg)));
-            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg)));
+            f.push_back(length_figure("aperture_a", "Mouth A (H-plane)", Real(h.aperture_a_m)));
+            f.push_back(length_figure("aperture_b", "Mouth B (E-plane)", Real(h.aperture_b_m)));
+            f.push_back(length_figure("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length_figure("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
+            f.push_back(length_figure("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
+            f.push_back(level_figure("calculated_gain", "Calculated optimum gain", Real(h.gain_calc_db)));
+            f.push_back(angle_figure("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg)));
+            f.push_back(angle_figure("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg)));
             break;
         }
         case HornKind::e_sectoral: {
             const SectoralHorn& h = horn.sectoral;
-            f.push_back(length("aperture_a", "Mouth A", Real(h.aperture_a_m)));
-            f.push_back(length("aperture_b", "Mouth B (flared)", Real(h.aperture_b_m)));
-            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
-            f.push_back(length("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
-            f.push_back(length("h_plane_length", "H-plane length", Real(h.h_flare_slant_m)));
-            f.push_back(level("calculated_gain", "Calculated gain", sectoral_gain_db(h)));
-            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 3));
+            f.push_back(length_figure("aperture_a", "Mouth A", Real(h.aperture_a_m)));
+            f.push_back(length_figure("aperture_b", "Mouth B (flared)", Real(h.aperture_b_m)));
+            f.push_back(length_figure("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length_figure("e_flare_slant_length", "E-plane flare slant length", Real(h.e_flare_slant_m)));
+            f.push_back(length_figure("h_plane_length", "H-plane length", Real(h.h_flare_slant_m)));
+            f.push_back(level_figure("calculated_gain", "Calculated gain", sectoral_gain_db(h)));
+            f.push_back(angle_figure("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 3));
             break;
         }
         case HornKind::h_sectoral: {
             const SectoralHorn& h = horn.sectoral;
-            f.push_back(length("aperture_a", "Mouth A (flared)", Real(h.aperture_a_m)));
-            f.push_back(length("aperture_b", "Mouth B", Real(h.aperture_b_m)));
-            f.push_back(length("axial_length", "Axial length", Real(h.axial_length_m)));
-            f.push_back(length("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
-            f.push_back(length("e_plane_length", "E-plane length", Real(h.e_flare_slant_m)));
-            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane beamwidth", Real(h.beam_h_deg), 3));
-            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 0));
-            f.push_back(level("calculated_gain", "Calculated gain", sectoral_gain_db(h), 1));
+            f.push_back(length_figure("aperture_a", "Mouth A (flared)", Real(h.aperture_a_m)));
+            f.push_back(length_figure("aperture_b", "Mouth B", Real(h.aperture_b_m)));
+            f.push_back(length_figure("axial_length", "Axial length", Real(h.axial_length_m)));
+            f.push_back(length_figure("h_flare_slant_length", "H-plane flare slant length", Real(h.h_flare_slant_m)));
+            f.push_back(length_figure("e_plane_length", "E-plane length", Real(h.e_flare_slant_m)));
+            f.push_back(angle_figure("approximate_beamwidth_h", "Approximate H-plane beamwidth", Real(h.beam_h_deg), 3));
+            f.push_back(angle_figure("approximate_beamwidth_e", "Approximate E-plane beamwidth", Real(h.beam_e_deg), 0));
+            f.push_back(level_figure("calculated_gain", "Calculated gain", sectoral_gain_db(h), 1));
             break;
         }
         case HornKind::conical: {
             const ConicalHorn& h = horn.conical;
-            f.push_back(length("aperture_diameter", "Mouth diameter D", Real(h.aperture_diameter_m)));
-            f.push_back(length("flare_slant_length", "Flare slant length", Real(h.cone_slant_length_m)));
-            f.push_back(angle("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg), 0));
-            f.push_back(angle("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg), 0));
-            f.push_back(length("cutting_radius", "Cutting radius", Real(h.cone_slant_length_m)));
-            f.push_back(angle("segment_angle", "Metal segment angle", Real(h.segment_angle_deg)));
-            f.push_back(angle("cutout_angle", "Cutout angle", 360 - Real(h.segment_angle_deg)));
+            f.push_back(length_figure("aperture_diameter", "Mouth diameter D", Real(h.aperture_diameter_m)));
+            f.push_back(length_figure("flare_slant_length", "Flare slant length", Real(h.cone_slant_length_m)));
+            f.push_back(angle_figure("approximate_beamwidth_e", "Approximate E-plane 3 dB beamwidth", Real(h.beam_e_deg), 0));
+            f.push_back(angle_figure("approximate_beamwidth_h", "Approximate H-plane 3 dB beamwidth", Real(h.beam_h_deg), 0));
+            f.push_back(length_figure("cutting_radius", "Cutting radius", Real(h.cone_slant_length_m)));
+            f.push_back(angle_figure("segment_angle", "Metal segment angle", Real(h.segment_angle_deg)));
+            f.push_back(angle_figure("cutout_angle", "Cutout angle", 360 - Real(h.segment_angle_deg)));
             break;
         }
     }
@@ -276,14 +258,14 @@ FigureReport designed_horn_report(const DesignedHorn& horn) {
         const HalfTemplateGeometry geometry = half_template_geometry(horn.record);
         ReportSection corners{"Half-cutting template (cut two; P0 at 0, 0)", {}};
         corners.figures.push_back(
-            angle("second_side_rotation", "2nd side rotation", 180 * Real(geometry.side_rotation) / pi));
+            angle_figure("second_side_rotation", "2nd side rotation", 180 * Real(geometry.side_rotation) / pi));
         for (int corner = 1; corner <= 5; ++corner) {
             const std::string digit = std::to_string(corner);
             std::string p = "p", name = "P";
             p += digit;
             name += digit;
-            corners.figures.push_back(length(p + "_x", name + " x", Real(geometry.corners[corner].x_m)));
-            corners.figures.push_back(length(p + "_y", name + " y", Real(geometry.corners[corner].y_m)));
+            corners.figures.push_back(length_figure(p + "_x", name + " x", Real(geometry.corners[corner].x_m)));
+            corners.figures.push_back(length_figure(p + "_y", name + " y", Real(geometry.corners[corner].y_m)));
         }
         report.sections.push_back(corners);
     }
@@ -330,17 +312,17 @@ FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions
                                          "H-plane sectoral horn as measured", "Conical horn as measured"};
     report.title = titles[static_cast<int>(horn.kind)];
     ReportSection head{"", {}};
-    head.figures.push_back(text("kind", "Horn", horn_kind_name(horn.kind)));
-    head.figures.push_back(frequency("frequency", "Frequency", dimensions.frequency_hz / 1e9L));
+    head.figures.push_back(text_figure("kind", "Horn", horn_kind_name(horn.kind)));
+    head.figures.push_back(frequency_figure("frequency", "Frequency", dimensions.frequency_hz / 1e9L));
     if (horn.kind == HornKind::conical) {
-        head.figures.push_back(length("mouth_diameter", "Mouth diameter D", horn.mouth_diameter_m, 2));
-        head.figures.push_back(length("throat_diameter", "Throat diameter d", horn.throat_diameter_m, 2));
+        head.figures.push_back(length_figure("mouth_diameter", "Mouth diameter D", horn.mouth_diameter_m, 2));
+        head.figures.push_back(length_figure("throat_diameter", "Throat diameter d", horn.throat_diameter_m, 2));
     } else {
         add_waveguide(head.figures, horn.guide);
-        head.figures.push_back(length("mouth_a", "Mouth A (H-plane)", horn.mouth_a_m, 2));
-        head.figures.push_back(length("mouth_b", "Mouth B (E-plane)", horn.mouth_b_m, 2));
+        head.figures.push_back(length_figure("mouth_a", "Mouth A (H-plane)", horn.mouth_a_m, 2));
+        head.figures.push_back(length_figure("mouth_b", "Mouth B (E-plane)", horn.mouth_b_m, 2));
     }
-    head.figures.push_back(length("axial_length", "Axial length, throat to mouth", horn.axial_length_m, 2));
+    head.figures.push_back(length_figure("axial_length", "Axial length, throat to mouth", horn.axial_length_m, 2));
     report.sections.push_back(head);
     report.sections.push_back(geometry_section(dimensions, analysis));
     report.sections.push_back(analysis_section(analysis, horn.kind, metal));
@@ -403,13 +385,13 @@ std::vector<Figure> sweep_point_figures(const SweepPoint& point) {
         codes += check.code;
     }
     return {
-        frequency("frequency", "Frequency", point.frequency_hz / 1e9L, 6),
-        level("directivity", "Directivity", exists ? std::optional<long double>(a.directivity_db) : std::nullopt),
-        level("gain", "Gain", exists ? std::optional<long double>(a.gain_db) : std::nullopt),
-        angle("beamwidth_e_3db", "E-plane 3 dB beamwidth", when(a.e_plane.beamwidth_3db_deg), 2),
-        angle("beamwidth_h_3db", "H-plane 3 dB beamwidth", when(a.h_plane.beamwidth_3db_deg), 2),
-        length("phase_centre_e", "E-plane phase centre behind mouth", when(a.e_plane.phase_centre_behind_mouth_m)),
-        length("phase_centre_h", "H-plane phase centre behind mouth", when(a.h_plane.phase_centre_behind_mouth_m)),
-        text("checks", "Checks", codes),
+        frequency_figure("frequency", "Frequency", point.frequency_hz / 1e9L, 6),
+        level_figure("directivity", "Directivity", exists ? std::optional<long double>(a.directivity_db) : std::nullopt),
+        level_figure("gain", "Gain", exists ? std::optional<long double>(a.gain_db) : std::nullopt),
+        angle_figure("beamwidth_e_3db", "E-plane 3 dB beamwidth", when(a.e_plane.beamwidth_3db_deg), 2),
+        angle_figure("beamwidth_h_3db", "H-plane 3 dB beamwidth", when(a.h_plane.beamwidth_3db_deg), 2),
+        length_figure("phase_centre_e", "E-plane phase centre behind mouth", when(a.e_plane.phase_centre_behind_mouth_m)),
+        length_figure("phase_centre_h", "H-plane phase centre behind mouth", when(a.h_plane.phase_centre_behind_mouth_m)),
+        text_figure("checks", "Checks", codes),
     };
 }

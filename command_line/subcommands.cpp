@@ -382,6 +382,16 @@ std::string formatted(const FigureReport& report, const Options& options) {
 
 int report_status(const FigureReport& report) { return report.checks.empty() ? 0 : check_failure_status; }
 
+// "Optimum-gain pyramidal horn for 10.368 GHz and 20 dB": the report's title
+// up to its comma, with the design's frequency and gain as stored.
+std::string designed_title(const DesignedHorn& horn) {
+    const std::string title = designed_horn_report(horn).title;
+    char design[80];
+    std::snprintf(design, sizeof design, " for %.6g GHz and %.6g dB", static_cast<double>(horn.record.input.freq_mhz) / 1000,
+                  static_cast<double>(horn.record.input.gain_db));
+    return title.substr(0, title.find(',')) + design;
+}
+
 // ---- the subcommands --------------------------------------------------------
 
 // The design's drawings, drawn off-screen and saved as the dialogue's
@@ -581,13 +591,7 @@ int run_sweep(const Options& options) {
     if (!options.plot) return 0;
     SweepPlot plot;
     plot.title = horn_report.title;
-    if (designed) {
-        char design[80];
-        std::snprintf(design, sizeof design, " for %.6g GHz and %.6g dB",
-                      static_cast<double>(designed->record.input.freq_mhz) / 1000,
-                      static_cast<double>(designed->record.input.gain_db));
-        plot.title = plot.title.substr(0, plot.title.find(',')) + design;
-    }
+    if (designed) plot.title = designed_title(*designed);
     if (guide) plot.title += " on " + (guide->wg_number ? waveguide_names_text(guide->wg_number) : std::string("a custom waveguide"));
     plot.title += ": gain and 3 dB beamwidths";
     const double nan = std::nan("");
@@ -660,12 +664,7 @@ int run_verify(const Options& options) {
             design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
         request.dimensions = horn.dimensions;
         request.analysis = horn.analysis;
-        request.title = designed_horn_report(horn).title;
-        char design[80];
-        std::snprintf(design, sizeof design, " for %.6g GHz and %.6g dB",
-                      static_cast<double>(horn.record.input.freq_mhz) / 1000,
-                      static_cast<double>(horn.record.input.gain_db));
-        request.title = request.title.substr(0, request.title.find(',')) + design;
+        request.title = designed_title(horn);
     }
     if (!request.analysis.horn_exists) {
         std::fprintf(stderr, "%sno horn can be built from these dimensions\n", prefix(options).c_str());

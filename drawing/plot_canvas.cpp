@@ -106,6 +106,70 @@ AxisTicks axis_ticks(double low, double high, int ticks) {
     return {std::floor(low / step + 1e-9) * step, step, std::ceil(high / step - 1e-9) * step};
 }
 
+void plot_panel(const PlotCanvas& canvas, const PlotScale& sx, const PlotScale& sy, const AxisTicks& tx,
+                const AxisTicks& ty, const char* x_name, const char* y_name) {
+    cairo_t* c = canvas.c;
+    const double top = sy.to, bottom = sy.from;
+    plot_source(c, {0.85, 0.85, 0.85});
+    cairo_set_line_width(c, 1);
+    for (double x = tx.first; x <= tx.last + tx.step * 1e-6; x += tx.step) {
+        cairo_move_to(c, std::round(sx.at(x)) + 0.5, top);
+        cairo_line_to(c, std::round(sx.at(x)) + 0.5, bottom);
+    }
+    for (double y = ty.first; y <= ty.last + ty.step * 1e-6; y += ty.step) {
+        cairo_move_to(c, sx.from, std::round(sy.at(y)) + 0.5);
+        cairo_line_to(c, sx.to, std::round(sy.at(y)) + 0.5);
+    }
+    cairo_stroke(c);
+    plot_source(c, {0.10, 0.10, 0.10});
+    cairo_rectangle(c, sx.from + 0.5, top + 0.5, sx.to - sx.from, bottom - top);
+    cairo_stroke(c);
+    for (double x = tx.first; x <= tx.last + tx.step * 1e-6; x += tx.step)
+        plot_label(canvas, plot_number(x, tx.step), sx.at(x), bottom + 18, 0.5);
+    for (double y = ty.first; y <= ty.last + ty.step * 1e-6; y += ty.step)
+        plot_label(canvas, plot_number(y, ty.step), sx.from - 8, sy.at(y) + 4, 1);
+    plot_label(canvas, x_name, (sx.from + sx.to) / 2, bottom + 40, 0.5);
+    cairo_save(c);
+    cairo_translate(c, sx.from - 45, (top + bottom) / 2);
+    cairo_rotate(c, -M_PI / 2);
+    plot_label(canvas, y_name, 0, 0, 0.5);
+    cairo_restore(c);
+}
+
+void plot_marker(cairo_t* c, double x, const PlotScale& sy, PlotColour colour) {
+    plot_source(c, colour);
+    cairo_set_line_width(c, 1.5);
+    const double dash[] = {4, 3};
+    cairo_set_dash(c, dash, 2, 0);
+    cairo_move_to(c, x, sy.to);
+    cairo_line_to(c, x, sy.from);
+    cairo_stroke(c);
+    cairo_set_dash(c, nullptr, 0, 0);
+}
+
+std::vector<double> plot_floored(const std::vector<double>& levels, double floor) {
+    std::vector<double> out;
+    for (double v : levels) out.push_back(std::isfinite(v) ? std::max(v, floor) : v);
+    return out;
+}
+
+void PlotLegend::key(const PlotCanvas& canvas, PlotColour colour, bool dashed, const std::string& name) {
+    cairo_t* c = canvas.c;
+    plot_source(c, colour);
+    cairo_set_line_width(c, 2);
+    const double dash[] = {5, 3};
+    cairo_set_dash(c, dash, dashed ? 2 : 0, 0);
+    cairo_move_to(c, x, y - 4);
+    cairo_line_to(c, x + 24, y - 4);
+    cairo_stroke(c);
+    cairo_set_dash(c, nullptr, 0, 0);
+    plot_source(c, {0.10, 0.10, 0.10});
+    plot_label(canvas, name, x + 30, y, 0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(c, name.c_str(), &extents);
+    x += 30 + extents.x_advance + 22;
+}
+
 std::string write_plot(const std::filesystem::path& path, int width, int height,
                        const std::function<void(const PlotCanvas&)>& draw) {
     const bool svg = ends_with(path.filename().string(), ".svg");

@@ -54,6 +54,25 @@ std::pair<double, double> plot_range(const std::vector<const std::vector<double>
 void plot_curve(cairo_t* c, const std::vector<double>& x, const std::vector<double>& y, const PlotScale& sx,
            const PlotScale& sy, PlotColour colour, bool dashed);
 
+// A panel of a figure: its grid at the ticks, its frame over sx's and sy's
+// pixel ranges, the ticks' numbers and the two axes' names (the y name
+// turned upright left of the numbers).
+void plot_panel(const PlotCanvas& canvas, const PlotScale& sx, const PlotScale& sy, const AxisTicks& tx,
+                const AxisTicks& ty, const char* x_name, const char* y_name);
+
+// A dashed vertical line at the pixel x, across sy's pixel range.
+void plot_marker(cairo_t* c, double x, const PlotScale& sy, PlotColour colour);
+
+// The levels with those below the floor on it (a null is drawn there).
+std::vector<double> plot_floored(const std::vector<double>& levels, double floor);
+
+// A legend along one line: each key a short line (dashed or not) and its
+// name, left to right from x.
+struct PlotLegend {
+    double x = 0, y = 0;
+    void key(const PlotCanvas& canvas, PlotColour colour, bool dashed, const std::string& name);
+};
+
 // The plot, width by height (pixels of the PNG, points of the SVG), drawn
 // by draw and written as FILE.svg or FILE.png by the name's ending (in any
 // case); why it could not be written, empty when it was.

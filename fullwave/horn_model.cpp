@@ -62,7 +62,6 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     m.band_high_hz = band_high_hz;
     const MeshRule rule = mesh_rule(level);
     m.end_energy_db = rule.end_energy_db;
-    const double f_ghz = horn.frequency_hz / 1e9;
     const double lambda_min = c_mm_per_s / band_high_hz, lambda_max = c_mm_per_s / band_low_hz;
     const double air = lambda_min / rule.per_wavelength;
     const double margin = lambda_max / 4;
@@ -72,7 +71,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     // A designed cone runs to its apex: as cut, it ends at its throat guide,
     // the cone's axial length shortened in the ratio of the diameters.
     if (horn.kind == HornKind::conical && !(horn.throat_diameter_m > 0)) {
-        const double d = static_cast<double>(circular_throat(horn.frequency_hz / 1e9).diameter_mm);
+        const double d = cone_throat_diameter_mm(horn);
         const double mouth = horn.mouth_diameter_m * 1000;
         length = d < mouth ? horn.cone_apex_to_mouth_m * 1000 * (1 - d / mouth) : 0;
     }
@@ -87,11 +86,10 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     // guide wavelength on to the throat; the cone's circular guide likewise.
     double feed_x = 0, feed_y = 0, mouth_x = 0, mouth_y = 0, guide_wavelength = 0, narrow = 0;
     if (cone) {
-        const double d = horn.throat_diameter_m > 0 ? horn.throat_diameter_m * 1000
-                                                     : static_cast<double>(circular_throat(f_ghz).diameter_mm);
+        const double d = cone_throat_diameter_mm(horn);
         m.port.mode = PortMode::te11;
         m.port.radius_mm = d / 2;
-        m.port.cutoff_hz = static_cast<double>(te11_root) * c_mm_per_s / (pi * d);
+        m.port.cutoff_hz = feed_cutoff_hz(horn);
         feed_x = feed_y = d / 2;
         mouth_x = mouth_y = horn.mouth_diameter_m * 1000 / 2;
         narrow = d / 2;
@@ -100,7 +98,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
         m.port.mode = PortMode::te10;
         m.port.a_mm = a;
         m.port.b_mm = b;
-        m.port.cutoff_hz = c_mm_per_s / (2 * a);
+        m.port.cutoff_hz = feed_cutoff_hz(horn);
         feed_x = a / 2;
         feed_y = b / 2;
         mouth_x = horn.mouth_a_m * 1000 / 2;
@@ -220,6 +218,17 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     step(step_start, length, last_x, last_y);
     m.max_timesteps = 200000;
     return m;
+}
+
+double cone_throat_diameter_mm(const HornDimensions& horn) {
+    return horn.throat_diameter_m > 0 ? horn.throat_diameter_m * 1000
+                                      : static_cast<double>(circular_throat(horn.frequency_hz / 1e9).diameter_mm);
+}
+
+double feed_cutoff_hz(const HornDimensions& horn) {
+    if (horn.kind == HornKind::conical)
+        return static_cast<double>(te11_root) * c_mm_per_s / (pi * cone_throat_diameter_mm(horn));
+    return c_mm_per_s / (2 * horn.waveguide_a_m * 1000);
 }
 
 long long model_cells(const FullWaveModel& model) {

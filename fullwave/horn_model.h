@@ -94,6 +94,14 @@ inline constexpr long long max_model_cells = 20'000'000;
 // horn_dimensions.h) and its feed as the build sheet describes it.
 FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level);
 
+// The cone's throat guide as it is cut, mm: the measured throat, or for a
+// designed cone (which runs to its apex) the throat guide of the build
+// sheet (workshop/conical_throat.h).
+double cone_throat_diameter_mm(const HornDimensions& horn);
+
+// The feed's cut-off, Hz: the guide's TE10, the cone's throat guide's TE11.
+double feed_cutoff_hz(const HornDimensions& horn);
+
 // The number of cells of the model's mesh.
 long long model_cells(const FullWaveModel& model);
 
