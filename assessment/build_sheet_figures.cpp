@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_uncertainty.h"
 #include "text/printed_text.h"
+#include "text/user_lengths.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ std::string angle(const std::optional<double>& degrees) {
 }
 
 std::string length(const std::optional<double>& metres, bool inches) {
-    if (!metres || !std::isfinite(*metres)) return "none";
-    return inches ? printed("%.3f in", *metres / 0.0254) : printed("%.1f mm", *metres * 1000);
+    return length_or_none(metres, inches ? LengthUnit::inch : LengthUnit::mm);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "analysis/horn_dimensions.h"
 #include "analysis/wall_loss.h"
 #include "core/horn_design.h"
-#include "workshop/inches.h"
+#include "text/user_lengths.h"
 
 // A value read from an option, or the reason it is none ("is not a
 // number", ...), to follow the option's name in the error line.

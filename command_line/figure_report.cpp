@@ -28,7 +28,7 @@ const char* unit_suffix(Quantity quantity, LengthUnit unit) {
 
 const char* unit_text(Quantity quantity, LengthUnit unit) {
     switch (quantity) {
-        case Quantity::length: return unit == LengthUnit::inch ? " in" : " mm";
+        case Quantity::length: return length_unit_text(unit);
         case Quantity::angle_deg: return " deg";
         case Quantity::level_db: return " dB";
         case Quantity::frequency_ghz: return " GHz";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/horn_checks.h"
-#include "workshop/inches.h"
+#include "text/user_lengths.h"
 
 // What a figure measures, and so its unit: lengths are held in metres and
 // shown in millimetres or inches, the rest in the unit named.

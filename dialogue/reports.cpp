@@ -9,6 +9,7 @@
 #include "core/arithmetic.h"
 #include "dialogue/console.h"
 #include "text/format_mask.h"
+#include "text/user_lengths.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ std::string side_lobe_text(const std::optional<double>& below_peak_db) {
 }
 
 std::string millimetres_or_none(const std::optional<double>& metres, bool inches) {
-    if (metres && inches) return printed("%.3f in", *metres / 0.0254);
-    return metres ? printed("%.1f mm", *metres * 1000) : std::string("none");
+    return length_or_none(metres, inches ? LengthUnit::inch : LengthUnit::mm);
 }
 
 // One line of the block: a 26-character label, the E-plane figure in a

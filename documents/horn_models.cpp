@@ -7,7 +7,6 @@
 #include "core/arithmetic.h"
 #include "core/program_end.h"
 #include "documents/file_output.h"
-#include "documents/saved_drawings.h"
 #include "solid/horn_solid.h"
 #include "text/wrapped_words.h"
 #include "workshop/conical_throat.h"

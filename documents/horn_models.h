@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "core/horn_design.h"
-
-struct SaveRequest;
-enum class SavedTemplate;
+#include "documents/save_request.h"
 
 // Builds the design's solid and writes the files the request's model asks
 // for, noting each in the request (written, or failed with the reason).

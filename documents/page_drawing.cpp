@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "documents/saved_drawings.h"  // max_page_side_mm
 #include "surface/cairo_color.h"
 #include "surface/surface_text.h"
 

@@ -20,6 +20,12 @@ void draw_lines(cairo_t* cairo, const TrueScaleDrawing& d);
 // The lines, then the texts as text.
 void draw_drawing(cairo_t* cairo, const TrueScaleDrawing& d);
 
+// The longest side of a page that is written. 5080 mm is 200 inches,
+// 14400 points: the largest page of a PDF at its default user unit, past
+// which viewers refuse the page (and past some 3 km, 2^23 points, Cairo's
+// fixed-point coordinates overflow).
+inline constexpr long double max_page_side_mm = 5080;
+
 // Why the drawing's page cannot be written as a PDF or SVG page, empty when
 // it can: a side longer than max_page_side_mm (or undefined).
 std::string oversized_page_failure(const TrueScaleDrawing& d);

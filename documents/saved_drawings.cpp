@@ -18,7 +18,6 @@
 #include "surface/surface_text.h"
 #include "text/shown_text.h"
 #include "text/wrapped_words.h"
-#include "workshop/saved_names.h"
 
 namespace {
 
@@ -74,15 +73,6 @@ std::string svg_texts(const TrueScaleDrawing& d) {
 
 // ---- the run's files ---------------------------------------------------------------
 
-const char* saved_kind_name(const HornDesign& design, SavedTemplate shape) {
-    if (shape == SavedTemplate::conical) return "conical";
-    if (design.horn_family == HornFamily::sectoral) {
-        if (design.sectoral_choice == SectoralChoice::e_plane) return "e-sectoral";
-        if (design.sectoral_choice == SectoralChoice::h_plane) return "h-sectoral";
-    }
-    return "pyramidal";
-}
-
 void add_analysis_checks(std::vector<std::string>& build_sheet, const std::vector<std::string>& checks) {
     build_sheet.push_back("");
     build_sheet.push_back("CHECKS  (the analysis by aperture theory)");
@@ -92,13 +82,6 @@ void add_analysis_checks(std::vector<std::string>& build_sheet, const std::vecto
         const std::vector<std::string> lines = wrapped_words(check, 86, "  -", "   ");
         build_sheet.insert(build_sheet.end(), lines.begin(), lines.end());
     }
-}
-
-std::string saved_stem(const HornDesign& design, SavedTemplate shape) {
-    const bool conical = shape == SavedTemplate::conical;
-    return design_stem(saved_kind_name(design, shape), design.input.freq_mhz, design.input.gain_db,
-                       conical ? 0 : design.guide.wg_number, conical ? 0.0f : design.guide.wg_a_m,
-                       conical ? 0.0f : design.guide.wg_b_m);
 }
 
 void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,

@@ -274,15 +274,8 @@ void select_page_font(cairo_t* cairo) {
     cairo_font_options_destroy(options);
 }
 
-std::string length_text(Real length_mm, LengthUnit unit) {
-    if (unit == LengthUnit::inch) return inches_text(length_mm);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1Lf", std::isfinite(length_mm) ? length_mm : 0.0L);
-    return std::string(buffer) == "-0.0" ? "0.0" : buffer;
-}
-
-std::string length_with_unit(Real length_mm, LengthUnit unit) {
-    return length_text(length_mm, unit) + (unit == LengthUnit::inch ? " in" : " mm");
+long double scale_bar_length_mm(LengthUnit unit) {
+    return unit == LengthUnit::inch ? scale_bar_inches * mm_per_inch : 100;
 }
 
 const char* paper_name(Paper paper) { return paper == Paper::letter ? "letter" : "a4"; }

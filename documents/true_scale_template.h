@@ -31,7 +31,7 @@
 #include "core/arithmetic.h"
 #include "core/horn_design.h"
 #include "surface/drawing_surface.h"  // Color
-#include "workshop/inches.h"
+#include "text/user_lengths.h"
 #include "workshop/plane_geometry.h"
 
 inline constexpr long double page_text_clearance_mm = 10;
@@ -158,11 +158,9 @@ Real text_width_mm(std::string_view text, Real height_mm);
 // measures with the same settings.
 void select_page_font(cairo_t* cairo);
 
-// A length as the pages write it: millimetres with one decimal, "163.4",
-// or inches with three, "6.433".
-std::string length_text(Real length_mm, LengthUnit unit);
-// The same with its unit: "163.4 mm", "6.433 in".
-std::string length_with_unit(Real length_mm, LengthUnit unit);
+// The scale bar's length on the page: 100 mm, or 4 in = 101.6 mm.
+inline constexpr long double scale_bar_inches = 4;
+long double scale_bar_length_mm(LengthUnit unit);
 
 // The paper of the tiled PDF and the build sheet.
 enum class Paper { a4, letter };

@@ -94,6 +94,12 @@ TEST(RectangularTrueScale, TwoBarsOfOneHundredMillimetresOrFourInches) {
     }
 }
 
+TEST(RectangularTrueScale, ScaleBarLength) {
+    EXPECT_EQ(scale_bar_length_mm(LengthUnit::mm), 100);
+    EXPECT_NEAR(scale_bar_length_mm(LengthUnit::inch), 101.6L, 1e-15L);
+    EXPECT_EQ(inches_text(scale_bar_length_mm(LengthUnit::inch)), "4.000");
+}
+
 TEST(RectangularTrueScale, InchesWithThreeDecimals) {
     WorkshopSettings settings;
     settings.unit = LengthUnit::inch;
