@@ -3,94 +3,180 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <strings.h>
+#include <vector>
 
-#include "command_line/horn_reports.h"
-#include "drawing/run_drawings.h"
-#include "surface/drawing_surface.h"
+#include "analysis/physical_constants.h"
+#include "command_line/feed_report.h"
+#include "command_line/subcommands.h"
+#include "drawing/feed_plot.h"
 
-namespace {
+const char feed_help[] =
+    "Usage: vantorix feed --frequency GHZ --dish-diameter D (--focal-length F | --f-over-d R) [OPTION]...\n"
+    "       vantorix feed --frequency GHZ --dish-diameter LONGxWIDE --focal-length F [OPTION]...\n"
+    "\n"
+    "Chooses the horn that feeds a dish best: its mouth and length, free of the\n"
+    "optimum-gain family, for the highest aperture efficiency of the dish, from\n"
+    "the horn's E- and H-plane patterns with their phase integrated over the\n"
+    "dish as seen from the focus: spillover, illumination (taper), phase with\n"
+    "the focus at the best point on the horn's axis, the cross-polar loss and,\n"
+    "for a prime-focus dish, the blockage of the feed's mouth. It reports the\n"
+    "horn as analyse does, each efficiency and their product, the dish's gain,\n"
+    "the edge taper in each plane, the half-angles, and where the focus lies\n"
+    "behind the mouth.\n"
+    "\n"
+    "  -f, --frequency GHZ    the frequency, 10.368 or 10368MHz\n"
+    "      --dish-diameter D  a prime-focus dish's diameter (its rim across)\n"
+    "      --dish-diameter LONGxWIDE\n"
+    "                         an offset dish's rim: its length along the offset\n"
+    "                         (top to bottom over the surface, the longer one)\n"
+    "                         and its width across (the shorter one)\n"
+    "      --focal-length F   the focal length of the dish's paraboloid: a\n"
+    "                         prime-focus dish's from its depth c at the centre,\n"
+    "                         F = D^2 / (16 c); an offset dish's as its maker\n"
+    "                         states it, or as measured from its original feed\n"
+    "                         (the focus is where the LNB's horn had its mouth's\n"
+    "                         phase centre, about its mouth)\n"
+    "      --f-over-d R       a prime-focus dish's focal length over diameter\n"
+    "      --kind conical|pyramidal|auto\n"
+    "                         the horn's kind; auto (the default) tries both\n"
+    "  -w, --waveguide NAME   the pyramidal horn's feed: WG16, WR90, R100 or AxB;\n"
+    "                         without it the one whose band holds the frequency\n"
+    "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
+    "      --format text|json|csv\n"
+    "                         a readable report (the default), JSON or CSV\n"
+    "      --metal NAME       the walls: copper (the default), brass, aluminium\n"
+    "  -s, --save DIR         also write the horn's templates into DIR, named\n"
+    "                         feed-DISH-KIND-... ; the build sheet says where the\n"
+    "                         focus lies\n"
+    "      --paper a4|letter, --tabs LENGTH, --sheet LENGTH, --flange plate|cover,\n"
+    "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ\n"
+    "                         as for design --save\n"
+    "  -p, --plot FILE        also draw the horn's patterns with the rim marked,\n"
+    "                         and the efficiencies against f/D, as FILE.svg or\n"
+    "                         FILE.png\n"
+    "  -h, --help             show this help and exit\n"
+    "\n"
+    "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
+    "command line (one line on standard error, nothing on standard output);\n"
+    "3 when a saved file could not be written; 4 when the horn fails a check;\n"
+    "5 for both.\n";
 
-constexpr double degrees = 180 / std::numbers::pi;
-
-
-
-MeasuredHorn measured(const DesignedFeed& feed, const FeedRequest& request) {
-    MeasuredHorn horn;
-    horn.kind = feed.dimensions.kind;
-    horn.guide = request.guide;
-    horn.mouth_a_m = feed.dimensions.mouth_a_m;
-    horn.mouth_b_m = feed.dimensions.mouth_b_m;
-    horn.mouth_diameter_m = feed.dimensions.mouth_diameter_m;
-    horn.throat_diameter_m = feed.dimensions.throat_diameter_m;
-    horn.axial_length_m = feed.dimensions.axial_length_m;
-    return horn;
-}
-
-}  // namespace
-
-FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome) {
-    const FeedEvaluation& best = outcome.result.best;
-    const MeasuredHorn horn = measured(outcome, request);
-    const HornDimensions& dimensions = outcome.dimensions;
-    FigureReport report = measured_horn_report(horn, dimensions, outcome.analysis, request.metal);
-    const DishGeometry& dish = request.dish;
-    const double lambda = wavelength_m(dimensions);
-    char title[200];
-    std::snprintf(title, sizeof title, "%s feed for %s, %.6g GHz", outcome.conical ? "Conical" : "Pyramidal",
-                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
-    report.title = title;
-    ReportSection dish_section{"Dish", {}};
-    std::vector<Figure>& d = dish_section.figures;
-    d.push_back(text_figure("dish", "Dish", dish.offset ? "offset" : "prime-focus"));
-    if (dish.offset) {
-        d.push_back(length_figure("rim_length", "Rim along the offset", dish.rim_length_m));
-        d.push_back(length_figure("rim_width", "Rim across (projected aperture)", dish.aperture_diameter_m));
-    } else {
-        d.push_back(length_figure("dish_diameter", "Diameter", dish.aperture_diameter_m));
+int run_feed_command(const Options& options) {
+    FeedRequest command;
+    command.metal = options.metal;
+    WorkshopSettings workshop;
+    std::optional<UsageError> error = read_workshop_settings(options, workshop);
+    if (!error && !options.frequency) error = missing_option(options, "--frequency", "the frequency in GHz");
+    if (!error) error = take_value(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), command.frequency_ghz);
+    if (!error && !options.dish)
+        error = missing_option(options, "--dish-diameter", "the dish's diameter, or an offset dish's rim LONGxWIDE");
+    if (!error && options.feed_kind) {
+        if (strcasecmp(options.feed_kind->c_str(), "conical") == 0) command.kind = FeedKind::conical;
+        else if (strcasecmp(options.feed_kind->c_str(), "pyramidal") == 0) command.kind = FeedKind::pyramidal;
+        else if (strcasecmp(options.feed_kind->c_str(), "auto") == 0) command.kind = FeedKind::automatic;
+        else error = UsageError{usage_prefix(options) + quoted_value("--kind", *options.feed_kind) + ": is not conical, pyramidal or auto"};
     }
-    d.push_back(length_figure("focal_length", "Focal length", dish.focal_length_m));
-    d.push_back(ratio_figure("f_over_d", dish.offset ? "Equivalent f/D" : "f/D", dish_f_over_d(dish)));
-    d.push_back(angle_figure("edge_half_angle", "Rim half-angle at the feed", dish.edge_half_angle_rad * degrees));
-    if (dish.offset) {
-        d.push_back(angle_figure("feed_tilt", "Feed tilt from the parent axis", dish.feed_tilt_rad * degrees));
-        d.push_back(angle_figure("lower_edge_angle", "Lower rim from the parent axis", dish.lower_edge_rad * degrees));
-        d.push_back(angle_figure("upper_edge_angle", "Upper rim from the parent axis", dish.upper_edge_rad * degrees));
+    bool offset = false;
+    long double diameter = 0, rim_length = 0, rim_width = 0, focal = 0;
+    if (!error) {
+        offset = options.dish->find_first_of("xX*") != std::string::npos;
+        if (offset) {
+            LengthPair rim;
+            error = take_value(options, "--dish-diameter", options.dish, read_length_pair_m(*options.dish, options.unit), rim);
+            rim_length = rim.first_m;
+            rim_width = rim.second_m;
+        } else {
+            error = take_value(options, "--dish-diameter", options.dish, read_length_m(*options.dish, options.unit), diameter);
+        }
     }
-    report.sections.push_back(dish_section);
-
-    const DishEfficiency& e = best.efficiency;
-    ReportSection feed{"Dish feed", {}};
-    std::vector<Figure>& f = feed.figures;
-    f.push_back(ratio_figure("spillover_efficiency", "Spillover efficiency", e.spillover));
-    f.push_back(ratio_figure("illumination_efficiency", "Illumination (taper) efficiency", e.illumination));
-    f.push_back(ratio_figure("phase_efficiency", "Phase efficiency", e.phase));
-    f.push_back(ratio_figure("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
-    f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
-    f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
-    f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
-    f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
-    f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
-    f.push_back(length_figure("phase_centre_over_dish_e", "E phase centre over the rim", best.phase_centre_e_m));
-    f.push_back(length_figure("phase_centre_over_dish_h", "H phase centre over the rim", best.phase_centre_h_m));
-    f.push_back(length_figure("focus_behind_mouth", "Focus behind the mouth", best.focus_behind_mouth_m));
-    report.sections.push_back(feed);
-    report.notes.push_back(
-        "The horn's mouth and length are chosen for the dish's aperture efficiency from its patterns by aperture "
-        "theory; place the mouth so that the focus lies the stated distance behind it, on the horn's axis" +
-        std::string(dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".") +
-        " Run vantorix verify on the horn (vantorix feed --format json gives its dimensions) for its full-wave figures.");
-
-    return report;
-}
-
-int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
-    request.stem_prefix = outcome.stem_prefix;
-    request.build_sheet_notes = outcome.build_sheet;
-    DrawingSurface surface;
-    start_drawing_surface(surface, DisplayMode::offscreen);
-    if (outcome.conical) draw_and_save_conical_horn(outcome.record, surface, &request);
-    else draw_and_save_rectangular_horn(outcome.record, RectangularKind::pyramidal, surface, &request);
-    stop_drawing_surface(surface);
-    std::fputs(saved_drawings_report(request).c_str(), stderr);
-    return request.failures.empty() ? 0 : save_failure_status;
+    if (!error && options.focal_length && options.f_over_d)
+        error = refused_option(options, "--f-over-d", "give the focal length or f/D, not both");
+    if (!error && !options.focal_length && !options.f_over_d)
+        error = missing_option(options, "--focal-length", "the dish's focal length (or --f-over-d for a prime-focus dish)");
+    if (!error && options.focal_length)
+        error = take_value(options, "--focal-length", options.focal_length, read_length_m(*options.focal_length, options.unit), focal);
+    if (!error && options.f_over_d) {
+        if (offset) error = refused_option(options, "--f-over-d", "an offset dish is given by its focal length");
+        else if (const std::optional<long double> r = read_decimal(*options.f_over_d); r && *r > 0 && *r < 100)
+            focal = *r * diameter;
+        else error = UsageError{usage_prefix(options) + quoted_value("--f-over-d", *options.f_over_d) + ": needs a ratio above 0"};
+    }
+    if (!error) {
+        command.dish = offset ? offset_dish(static_cast<double>(rim_length), static_cast<double>(rim_width), static_cast<double>(focal))
+                              : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
+        if (!command.dish.failure.empty()) error = refused_option(options, "--dish-diameter", command.dish.failure.c_str());
+    }
+    if (!error && command.kind != FeedKind::conical) {
+        if (options.waveguide) {
+            error = take_value(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), command.guide);
+        } else {
+            HornInput input;
+            apply_frequency_ghz(input, command.frequency_ghz);
+            const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
+            if (!row) error = UsageError{usage_prefix(options) + quoted_value("--frequency", *options.frequency) +
+                                         ": no waveguide of the table has it in its band; name one with --waveguide"};
+            else command.guide = feed_waveguide(*row);
+        }
+        if (!error && !(speed_of_light_m_per_s / (2 * static_cast<double>(command.guide.wg_a_m)) <
+                        static_cast<double>(command.frequency_ghz) * 1e9))
+            error = refused_option(options, "--waveguide", "the waveguide is below cut-off at the frequency");
+    } else if (!error && options.waveguide) {
+        error = refused_option(options, "--waveguide", "a conical feed grows from its own circular throat");
+    }
+    if (error) {
+        say(error->line);
+        return subcommand_usage_status;
+    }
+    const DesignedFeed outcome = design_feed(command);
+    const FigureReport report = feed_report(command, outcome);
+    if (!write_standard_output(formatted(report, options))) return 1;
+    int status = report_status(report);
+    if (options.save) {
+        SaveRequest request;
+        request.directory = *options.save;
+        request.paper = options.paper;
+        request.workshop = workshop;
+        std::vector<std::string> checks;
+        for (const HornCheck& check : report.checks) checks.push_back(check.message);
+        request.analysis_checks = checks;
+        request.model = model_choice(options, workshop);
+        status = with_save_status(status, save_feed_drawings(outcome, request));
+    }
+    if (options.plot) {
+        // The patterns with the rim, and the efficiencies of the same horn
+        // over dishes of other f/D (the offset dish's equivalent).
+        FeedPlot plot;
+        plot.title = report.title;
+        const FeedEvaluation& best = outcome.result.best;
+        for (std::size_t i = 0; i < best.pattern.e_plane.size(); ++i) {
+            const double angle = static_cast<double>(i) * best.pattern.step_rad * 180 / std::numbers::pi;
+            const double e = std::abs(best.pattern.e_plane[i]), h = std::abs(best.pattern.h_plane[i]);
+            const double e0 = std::abs(best.pattern.e_plane[0]), h0 = std::abs(best.pattern.h_plane[0]);
+            plot.e_plane.angle_deg.push_back(angle);
+            plot.h_plane.angle_deg.push_back(angle);
+            plot.e_plane.level_db.push_back(e > 0 ? 20 * std::log10(e / e0) : -400);
+            plot.h_plane.level_db.push_back(h > 0 ? 20 * std::log10(h / h0) : -400);
+        }
+        const DishGeometry& dish = command.dish;
+        plot.edge_half_angle_deg = dish.edge_half_angle_rad * 180 / std::numbers::pi;
+        plot.chosen_f_over_d = dish_f_over_d(dish);
+        for (double r = 0.25; r <= 1.2 + 1e-9; r += 0.025) {
+            DishGeometry other = prime_focus_dish(dish.aperture_diameter_m, r * dish.aperture_diameter_m);
+            other.offset = dish.offset;  // an offset dish's feed blocks nothing
+            const FeedEvaluation e = evaluate_feed(best.horn, other);
+            plot.f_over_d.push_back(r);
+            plot.aperture.push_back(e.efficiency.aperture);
+            plot.spillover.push_back(e.efficiency.spillover);
+            plot.illumination.push_back(e.efficiency.illumination);
+        }
+        const std::string failure = write_feed_plot(plot, *options.plot);
+        if (!failure.empty()) {
+            say("vantorix feed: the plot " + *options.plot + " could not be written: " + failure);
+            status = std::max(status, save_failure_status);
+        }
+    }
+    return status;
 }

@@ -1,15 +1,11 @@
 #pragma once
-// `vantorix feed`: the report of a designed dish feed (assessment/
-// designed_feed.h): the horn as `analyse` reports it, the dish, the
-// efficiencies and where the focus lies; its templates through --save.
+// `vantorix feed`: the best horn for a dish, its report (feed_report.h), its
+// files with --save and its plot.
 
-#include "assessment/designed_feed.h"
-#include "command_line/figure_report.h"
-#include "documents/saved_drawings.h"
+#include "command_line/command_options.h"
 
-FigureReport feed_report(const FeedRequest& request, const DesignedFeed& feed);
+// The run of the parsed command line; its exit status.
+int run_feed_command(const Options& options);
 
-// Draws the feed horn's two windows off-screen and saves them under the
-// dish's name with the build sheet's lines on the focus; the saved files'
-// status.
-int save_feed_drawings(const DesignedFeed& feed, SaveRequest& request);
+// Its --help.
+extern const char feed_help[];

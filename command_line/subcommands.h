@@ -1,8 +1,11 @@
 #pragma once
-// The subcommands for scripts beside the dialogue: design, analyse and
-// sweep, each with its own options in the GNU form and its own --help.
+// The subcommands for scripts beside the dialogue: design, analyse, sweep,
+// verify, feed and waveguides, each with its own options in the GNU form and
+// its own --help (design_command.h, ...; their shared options in
+// command_options.h).
 
-// True for "design", "analyse" (or "analyze"), "sweep" and "verify".
+// True for "design", "analyse" (or "analyze"), "sweep", "verify", "feed"
+// and "waveguides".
 bool is_subcommand(const char* word);
 
 // Runs the subcommand argv[0] with its arguments and returns the exit

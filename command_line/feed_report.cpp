@@ -1,0 +1,96 @@
+#include "command_line/feed_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "command_line/horn_reports.h"
+#include "drawing/run_drawings.h"
+#include "surface/drawing_surface.h"
+
+namespace {
+
+constexpr double degrees = 180 / std::numbers::pi;
+
+
+
+MeasuredHorn measured(const DesignedFeed& feed, const FeedRequest& request) {
+    MeasuredHorn horn;
+    horn.kind = feed.dimensions.kind;
+    horn.guide = request.guide;
+    horn.mouth_a_m = feed.dimensions.mouth_a_m;
+    horn.mouth_b_m = feed.dimensions.mouth_b_m;
+    horn.mouth_diameter_m = feed.dimensions.mouth_diameter_m;
+    horn.throat_diameter_m = feed.dimensions.throat_diameter_m;
+    horn.axial_length_m = feed.dimensions.axial_length_m;
+    return horn;
+}
+
+}  // namespace
+
+FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome) {
+    const FeedEvaluation& best = outcome.result.best;
+    const MeasuredHorn horn = measured(outcome, request);
+    const HornDimensions& dimensions = outcome.dimensions;
+    FigureReport report = measured_horn_report(horn, dimensions, outcome.analysis, request.metal);
+    const DishGeometry& dish = request.dish;
+    const double lambda = wavelength_m(dimensions);
+    char title[200];
+    std::snprintf(title, sizeof title, "%s feed for %s, %.6g GHz", outcome.conical ? "Conical" : "Pyramidal",
+                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
+    report.title = title;
+    ReportSection dish_section{"Dish", {}};
+    std::vector<Figure>& d = dish_section.figures;
+    d.push_back(text_figure("dish", "Dish", dish.offset ? "offset" : "prime-focus"));
+    if (dish.offset) {
+        d.push_back(length_figure("rim_length", "Rim along the offset", dish.rim_length_m));
+        d.push_back(length_figure("rim_width", "Rim across (projected aperture)", dish.aperture_diameter_m));
+    } else {
+        d.push_back(length_figure("dish_diameter", "Diameter", dish.aperture_diameter_m));
+    }
+    d.push_back(length_figure("focal_length", "Focal length", dish.focal_length_m));
+    d.push_back(ratio_figure("f_over_d", dish.offset ? "Equivalent f/D" : "f/D", dish_f_over_d(dish)));
+    d.push_back(angle_figure("edge_half_angle", "Rim half-angle at the feed", dish.edge_half_angle_rad * degrees));
+    if (dish.offset) {
+        d.push_back(angle_figure("feed_tilt", "Feed tilt from the parent axis", dish.feed_tilt_rad * degrees));
+        d.push_back(angle_figure("lower_edge_angle", "Lower rim from the parent axis", dish.lower_edge_rad * degrees));
+        d.push_back(angle_figure("upper_edge_angle", "Upper rim from the parent axis", dish.upper_edge_rad * degrees));
+    }
+    report.sections.push_back(dish_section);
+
+    const DishEfficiency& e = best.efficiency;
+    ReportSection feed{"Dish feed", {}};
+    std::vector<Figure>& f = feed.figures;
+    f.push_back(ratio_figure("spillover_efficiency", "Spillover efficiency", e.spillover));
+    f.push_back(ratio_figure("illumination_efficiency", "Illumination (taper) efficiency", e.illumination));
+    f.push_back(ratio_figure("phase_efficiency", "Phase efficiency", e.phase));
+    f.push_back(ratio_figure("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
+    f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
+    f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
+    f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
+    f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
+    f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
+    f.push_back(length_figure("phase_centre_over_dish_e", "E phase centre over the rim", best.phase_centre_e_m));
+    f.push_back(length_figure("phase_centre_over_dish_h", "H phase centre over the rim", best.phase_centre_h_m));
+    f.push_back(length_figure("focus_behind_mouth", "Focus behind the mouth", best.focus_behind_mouth_m));
+    report.sections.push_back(feed);
+    report.notes.push_back(
+        "The horn's mouth and length are chosen for the dish's aperture efficiency from its patterns by aperture "
+        "theory; place the mouth so that the focus lies the stated distance behind it, on the horn's axis" +
+        std::string(dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".") +
+        " Run vantorix verify on the horn (vantorix feed --format json gives its dimensions) for its full-wave figures.");
+
+    return report;
+}
+
+int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
+    request.stem_prefix = outcome.stem_prefix;
+    request.build_sheet_notes = outcome.build_sheet;
+    DrawingSurface surface;
+    start_drawing_surface(surface, DisplayMode::offscreen);
+    if (outcome.conical) draw_and_save_conical_horn(outcome.record, surface, &request);
+    else draw_and_save_rectangular_horn(outcome.record, RectangularKind::pyramidal, surface, &request);
+    stop_drawing_surface(surface);
+    std::fputs(saved_drawings_report(request).c_str(), stderr);
+    return request.failures.empty() ? 0 : save_failure_status;
+}

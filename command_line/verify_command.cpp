@@ -1,0 +1,186 @@
+#include "command_line/verify_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line/full_wave_verify.h"
+#include "command_line/subcommands.h"
+#include "drawing/verify_plot.h"
+
+const char verify_help[] =
+    "Usage: vantorix verify KIND --frequency GHZ --gain DB [OPTION]...\n"
+    "       vantorix verify KIND --frequency GHZ --mouth AxB --length L --waveguide NAME [OPTION]...\n"
+    "       vantorix verify conical --frequency GHZ --diameter D --throat D --length L [OPTION]...\n"
+    "\n"
+    "Simulates the horn full-wave with openEMS (Debian package openems) and\n"
+    "reports its figures beside those of aperture theory: directivity, gain\n"
+    "from the accepted power, S11 and VSWR, the 3 and 10 dB beamwidths, the\n"
+    "first side lobes, the phase centres, and the run's own error figure (the\n"
+    "radiated over the accepted power: 1 when the run has converged). The model\n"
+    "is the horn as cut, its walls thin perfect conductors, fed by its\n"
+    "waveguide section with the back short (the cone by its circular throat\n"
+    "guide); a quarter of it is simulated, the rest by its symmetry planes.\n"
+    "KIND and the horn's options are those of design (a designed horn) or of\n"
+    "analyse (a horn measured from the metal).\n"
+    "\n"
+    "  -f, --frequency GHZ    the frequency of the patterns and the figures\n"
+    "      --from GHZ, --to GHZ, --step GHZ\n"
+    "                         the band over which S11 and VSWR are reported\n"
+    "                         (at most 1000 frequencies; the frequency alone\n"
+    "                         without them)\n"
+    "      --mesh coarse|normal|fine\n"
+    "                         cells of a tenth, a twentieth (the default) or a\n"
+    "                         thirtieth of the shortest wavelength; a normal run\n"
+    "                         of a 15 dB horn at 10 GHz takes seconds, of a\n"
+    "                         25 dB horn minutes\n"
+    "  -s, --save DIR         keep the model and the run's files in DIR (new or\n"
+    "                         empty); without it they go to a temporary folder\n"
+    "                         that is removed\n"
+    "  -p, --plot FILE        also draw both cuts of the run and of aperture\n"
+    "                         theory, and S11 over the band, as FILE.svg or\n"
+    "                         FILE.png\n"
+    "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
+    "      --format text|json|csv\n"
+    "                         a readable report (the default); one JSON object\n"
+    "                         {\"horn\": {...}, \"points\": [the band]}; or CSV, a\n"
+    "                         row for each frequency of the band\n"
+    "      --metal NAME       the walls of the aperture-theory figures\n"
+    "  -h, --help             show this help and exit\n"
+    "\n"
+    "Progress (time steps, the field energy's decay, the time left) goes to\n"
+    "standard error when it is a terminal. Ctrl-C, SIGTERM or SIGHUP end the\n"
+    "solver and remove its temporary folder.\n"
+    "\n"
+    "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
+    "command line or without openEMS (one line on standard error); 3 when the\n"
+    "run failed or the plot could not be written; 130, 143 or 129 when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP.\n";
+
+namespace {
+
+// The band of a verify run: none, or all three of --from, --to and --step.
+std::optional<UsageError> read_band(const Options& options, std::vector<long double>& band) {
+    if (!options.from && !options.to && !options.step) return std::nullopt;
+    if (!options.from) return missing_option(options, "--from", "the first frequency of the band");
+    if (!options.to) return missing_option(options, "--to", "the last frequency of the band");
+    if (!options.step) return missing_option(options, "--step", "the step between frequencies");
+    long double from = 0, to = 0, step = 0;
+    if (auto e = take_value(options, "--from", options.from, read_frequency_ghz(*options.from), from)) return e;
+    if (auto e = take_value(options, "--to", options.to, read_frequency_ghz(*options.to), to)) return e;
+    if (auto e = take_value(options, "--step", options.step, read_frequency_ghz(*options.step), step)) return e;
+    if (to < from) return refused_option(options, "--to", "lies below --from");
+    if ((to - from) / step >= 1000) return refused_option(options, "--step", "gives more than 1000 frequencies");
+    band = sweep_frequencies_ghz(from, to, step);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int run_verify_command(const Options& options) {
+    VerifyRequest request;
+    std::optional<UsageError> error = read_band(options, request.band_ghz);
+    const bool measured = is_measured(options);
+    MeasuredHorn measured_horn;
+    DesignValues values;
+    long double frequency_ghz = 0;
+    if (!error && measured) {
+        if (options.gain) error = refused_option(options, "--gain", "an existing horn (--mouth or --diameter) is not designed");
+        else if (!options.frequency) error = missing_option(options, "--frequency", "the working frequency in GHz");
+        else error = take_value(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), frequency_ghz);
+        if (!error) error = read_measured_horn(options, measured_horn);
+    }
+    if (!error && !measured) error = read_design_values(options, values);
+    if (error) {
+        say(error->line);
+        return subcommand_usage_status;
+    }
+    if (measured) {
+        request.dimensions = measured_horn_dimensions(measured_horn, frequency_ghz);
+        request.analysis = analyse_measured_horn(request.dimensions,
+                                                 measured_horn.kind == HornKind::conical ? nullptr : &measured_horn.guide,
+                                                 options.metal);
+        request.title = measured_horn_report(measured_horn, request.dimensions, request.analysis, options.metal).title;
+    } else {
+        const DesignedHorn horn =
+            design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
+        request.dimensions = horn.dimensions;
+        request.analysis = horn.analysis;
+        request.title = designed_title(horn);
+    }
+    if (!request.analysis.horn_exists) {
+        std::fprintf(stderr, "%sno horn can be built from these dimensions\n", usage_prefix(options).c_str());
+        return subcommand_usage_status;
+    }
+    request.mesh = options.mesh;
+    if (options.save) request.keep = std::filesystem::path(*options.save);
+    request.progress = isatty(STDERR_FILENO) == 1;
+    const VerifyOutcome outcome = verify_horn(request);
+    if (!outcome.failure.empty()) {
+        say(outcome.failure);
+        return outcome.status;
+    }
+    std::string text;
+    switch (options.format) {
+        case Format::text: {
+            text = report_text(outcome.report, options.unit);
+            text += "\nThe port over the band:\n";
+            for (const std::vector<Figure>& row : outcome.band_rows) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
+                              figure_value_text(row[0], options.unit).c_str(),
+                              figure_value_text(row[1], options.unit).c_str(),
+                              figure_value_text(row[2], options.unit).c_str());
+                text += line;
+            }
+            break;
+        }
+        case Format::json: text = rows_json(outcome.report, outcome.band_rows, options.unit); break;
+        case Format::csv: {
+            std::vector<std::vector<Figure>> rows;
+            for (const std::vector<Figure>& band_row : outcome.band_rows) {
+                std::vector<Figure> row;
+                for (const ReportSection& section : outcome.report.sections)
+                    row.insert(row.end(), section.figures.begin(), section.figures.end());
+                for (std::size_t i = 0; i < band_row.size(); ++i) {
+                    Figure figure = band_row[i];
+                    figure.key = "band_" + figure.key;
+                    row.push_back(figure);
+                }
+                rows.push_back(row);
+            }
+            text = rows_csv(rows, options.unit);
+            break;
+        }
+    }
+    if (!write_standard_output(text)) return 1;
+    if (!options.plot) return 0;
+    VerifyPlot plot;
+    plot.title = request.title + ": full-wave and aperture theory";
+    auto curve_of = [](const FarFieldCut& cut) {
+        PatternCurve curve;
+        for (std::size_t i = 0; i < cut.level_db.size(); ++i) {
+            curve.angle_deg.push_back(static_cast<double>(i) * cut.step_deg);
+            curve.level_db.push_back(cut.level_db[i]);
+        }
+        return curve;
+    };
+    plot.full_wave_e = curve_of(outcome.figures.e_cut);
+    plot.full_wave_h = curve_of(outcome.figures.h_cut);
+    if (request.analysis.cuts_integrated) {
+        plot.aperture_e = curve_of(request.analysis.cuts.e_plane);
+        plot.aperture_h = curve_of(request.analysis.cuts.h_plane);
+    }
+    for (const PortPoint& p : outcome.band) {
+        plot.frequency_ghz.push_back(p.frequency_hz / 1e9);
+        plot.s11_db.push_back(p.s11_db);
+    }
+    const std::string failure = write_verify_plot(plot, *options.plot);
+    if (failure.empty()) return 0;
+    say("vantorix verify: the plot " + *options.plot + " could not be written: " + failure);
+    return save_failure_status;
+}
