@@ -47,6 +47,12 @@ DesignedFeed design_feed(const FeedRequest& request) {
         feed.result.evaluated = evaluated;
         first = false;
     }
+    return designed_feed_of(request, feed.result);
+}
+
+DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& result) {
+    DesignedFeed feed;
+    feed.result = result;
     const FeedEvaluation& best = feed.result.best;
     feed.conical = best.horn.kind == HornKind::conical;
     feed.dimensions = best.horn;

@@ -33,6 +33,11 @@ struct DesignedFeed {
 
 DesignedFeed design_feed(const FeedRequest& request);
 
+// The feed of the request made of the horn a search found (result.best,
+// its figures for the dish however they were found: by aperture theory, or
+// from a full-wave run): its analysis, its record and its build sheet's lines.
+DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& result);
+
 // "a prime-focus dish of 600 mm" or "an offset dish of 600 x 550 mm".
 std::string dish_phrase(const DishGeometry& dish);
 

@@ -65,6 +65,8 @@ enum {
     option_model,
     option_wall,
     option_printer_volume,
+    option_full_wave,
+    option_max_runs,
 };
 
 }  // namespace
@@ -95,6 +97,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"level", required_argument, nullptr, option_level},
         {"plane", required_argument, nullptr, option_plane},
         {"to-analysed-gain", no_argument, nullptr, option_to_analysed_gain},
+        {"full-wave", no_argument, nullptr, option_full_wave},
+        {"max-runs", required_argument, nullptr, option_max_runs},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -111,7 +115,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_batch || code == option_model ||
                        code == option_wall || code == option_printer_volume || code == option_beamwidth || code == option_level || code == option_plane ||
-                       code == option_to_analysed_gain;
+                       code == option_to_analysed_gain || code == option_full_wave || code == option_max_runs;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -124,7 +128,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
-                       code == option_focal_length || code == option_f_over_d || code == option_kind;
+                       code == option_focal_length || code == option_f_over_d || code == option_kind ||
+                       code == option_full_wave || code == option_max_runs;
         }
         return false;
     };
@@ -192,6 +197,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case option_level: options.level = value; break;
             case option_plane: options.plane = value; break;
             case option_to_analysed_gain: options.to_analysed_gain = true; break;
+            case option_full_wave: options.full_wave = true; break;
+            case option_max_runs: options.max_runs = value; break;
             case option_dish: options.dish = value; break;
             case option_focal_length: options.focal_length = value; break;
             case option_f_over_d: options.f_over_d = value; break;
@@ -252,6 +259,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         if (options.wall) return UsageError{usage_prefix(options) + "--wall: belongs to --save and --model (the solid's walls)"};
         if (options.printer_volume) return UsageError{usage_prefix(options) + "--printer-volume: belongs to --save and --model stl (the print's parts)"};
     }
+    if (options.max_runs && !options.full_wave) return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave"};
     if (options.subcommand == Subcommand::feed) {
         if (!operands.empty()) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[0] + "' (the horn's kind is --kind)"};
         return std::nullopt;
@@ -461,6 +469,15 @@ int with_save_status(int status, int save_status) {
 }
 
 // --flange cover for a horn whose feed has no cover flange in the table.
+std::optional<UsageError> read_max_runs(const Options& options, int& runs) {
+    if (!options.max_runs) return std::nullopt;
+    const std::optional<long double> n = read_decimal(*options.max_runs);
+    if (!n || !(*n >= 1 && *n <= 1000) || *n != std::floor(*n))
+        return UsageError{usage_prefix(options) + quoted_value("--max-runs", *options.max_runs) + ": needs a whole number from 1 to 1000"};
+    runs = static_cast<int>(*n);
+    return std::nullopt;
+}
+
 std::optional<UsageError> refused_flange(const Options& options, const std::optional<FeedWaveguide>& guide) {
     if (options.joint != FeedJoint::cover) return std::nullopt;
     if (options.kind && *options.kind == HornKind::conical)

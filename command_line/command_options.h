@@ -39,6 +39,8 @@ struct Options {
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
     std::optional<std::string> beamwidth, level, plane;
     bool to_analysed_gain = false;
+    bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)
+    std::optional<std::string> max_runs;    // their most
     Paper paper = Paper::a4;
     FeedJoint joint = FeedJoint::plate;
     bool paper_given = false, joint_given = false;
@@ -100,6 +102,9 @@ std::optional<UsageError> read_measured_horn(const Options& options, MeasuredHor
 // --tabs, --sheet, --units and --flange for the saved templates, --wall and
 // --printer-volume checked.
 std::optional<UsageError> read_workshop_settings(const Options& options, WorkshopSettings& settings);
+
+// --max-runs N of --full-wave: 1 to 1000; runs unchanged without it.
+std::optional<UsageError> read_max_runs(const Options& options, int& runs);
 
 // --flange cover for a horn whose feed has no cover flange in the table.
 std::optional<UsageError> refused_flange(const Options& options, const std::optional<FeedWaveguide>& guide);

@@ -11,6 +11,8 @@
 #include "analysis/physical_constants.h"
 #include "command_line/feed_report.h"
 #include "command_line/subcommands.h"
+#include "core/program_end.h"
+#include "refinement/feed_refinement.h"
 #include "drawing/feed_plot.h"
 
 const char feed_help[] =
@@ -42,6 +44,16 @@ const char feed_help[] =
     "      --f-over-d R       a prime-focus dish's focal length over diameter\n"
     "      --kind conical|pyramidal|auto\n"
     "                         the horn's kind; auto (the default) tries both\n"
+    "      --full-wave        refine the horn on openEMS runs at the normal mesh:\n"
+    "                         from the fast choice of each kind (both for auto,\n"
+    "                         the better refined), its mouth and length moved by\n"
+    "                         a simplex search, each run scored by the dish's\n"
+    "                         aperture efficiency from its own far field; the\n"
+    "                         report gives the fast choice, the refined horn and\n"
+    "                         the table of runs, --save the refined horn; each\n"
+    "                         run is said on standard error; Ctrl-C ends the\n"
+    "                         search with the best horn so far (then status 130)\n"
+    "      --max-runs N       the most full-wave runs (24 by default)\n"
     "  -w, --waveguide NAME   the pyramidal horn's feed: WG16, WR90, R100 or AxB;\n"
     "                         without it the one whose band holds the frequency\n"
     "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
@@ -63,6 +75,58 @@ const char feed_help[] =
     "command line (one line on standard error, nothing on standard output);\n"
     "3 when a saved file could not be written; 4 when the horn fails a check;\n"
     "5 for both.\n";
+
+namespace {
+
+struct RefinedFeed {
+    DesignedFeed feed;
+    FeedRefinement refinement;
+    int fast_run = -1;   // the run of the fast choice
+    std::string failure;
+    int status = 0;
+};
+
+// The fast choices (both kinds for auto, conical first), refined on
+// openEMS runs; the refined horn made a feed as the fast one is.
+RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed& fast, int max_runs) {
+    RefinedFeed out;
+    std::vector<HornDimensions> starts;
+    if (command.kind == FeedKind::automatic) {
+        for (FeedKind kind : {FeedKind::conical, FeedKind::pyramidal}) {
+            FeedRequest one = command;
+            one.kind = kind;
+            starts.push_back(design_feed(one).dimensions);
+        }
+        out.fast_run = fast.conical ? 0 : 1;
+    } else {
+        starts.push_back(fast.dimensions);
+        out.fast_run = 0;
+    }
+    FeedSearch search;
+    search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;
+    search.waveguide_a_m = command.guide.wg_a_m;
+    search.waveguide_b_m = command.guide.wg_b_m;
+    search.dish = command.dish;
+    RefinementSettings settings;
+    settings.max_runs = max_runs;
+    settings.threads = 4;
+    out.refinement = refine_feed(starts, search, settings, openems_runner(settings));
+    if (out.refinement.best < 0) {
+        if (out.refinement.stop_signal) end_program_on_signal(out.refinement.stop_signal);
+        out.failure = !out.refinement.failure.empty() ? out.refinement.failure
+                                                      : std::string("vantorix feed: no full-wave run gave a figure");
+        out.status = out.refinement.failure.find("not installed") != std::string::npos ? subcommand_usage_status
+                                                                                        : save_failure_status;
+        return out;
+    }
+    if (out.fast_run >= static_cast<int>(out.refinement.runs.size())) out.fast_run = -1;
+    FeedResult result = fast.result;
+    result.best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)].evaluation;
+    out.feed = designed_feed_of(command, result);
+    return out;
+}
+
+}  // namespace
 
 int run_feed_command(const Options& options) {
     FeedRequest command;
@@ -130,8 +194,27 @@ int run_feed_command(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
-    const DesignedFeed outcome = design_feed(command);
-    const FigureReport report = feed_report(command, outcome);
+    int max_runs = 24;
+    if (const std::optional<UsageError> runs_error = read_max_runs(options, max_runs)) {
+        say(runs_error->line);
+        return subcommand_usage_status;
+    }
+    const DesignedFeed fast = design_feed(command);
+    DesignedFeed outcome = fast;
+    FigureReport report;
+    int stop_signal = 0;
+    if (options.full_wave) {
+        const RefinedFeed refined = refine_designed_feed(command, fast, max_runs);
+        if (!refined.failure.empty()) {
+            say(refined.failure);
+            return refined.status;
+        }
+        outcome = refined.feed;
+        report = refined_feed_report(command, fast, outcome, refined.refinement, refined.fast_run);
+        stop_signal = refined.refinement.stop_signal;
+    } else {
+        report = feed_report(command, outcome);
+    }
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
     if (options.save) {
@@ -178,5 +261,8 @@ int run_feed_command(const Options& options) {
             status = std::max(status, save_failure_status);
         }
     }
+    // A search stopped by a signal has reported and saved its best horn;
+    // the status says that it was stopped.
+    if (stop_signal) return 128 + stop_signal;
     return status;
 }

@@ -83,6 +83,98 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
     return report;
 }
 
+namespace {
+
+std::optional<long double> known(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The horn's free dimensions as figures, their keys after the prefix.
+void horn_figures(std::vector<Figure>& f, const std::string& prefix, const HornDimensions& h) {
+    if (h.kind == HornKind::conical) {
+        f.push_back(length_figure(prefix + "mouth_diameter", "Mouth diameter", h.mouth_diameter_m));
+    } else {
+        f.push_back(length_figure(prefix + "mouth_a", "Mouth A (H-plane)", h.mouth_a_m));
+        f.push_back(length_figure(prefix + "mouth_b", "Mouth B (E-plane)", h.mouth_b_m));
+    }
+    f.push_back(length_figure(prefix + "axial_length", "Axial length", h.axial_length_m));
+}
+
+}  // namespace
+
+FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed& fast, const DesignedFeed& refined,
+                                 const FeedRefinement& refinement, int fast_run) {
+    FigureReport report = feed_report(request, refined);
+    const RefinementRun& best = refinement.runs.at(static_cast<std::size_t>(refinement.best));
+    for (ReportSection& section : report.sections)
+        if (section.heading == "Dish feed") section.heading = "Dish feed (from the refined horn's full-wave run)";
+
+    ReportSection wave{"Full-wave (openEMS, normal mesh), the refined horn", {}};
+    std::vector<Figure>& w = wave.figures;
+    const FullWaveFigures& fw = best.figures;
+    w.push_back(level_figure("full_wave_directivity", "Directivity", known(fw.directivity_db)));
+    w.push_back(level_figure("full_wave_gain", "Gain (from the accepted power)", known(fw.gain_db)));
+    w.push_back(level_figure("full_wave_s11", "S11 at the frequency (TE10/TE11 port)", known(fw.port.s11_db), 1));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_e", "E-plane 10 dB beamwidth",
+                             fw.e_plane.beamwidth_10db_deg ? known(*fw.e_plane.beamwidth_10db_deg) : std::nullopt));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_h", "H-plane 10 dB beamwidth",
+                             fw.h_plane.beamwidth_10db_deg ? known(*fw.h_plane.beamwidth_10db_deg) : std::nullopt));
+    report.sections.push_back(wave);
+
+    ReportSection choice{"The fast choice (aperture theory) and what the search gained", {}};
+    std::vector<Figure>& c = choice.figures;
+    const FeedEvaluation& fast_best = fast.result.best;
+    c.push_back(text_figure("fast_kind", "Fast choice", fast.conical ? "conical" : "pyramidal"));
+    horn_figures(c, "fast_", fast.dimensions);
+    c.push_back(ratio_figure("fast_aperture_efficiency_of_dish", "Its efficiency by aperture theory",
+                             known(fast_best.efficiency.aperture)));
+    const double fast_full_wave =
+        fast_run >= 0 ? refinement.runs.at(static_cast<std::size_t>(fast_run)).figure : std::nan("");
+    c.push_back(ratio_figure("fast_full_wave_aperture_efficiency_of_dish", "Its efficiency from its full-wave run",
+                             known(fast_full_wave)));
+    c.push_back(ratio_figure("full_wave_aperture_efficiency_of_dish", "The refined horn's, full-wave", known(best.figure)));
+    c.push_back(level_figure("full_wave_gain_over_fast", "Dish gain won over the fast choice",
+                             known(fast_full_wave > 0 ? 10 * std::log10(best.figure / fast_full_wave) : std::nan(""))));
+    double seconds = 0;
+    for (const RefinementRun& r : refinement.runs) seconds += r.seconds;
+    c.push_back(ratio_figure("full_wave_run_count", "Full-wave runs", static_cast<long double>(refinement.runs.size()), 0));
+    c.push_back(ratio_figure("full_wave_seconds", "Their time (s)", seconds, 0));
+    report.sections.push_back(choice);
+
+    ReportTable table{"full_wave_runs", "Full-wave runs", {}};
+    for (std::size_t i = 0; i < refinement.runs.size(); ++i) {
+        const RefinementRun& r = refinement.runs[i];
+        std::vector<Figure> row;
+        row.push_back(ratio_figure("run", "run", static_cast<long double>(i + 1), 0));
+        row.push_back(text_figure("kind", "", r.horn.kind == HornKind::conical ? "conical" : "pyramidal"));
+        if (r.horn.kind == HornKind::conical) {
+            row.push_back(length_figure("mouth_diameter", "D", r.horn.mouth_diameter_m));
+        } else {
+            row.push_back(length_figure("mouth_a", "A", r.horn.mouth_a_m));
+            row.push_back(length_figure("mouth_b", "B", r.horn.mouth_b_m));
+        }
+        row.push_back(length_figure("axial_length", "L", r.horn.axial_length_m));
+        row.push_back(ratio_figure("aperture_efficiency_of_dish", "efficiency", known(r.figure)));
+        row.push_back(ratio_figure("run_seconds", "time (s)", r.seconds, 0));
+        if (!r.failure.empty()) row.push_back(text_figure("failure", "no figure:", r.failure));
+        table.rows.push_back(row);
+    }
+    report.tables.push_back(table);
+
+    // The aperture-theory note gives way to the search's.
+    for (std::string& note : report.notes)
+        if (note.starts_with("The horn's mouth and length are chosen"))
+            note = "The horn's mouth and length are refined on openEMS runs at the normal mesh, each scored by the dish's "
+                   "aperture efficiency from that run's far field, from the fast choice by aperture theory; place the "
+                   "mouth so that the focus lies the stated distance behind it, on the horn's axis" +
+                   std::string(request.dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".");
+    if (refinement.stop_signal)
+        report.notes.push_back("The search was stopped after " + std::to_string(refinement.runs.size()) +
+                               " runs: the best horn so far is given.");
+    return report;
+}
+
 int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
     request.stem_prefix = outcome.stem_prefix;
     request.build_sheet_notes = outcome.build_sheet;

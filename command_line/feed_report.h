@@ -6,8 +6,16 @@
 #include "assessment/designed_feed.h"
 #include "command_line/figure_report.h"
 #include "documents/saved_drawings.h"
+#include "refinement/feed_refinement.h"
 
 FigureReport feed_report(const FeedRequest& request, const DesignedFeed& feed);
+
+// The report of a feed refined full-wave (refinement/feed_refinement.h):
+// the refined horn as feed_report gives it, its dish figures from its own
+// run, beside the fast choice (its figures by aperture theory and by its
+// run), what the search gained, and the table of runs.
+FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed& fast, const DesignedFeed& refined,
+                                 const FeedRefinement& refinement, int fast_run);
 
 // Draws the feed horn's two windows off-screen and saves them under the
 // dish's name with the build sheet's lines on the focus; the saved files'

@@ -119,6 +119,15 @@ Json report_object(const FigureReport& report, LengthUnit unit) {
     Json object = Json::object();
     for (const ReportSection& section : report.sections) add_figures(object, section.figures, unit);
     nest_waveguide(object, unit);
+    for (const ReportTable& table : report.tables) {
+        Json rows = Json::array();
+        for (const std::vector<Figure>& row : table.rows) {
+            Json point = Json::object();
+            add_figures(point, row, unit);
+            rows.push_back(point);
+        }
+        object[table.key] = rows;
+    }
     object["notes"] = report.notes;
     object["checks"] = checks_json(report.checks);
     return object;
@@ -179,6 +188,17 @@ std::string report_text(const FigureReport& report, LengthUnit unit) {
             line.resize(std::max<std::size_t>(line.size() + 1, 38), ' ');
             line += figure_value_text(figure, unit);
             if (figure.value || figure.quantity == Quantity::text) line += unit_text(figure.quantity, unit);
+            text += line + "\n";
+        }
+    }
+    for (const ReportTable& table : report.tables) {
+        text += "\n" + table.heading + "\n";
+        for (const std::vector<Figure>& row : table.rows) {
+            std::string line = " ";
+            for (const Figure& figure : row) {
+                line += "  " + figure.label + " " + figure_value_text(figure, unit);
+                if (figure.value || figure.quantity == Quantity::text) line += unit_text(figure.quantity, unit);
+            }
             text += line + "\n";
         }
     }

@@ -72,9 +72,19 @@ struct ReportSection {
     std::vector<Figure> figures;
 };
 
+// Rows of the same figures (a search's runs): in the text a line a row
+// under the heading, in JSON an array of objects under the key; CSV, one
+// row of the report, leaves them out.
+struct ReportTable {
+    std::string key;      // "full_wave_runs"
+    std::string heading;  // "Full-wave runs"
+    std::vector<std::vector<Figure>> rows;
+};
+
 struct FigureReport {
     std::string title;                 // the text's first line
     std::vector<ReportSection> sections;
+    std::vector<ReportTable> tables;   // after the sections
     std::vector<std::string> notes;    // sentences, in the text after the figures and in JSON as "notes"
     std::vector<HornCheck> checks;     // the failed checks; empty when all pass
 };

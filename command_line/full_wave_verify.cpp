@@ -11,31 +11,9 @@
 #include <cstring>
 #include <system_error>
 
-#include "fullwave/full_wave_run.h"
+#include "refinement/horn_run.h"
 
 namespace {
-
-volatile std::sig_atomic_t stop_signal = 0;
-
-extern "C" void note_stop(int signal) { stop_signal = signal; }
-
-// SIGINT, SIGTERM and SIGHUP end the run, not the program: the solver is
-// stopped and the temporary folder removed before the program ends with
-// the signal's status.
-struct StopSignals {
-    struct sigaction previous[3];
-    static constexpr int signals[3] = {SIGINT, SIGTERM, SIGHUP};
-    StopSignals() {
-        stop_signal = 0;
-        struct sigaction action {};
-        action.sa_handler = note_stop;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 3; ++i) sigaction(signals[i], &action, &previous[i]);
-    }
-    ~StopSignals() {
-        for (int i = 0; i < 3; ++i) sigaction(signals[i], &previous[i], nullptr);
-    }
-};
 
 // A figure of the run or the analysis: none where it is undefined or not finite.
 std::optional<long double> known(std::optional<double> value) {
@@ -74,37 +52,6 @@ std::optional<double> difference(std::optional<double> a, std::optional<double> 
 }
 
 }  // namespace
-
-ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz) {
-    ExcitationBand band;
-    const double f = horn.frequency_hz, fc = feed_cutoff_hz(horn);
-    double low = 0.8 * f, high = 1.2 * f;
-    for (long double g : band_ghz) {
-        low = std::min(low, static_cast<double>(g) * 1e9);
-        high = std::max(high, static_cast<double>(g) * 1e9);
-    }
-    // The pulse's spectrum kept a few per cent above the cut-off, where the
-    // guide's group velocity falls to nothing and the run would not end.
-    const double floor = 1.03 * fc;
-    for (long double g : band_ghz)
-        if (static_cast<double>(g) * 1e9 < floor) {
-            char reason[160];
-            std::snprintf(reason, sizeof reason, "%.4g GHz lies at or too near the feed's cut-off (%.4g GHz)",
-                          static_cast<double>(g), fc / 1e9);
-            band.refusal = reason;
-            return band;
-        }
-    if (!(f > floor)) {
-        char reason[160];
-        std::snprintf(reason, sizeof reason, "the feed's cut-off (%.4g GHz) lies at or too near the frequency",
-                      fc / 1e9);
-        band.refusal = reason;
-        return band;
-    }
-    band.low_hz = std::max(low, floor);
-    band.high_hz = high;
-    return band;
-}
 
 FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
                            const FullWaveFigures& figures) {
@@ -178,76 +125,26 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
 
 VerifyOutcome verify_horn(const VerifyRequest& request) {
     VerifyOutcome outcome;
-    FullWaveJob job;
-    if (!openems_installed(job)) {
-        outcome.status = 2;
-        outcome.failure = "vantorix verify: openEMS is not installed (Debian package openems)";
+    HornRunRequest run_request;
+    run_request.dimensions = request.dimensions;
+    run_request.mesh = request.mesh;
+    run_request.band_ghz = request.band_ghz;
+    run_request.keep = request.keep;
+    run_request.progress = request.progress;
+    const HornRunOutcome ran = run_horn_full_wave(run_request);
+    if (!ran.failure.empty()) {
+        outcome.status = ran.status;
+        outcome.failure = ran.failure;
         return outcome;
     }
-    const ExcitationBand band = excitation_band(request.dimensions, request.band_ghz);
-    if (!band.refusal.empty()) {
-        outcome.status = 2;
-        outcome.failure = "vantorix verify: " + band.refusal;
-        return outcome;
-    }
-    job.model = horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
-    if (!job.model.failure.empty()) {
-        outcome.status = 2;
-        outcome.failure = "vantorix verify: " + job.model.failure;
-        return outcome;
-    }
-    job.progress = request.progress;
-
-    // The run's folder: the kept one, new or empty, or a private temporary one.
-    bool temporary = false;
-    std::error_code error;
-    if (request.keep) {
-        std::filesystem::create_directories(*request.keep, error);
-        if (error || !std::filesystem::is_directory(*request.keep) ||
-            !std::filesystem::is_empty(*request.keep, error)) {
-            outcome.status = 2;
-            outcome.failure = "vantorix verify: --save '" + request.keep->string() +
-                              "': needs a new or empty folder (" +
-                              (error ? error.message() : std::string("it holds files")) + ")";
-            return outcome;
-        }
-        job.folder = *request.keep;
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vantorix-verify-XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            outcome.status = 3;
-            outcome.failure = std::string("vantorix verify: cannot make a temporary folder: ") + std::strerror(errno);
-            return outcome;
-        }
-        job.folder = pattern;
-        temporary = true;
-    }
-
-    FullWaveRun run;
-    {
-        StopSignals signals;
-        job.cancel = &stop_signal;
-        run = run_full_wave(job);
-        if (temporary) std::filesystem::remove_all(job.folder, error);
-        if (stop_signal) {
-            outcome.status = 128 + stop_signal;
-            outcome.failure = "vantorix verify: stopped; the solver was ended" +
-                              std::string(temporary ? " and its temporary folder removed" : "");
-            return outcome;
-        }
-    }
-    if (!run.failure.empty()) {
-        outcome.status = 3;
-        outcome.failure = "vantorix verify: " + run.failure;
-        return outcome;
-    }
-    outcome.figures = full_wave_figures(run, job.model);
-    outcome.report = verify_report(request, job.model, run, outcome.figures);
+    const FullWaveModel& model = ran.model;
+    const FullWaveRun& run = ran.run;
+    outcome.figures = ran.figures;
+    outcome.report = verify_report(request, model, run, outcome.figures);
     std::vector<double> frequencies;
     for (long double g : request.band_ghz) frequencies.push_back(static_cast<double>(g) * 1e9);
-    if (frequencies.empty()) frequencies.push_back(job.model.frequency_hz);
-    outcome.band = port_response(run, job.model, frequencies);
+    if (frequencies.empty()) frequencies.push_back(model.frequency_hz);
+    outcome.band = port_response(run, model, frequencies);
     for (const PortPoint& p : outcome.band) {
         outcome.band_rows.push_back({
             frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),

@@ -22,15 +22,6 @@ struct VerifyRequest {
     bool progress = false;
 };
 
-// The excitation's band for the horn: the reported band widened to a fifth
-// either side of the working frequency, kept clear of the feed's cut-off;
-// none (with the reason) when the reported band reaches the cut-off.
-struct ExcitationBand {
-    double low_hz = 0, high_hz = 0;
-    std::string refusal;
-};
-ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz);
-
 struct VerifyOutcome {
     int status = 0;           // 0; 2 without openEMS; 3 when the run failed; 128 + signal when stopped
     std::string failure;      // the one line on standard error
@@ -40,9 +31,7 @@ struct VerifyOutcome {
     FullWaveFigures figures;
 };
 
-// Builds the model, runs it in a private temporary folder (removed after,
-// also when stopped by SIGINT, SIGTERM or SIGHUP) or in the kept folder,
-// and reports.
+// Runs the horn full-wave (refinement/horn_run.h) and reports.
 VerifyOutcome verify_horn(const VerifyRequest& request);
 
 // The report of a run's figures beside the analysis (pure).

@@ -51,15 +51,24 @@ HornDimensions cone(const FeedSearch& s, double diameter_m, double length_m) {
 }  // namespace
 
 FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish) {
-    FeedEvaluation e;
-    e.horn = horn;
-    if (!horn_exists(horn)) return e;
-    const double lambda = wavelength_m(horn);
+    if (!horn_exists(horn)) {
+        FeedEvaluation e;
+        e.horn = horn;
+        return e;
+    }
     CutOptions options;
     options.step_deg = step_deg;
     options.max_angle_deg = 180;
-    const FarFieldCuts cuts = far_field_cuts(horn, options);
-    e.pattern.step_rad = step_deg * pi / 180;
+    return evaluate_feed_cuts(horn, far_field_cuts(horn, options), dish);
+}
+
+FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish) {
+    FeedEvaluation e;
+    e.horn = horn;
+    if (!horn_exists(horn) || cuts.e_plane.level_db.size() < 2 || cuts.h_plane.level_db.size() != cuts.e_plane.level_db.size())
+        return e;
+    const double lambda = wavelength_m(horn);
+    e.pattern.step_rad = cuts.e_plane.step_deg * pi / 180;
     e.pattern.e_plane = complex_cut(cuts.e_plane);
     e.pattern.h_plane = complex_cut(cuts.h_plane);
     const double edge_deg = dish.edge_half_angle_rad * 180 / pi;
@@ -81,18 +90,32 @@ FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dis
     return e;
 }
 
+HornDimensions feed_search_horn(const FeedSearch& search, const std::vector<double>& x) {
+    return search.kind == HornKind::conical ? cone(search, x.at(0), x.at(1)) : pyramid(search, x.at(0), x.at(1), x.at(2));
+}
+
+FeedSearchRange feed_search_range(const FeedSearch& s) {
+    const double lambda = 299792458.0 / s.frequency_hz;
+    if (s.kind == HornKind::conical) {
+        const double throat = static_cast<double>(circular_throat(s.frequency_hz / 1e9).diameter_mm) / 1000 / lambda;
+        return {{throat * 1.02, 0.1}, {5.0, 8.0}};
+    }
+    return {{s.waveguide_a_m / lambda * 1.02, s.waveguide_b_m / lambda * 1.02, 0.1}, {5.0, 5.0, 8.0}};
+}
+
+std::vector<double> feed_search_dimensions(const HornDimensions& horn) {
+    if (horn.kind == HornKind::conical) return {horn.mouth_diameter_m, horn.axial_length_m};
+    return {horn.mouth_a_m, horn.mouth_b_m, horn.axial_length_m};
+}
+
 FeedResult best_feed(const FeedSearch& s) {
     FeedResult result;
     const double lambda = 299792458.0 / s.frequency_hz;
     const bool conical = s.kind == HornKind::conical;
     // The free dimensions in wavelengths, with their ranges.
     std::vector<std::array<double, 2>> range;
-    if (conical) {
-        const double throat = static_cast<double>(circular_throat(s.frequency_hz / 1e9).diameter_mm) / 1000 / lambda;
-        range = {{{throat * 1.02, 5.0}}, {{0.1, 8.0}}};
-    } else {
-        range = {{{s.waveguide_a_m / lambda * 1.02, 5.0}}, {{s.waveguide_b_m / lambda * 1.02, 5.0}}, {{0.1, 8.0}}};
-    }
+    const FeedSearchRange box = feed_search_range(s);
+    for (std::size_t i = 0; i < box.low.size(); ++i) range.push_back({{box.low[i], box.high[i]}});
     auto horn_at = [&](const std::vector<double>& x) {
         return conical ? cone(s, x[0] * lambda, x[1] * lambda) : pyramid(s, x[0] * lambda, x[1] * lambda, x[2] * lambda);
     };

@@ -6,6 +6,9 @@
 // a pyramidal horn's A, B and axial length on its waveguide, a cone's mouth
 // diameter and length on its throat guide (workshop/conical_throat.h).
 
+#include "analysis/far_field_cut.h"
+#include <vector>
+
 #include "analysis/horn_dimensions.h"
 #include "dishfeed/dish_efficiency.h"
 #include "dishfeed/dish_geometry.h"
@@ -23,6 +26,12 @@ struct FeedEvaluation {
 // The feed's figures for the dish: 1 degree cuts from 0 to 180 degrees.
 FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish);
 
+// The same from the horn's two cuts however they were found (aperture
+// theory, a full-wave run): from theta = 0 to 180 degrees at one step, the
+// levels of the two on one scale and the phases referred to the mouth's
+// centre. None (an efficiency of 0) without two such cuts.
+FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish);
+
 struct FeedSearch {
     HornKind kind = HornKind::conical;   // pyramidal or conical
     double frequency_hz = 0;
@@ -34,6 +43,22 @@ struct FeedResult {
     FeedEvaluation best;
     int evaluated = 0;  // the horns tried
 };
+
+// The horn of the search's kind from its free dimensions in metres: a
+// pyramid's A, B and axial length on the search's waveguide, a cone's mouth
+// diameter and length on its throat guide.
+HornDimensions feed_search_horn(const FeedSearch& search, const std::vector<double>& dimensions_m);
+
+// The free dimensions of the search's kind, in wavelengths: where the
+// search looks (the guide's or the throat's size up to 5 wavelengths, the
+// length from a tenth to 8).
+struct FeedSearchRange {
+    std::vector<double> low, high;
+};
+FeedSearchRange feed_search_range(const FeedSearch& search);
+
+// The free dimensions of a horn of the search's kind, in metres.
+std::vector<double> feed_search_dimensions(const HornDimensions& horn);
 
 // A coarse grid over the free dimensions, then a pattern search from its
 // best point, halving the steps to a thousandth of a wavelength, then the

@@ -34,15 +34,16 @@ _vantorix() {
   esac
   local options
   case $subcommand in
-    design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --waveguide --units --format
-                     --metal --save --paper --tabs --sheet --flange --batch --model --wall --printer-volume --help" ;;
+    design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --full-wave --max-runs --waveguide
+                     --units --format --metal --save --paper --tabs --sheet --flange --batch --model --wall
+                     --printer-volume --help" ;;
     analyse|analyze) options="--frequency --waveguide --mouth --diameter --throat --length --units --format --metal --help" ;;
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
                      --save --plot --units --format --metal --help" ;;
-    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --waveguide --units --format --metal
-                   --save --paper --tabs --sheet --flange --model --wall --printer-volume --plot --help" ;;
+    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --waveguide --units
+                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --plot --help" ;;
     waveguides) options="--format --help" ;;
     *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --help --version" ;;
   esac

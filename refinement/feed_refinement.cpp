@@ -1,0 +1,166 @@
+#include "refinement/feed_refinement.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+
+#include "analysis/physical_constants.h"
+#include "refinement/bounded_search.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+FarFieldCut half_cut(const FullWaveCut& cut, double on_axis, double k, double mouth_m) {
+    FarFieldCut out;
+    out.step_deg = 1;
+    std::vector<std::complex<double>> half(181);
+    std::vector<bool> found(181, false);
+    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i) {
+        const double t = cut.theta_deg[i];
+        const long index = std::lround(t);
+        if (t < -1e-9 || index > 180 || std::fabs(t - static_cast<double>(index)) > 1e-3) continue;
+        half[static_cast<std::size_t>(index)] = cut.field[i];
+        found[static_cast<std::size_t>(index)] = true;
+    }
+    for (bool f : found)
+        if (!f) return {};
+    double last = 0;
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        const double theta = static_cast<double>(i) * pi / 180;
+        const double magnitude = std::abs(half[i]);
+        out.level_db.push_back(magnitude > 0 ? 20 * std::log10(magnitude / on_axis) : -400);
+        // Referred to the mouth's centre, as the analysis's cuts are: a
+        // source at z' has the far-field phase k z' cos(theta).
+        double phase = std::arg(half[i]) - k * mouth_m * std::cos(theta);
+        if (i > 0) {
+            while (phase - last > pi) phase -= 2 * pi;
+            while (phase - last < -pi) phase += 2 * pi;
+        }
+        out.phase_rad.push_back(phase);
+        last = phase;
+    }
+    return out;
+}
+
+const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
+
+std::string dimensions_text(const HornDimensions& h) {
+    char text[120];
+    if (h.kind == HornKind::conical)
+        std::snprintf(text, sizeof text, "D %.1f L %.1f mm", h.mouth_diameter_m * 1000, h.axial_length_m * 1000);
+    else
+        std::snprintf(text, sizeof text, "A %.1f B %.1f L %.1f mm", h.mouth_a_m * 1000, h.mouth_b_m * 1000,
+                      h.axial_length_m * 1000);
+    return text;
+}
+
+}  // namespace
+
+FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& model) {
+    const double k = 2 * pi * model.frequency_hz / speed_of_light_m_per_s;
+    double on_axis = 0;
+    for (std::size_t i = 0; i < run.e_plane.theta_deg.size(); ++i)
+        if (std::fabs(run.e_plane.theta_deg[i]) < 1e-3) on_axis = std::abs(run.e_plane.field[i]);
+    if (!(on_axis > 0) || !std::isfinite(on_axis)) return {};
+    FarFieldCuts cuts{half_cut(run.e_plane, on_axis, k, model.mouth_z_mm / 1000),
+                      half_cut(run.h_plane, on_axis, k, model.mouth_z_mm / 1000)};
+    if (cuts.e_plane.level_db.empty() || cuts.h_plane.level_db.empty()) return {};
+    return cuts;
+}
+
+HornRunner openems_runner(const RefinementSettings& settings) {
+    return [settings](const HornDimensions& horn) {
+        HornRunRequest request;
+        request.dimensions = horn;
+        request.mesh = settings.mesh;
+        request.threads = settings.threads;
+        request.who = settings.who;
+        return run_horn_full_wave(request);
+    };
+}
+
+FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
+                           const RefinementSettings& settings, const HornRunner& runner) {
+    FeedRefinement out;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // One run: its efficiency for the dish, or none when the search must end.
+    auto run = [&](const HornDimensions& horn) -> std::optional<double> {
+        if (static_cast<int>(out.runs.size()) >= settings.max_runs) return std::nullopt;
+        const auto start = std::chrono::steady_clock::now();
+        const HornRunOutcome ran = runner(horn);
+        if (ran.stop_signal) {
+            out.stop_signal = ran.stop_signal;
+            return std::nullopt;
+        }
+        RefinementRun r;
+        r.horn = horn;
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        r.figure = nan;
+        r.failure = ran.failure;
+        if (ran.failure.empty()) {
+            r.figures = ran.figures;
+            const FarFieldCuts cuts = full_wave_feed_cuts(ran.run, ran.model);
+            if (cuts.e_plane.level_db.empty()) r.failure = "the run gave no far field";
+            else {
+                r.evaluation = evaluate_feed_cuts(horn, cuts, search.dish);
+                r.figure = r.evaluation.efficiency.aperture;
+                if (!std::isfinite(r.figure)) r.figure = nan, r.failure = "the run's far field gave no efficiency";
+            }
+        }
+        out.runs.push_back(r);
+        const int index = static_cast<int>(out.runs.size()) - 1;
+        if (std::isfinite(r.figure) && (out.best < 0 || r.figure > out.runs[out.best].figure)) out.best = index;
+        if (settings.progress) {
+            char line[300];
+            if (std::isfinite(r.figure))
+                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
+                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
+                              dimensions_text(horn).c_str(), r.figure, out.runs[out.best].figure, r.seconds);
+            else
+                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: no figure (%s)\n",
+                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
+                              dimensions_text(horn).c_str(), r.failure.c_str());
+            std::fputs(line, stderr);
+        }
+        // openEMS missing, or a horn it cannot model: no run will do better.
+        if (ran.status == 2 && out.runs.size() == 1 && starts.size() == 1) out.failure = ran.failure;
+        return std::isfinite(r.figure) ? r.figure : -std::numeric_limits<double>::infinity();
+    };
+    if (starts.empty()) return out;
+    // 1. Each kind's fast choice.
+    std::size_t chosen = 0;
+    double chosen_figure = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::optional<double> f = run(starts[i]);
+        if (!f) return out;
+        if (*f > chosen_figure) chosen_figure = *f, chosen = i;
+    }
+    if (!out.failure.empty() || !std::isfinite(chosen_figure)) {
+        if (out.failure.empty() && !out.runs.empty()) out.failure = out.runs.front().failure;
+        return out;
+    }
+    // 2. The better kind refined, its dimensions in wavelengths.
+    FeedSearch s = search;
+    s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
+    const double lambda = speed_of_light_m_per_s / s.frequency_hz;
+    const FeedSearchRange range = feed_search_range(s);
+    std::vector<double> x0 = feed_search_dimensions(starts[chosen]);
+    for (double& v : x0) v /= lambda;
+    std::vector<double> steps;
+    for (double v : x0) steps.push_back(0.12 * v + 0.05);
+    auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
+        std::vector<double> metres = x;
+        for (double& v : metres) v *= lambda;
+        const HornDimensions horn = feed_search_horn(s, metres);
+        // The start is run already: its figure again, not a second run.
+        if (x == x0) return chosen_figure;
+        return run(horn);
+    };
+    const int left = settings.max_runs - static_cast<int>(out.runs.size());
+    if (left > 0)
+        nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, 2e-4, 0.05);
+    return out;
+}

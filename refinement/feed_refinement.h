@@ -1,0 +1,62 @@
+#pragma once
+// A dish feed refined full-wave: from the fast choice of each kind (the
+// search on aperture theory's patterns, dishfeed/feed_search.h), the horn's
+// free dimensions moved by a bounded simplex search (bounded_search.h) whose
+// every point is an openEMS run at the normal mesh, scored by the dish's
+// aperture efficiency from that run's own far field (co-polar and
+// cross-polar parts, with phase), the focus at the best point on the axis.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dishfeed/feed_search.h"
+#include "fullwave/full_wave_figures.h"
+#include "fullwave/full_wave_result.h"
+#include "fullwave/horn_model.h"
+#include "refinement/horn_run.h"
+
+// The run's two cuts as the dish's efficiency takes them: theta from 0 to
+// 180 degrees by 1, the E-plane E_theta (phi = 90) and the H-plane E_phi
+// (phi = 0), which meet on the axis; both levels against the field on the
+// axis, the phases referred to the mouth's centre. Empty cuts when the run
+// has none.
+FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& model);
+
+// One full-wave run of a search.
+struct RefinementRun {
+    HornDimensions horn;
+    double figure = 0;         // what the search scores (efficiency, width, gain); NaN when the run failed
+    double seconds = 0;
+    std::string failure;       // why the run gave no figure
+    FullWaveFigures figures;
+    FeedEvaluation evaluation; // a feed's: its figures for the dish from the run
+};
+
+struct RefinementSettings {
+    int max_runs = 24;
+    MeshLevel mesh = MeshLevel::normal;
+    int threads = 4;
+    bool progress = true;              // a line on standard error after each run
+    std::string who = "vantorix feed";  // what those lines begin with
+};
+
+// The runs of one horn: a horn's outcome, as run_horn_full_wave gives it.
+using HornRunner = std::function<HornRunOutcome(const HornDimensions&)>;
+
+// The runner through openEMS at the settings' mesh and threads.
+HornRunner openems_runner(const RefinementSettings& settings);
+
+struct FeedRefinement {
+    std::vector<RefinementRun> runs;   // in the order run
+    int best = -1;                     // the best run's index; none when no run gave a figure
+    int stop_signal = 0;               // the signal that ended the search, 0 when it ran out or converged
+    std::string failure;               // why no run could be made (openEMS missing, ...)
+};
+
+// Refines the feed from the fast choices (one per kind tried; with two the
+// kinds' starts are run first and the better kind is refined), at most
+// settings.max_runs runs in all. search is the fast search's set-up (its
+// frequency, waveguide and dish; its kind is each start's).
+FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
+                           const RefinementSettings& settings, const HornRunner& runner);
