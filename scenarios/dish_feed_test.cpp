@@ -3,6 +3,9 @@
 // offset dish is seen through its own angles, wrong command lines are
 // refused, and --save writes the horn's templates under the dish's name with
 // the focus on the build sheet.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -57,6 +60,39 @@ TEST(DishFeed, APrimeFocusDishsEfficienciesAndGainAgree) {
     EXPECT_EQ(Json::parse(by_focus.out)["aperture_efficiency_of_dish"], j["aperture_efficiency_of_dish"]);
 }
 
+// A short full-wave refinement through the real openEMS: the fast pyramid
+// run first, then the search's own runs; the refined horn is the best run,
+// its dish figures those of its run, and the fast choice is said beside it.
+TEST(DishFeed, FullWaveRefinementKeepsItsBestRunAndSaysEachOne) {
+    if (access("/usr/bin/openEMS", X_OK) != 0) GTEST_SKIP() << "openEMS is not installed";
+    const CommandRun run = feed({"--frequency", "10.368", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind",
+                                 "pyramidal", "--full-wave", "--max-runs", "3", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    const Json& runs = j["full_wave_runs"];
+    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(j["full_wave_run_count"].get<double>(), 3);
+    // The first run is the fast choice, and the search never ends below it.
+    EXPECT_DOUBLE_EQ(runs[0]["mouth_a_mm"].get<double>(), j["fast_mouth_a_mm"].get<double>());
+    double best = 0;
+    for (const Json& r : runs) best = std::max(best, r["aperture_efficiency_of_dish"].get<double>());
+    EXPECT_DOUBLE_EQ(j["full_wave_aperture_efficiency_of_dish"].get<double>(), best);
+    EXPECT_DOUBLE_EQ(j["aperture_efficiency_of_dish"].get<double>(), best);
+    EXPECT_GE(best, j["fast_full_wave_aperture_efficiency_of_dish"].get<double>());
+    EXPECT_NEAR(j["full_wave_gain_over_fast_db"].get<double>(),
+                10 * std::log10(best / j["fast_full_wave_aperture_efficiency_of_dish"].get<double>()), 1e-9);
+    // The fast pyramid by its own run: some 0.65 to 0.68, below aperture
+    // theory's 0.70 (an independent recomputation from its far field).
+    EXPECT_NEAR(j["fast_full_wave_aperture_efficiency_of_dish"].get<double>(), 0.665, 0.03);
+    EXPECT_GT(j["fast_aperture_efficiency_of_dish"].get<double>(), 0.69);
+    // A feed horn for f/D 0.4: some 9 to 10 dBi.
+    EXPECT_GT(j["full_wave_directivity_db"].get<double>(), 8);
+    EXPECT_LT(j["full_wave_directivity_db"].get<double>(), 11);
+    // Each run said on standard error as it ends.
+    EXPECT_NE(run.err.find("full-wave run 1 of at most 3, pyramidal"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("full-wave run 3 of at most 3"), std::string::npos) << run.err;
+}
+
 TEST(DishFeed, AnOffsetDishIsSeenThroughItsOwnAngles) {
     const CommandRun run = feed({"--frequency", "10.368", "--dish-diameter", "600x550", "--focal-length", "450",
                                  "--kind", "conical", "--format", "json"});
@@ -85,6 +121,11 @@ TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical", "--waveguide", "WG16"},
          "its own circular throat"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "pyramidal"}, "unexpected argument"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--max-runs", "5"}, "belongs to --full-wave"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--full-wave", "--max-runs", "0"},
+         "a whole number from 1 to 1000"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--full-wave", "--max-runs", "2.5"},
+         "a whole number from 1 to 1000"},
     };
     for (const auto& c : cases) {
         const CommandRun run = feed(c.arguments);
