@@ -1,6 +1,7 @@
 #include "command_line/design_command.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "assessment/build_sheet_figures.h"
 #include "command_line/design_targets.h"
 #include "command_line/subcommands.h"
+#include "core/program_end.h"
 #include "drawing/run_drawings.h"
 #include "surface/drawing_surface.h"
 
@@ -41,6 +43,12 @@ const char design_help[] =
     "      --level 10|3       10 dB (the default) or 3 dB below the peak, in\n"
     "      --plane e|h|both   the E-plane, the H-plane or their mean (the\n"
     "                         default; a sectoral horn's flared plane)\n"
+    "      --full-wave        with --to-analysed-gain or --beamwidth: the gain\n"
+    "                         or width of openEMS runs at the normal mesh, not\n"
+    "                         the analysis's: from the fast horn, the formulas'\n"
+    "                         gain moved by the secant method (each run said on\n"
+    "                         standard error; Ctrl-C ends it with the best horn)\n"
+    "      --max-runs N       the most full-wave runs (8 by default)\n"
     "  -w, --waveguide NAME   the feed of a rectangular horn: WG16, 16, WR90 or\n"
     "                         R100 (any of the twelve sizes WG6 to WG28), or a\n"
     "                         custom guide by its inside dimensions, broad side\n"
@@ -212,6 +220,44 @@ int run_batch(const Options& options) {
     return bad_row ? subcommand_usage_status : failed_check ? check_failure_status : 0;
 }
 
+// The full-wave search beside the report: the chosen horn's run, the fast
+// horn's, and the table of runs.
+void add_full_wave_target(FigureReport& report, const FullWaveTargeted& refined, long double fast_formula_gain,
+                          bool by_gain) {
+    auto known = [](double v) { return std::isfinite(v) ? std::optional<long double>(v) : std::nullopt; };
+    const FullWaveTargetRun& best = refined.runs.at(static_cast<std::size_t>(refined.best));
+    ReportSection wave{"Full-wave (openEMS, normal mesh), the chosen horn", {}};
+    std::vector<Figure>& w = wave.figures;
+    const FullWaveFigures& fw = best.figures;
+    w.push_back(level_figure("full_wave_directivity", "Directivity", known(fw.directivity_db)));
+    w.push_back(level_figure("full_wave_gain", "Gain (from the accepted power)", known(fw.gain_db)));
+    w.push_back(level_figure("full_wave_s11", "S11 at the frequency (TE10/TE11 port)", known(fw.port.s11_db), 1));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_e", "E-plane 10 dB beamwidth",
+                             fw.e_plane.beamwidth_10db_deg ? known(*fw.e_plane.beamwidth_10db_deg) : std::nullopt));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_h", "H-plane 10 dB beamwidth",
+                             fw.h_plane.beamwidth_10db_deg ? known(*fw.h_plane.beamwidth_10db_deg) : std::nullopt));
+    w.push_back(level_figure("fast_formula_gain", "The fast horn's formulas' gain", fast_formula_gain, 3));
+    w.push_back(by_gain ? level_figure("fast_full_wave_figure", "The fast horn's full-wave gain", known(refined.runs.front().figure))
+                        : angle_figure("fast_full_wave_figure", "The fast horn's full-wave width", known(refined.runs.front().figure)));
+    double seconds = 0;
+    for (const FullWaveTargetRun& r : refined.runs) seconds += r.seconds;
+    w.push_back(ratio_figure("full_wave_run_count", "Full-wave runs", static_cast<long double>(refined.runs.size()), 0));
+    w.push_back(ratio_figure("full_wave_seconds", "Their time (s)", seconds, 0));
+    report.sections.push_back(wave);
+    ReportTable table{"full_wave_runs", "Full-wave runs", {}};
+    for (std::size_t i = 0; i < refined.runs.size(); ++i) {
+        const FullWaveTargetRun& r = refined.runs[i];
+        std::vector<Figure> row;
+        row.push_back(ratio_figure("run", "run", static_cast<long double>(i + 1), 0));
+        row.push_back(level_figure("formula_gain", "formulas' gain", r.formula_gain_db, 3));
+        row.push_back(ratio_figure("figure", by_gain ? "gain (dBi)" : "width (deg)", known(r.figure), 2));
+        row.push_back(ratio_figure("run_seconds", "time (s)", r.seconds, 0));
+        if (!r.failure.empty()) row.push_back(text_figure("failure", "no figure:", r.failure));
+        table.rows.push_back(row);
+    }
+    report.tables.push_back(table);
+}
+
 }  // namespace
 
 int run_design_command(const Options& options) {
@@ -242,6 +288,12 @@ int run_design_command(const Options& options) {
         else if (strcasecmp(options.plane->c_str(), "both") == 0) target.plane = WidthPlane::both;
         else error = UsageError{usage_prefix(options) + quoted_value("--plane", *options.plane) + ": is not e, h or both"};
     }
+    int max_runs = 8;
+    if (!error && options.full_wave && !targeted)
+        error = refused_option(options, "--full-wave", "belongs to --beamwidth or --to-analysed-gain (a dish's feed: vantorix feed --full-wave)");
+    if (!error) error = read_max_runs(options, max_runs);
+    if (!error && options.full_wave && options.batch)
+        error = refused_option(options, "--full-wave", "a batch is designed by aperture theory alone");
     if (!error) error = read_design_values(options, values, !options.beamwidth);
     if (!error) error = refused_flange(options, values.guide);
     if (error) {
@@ -249,7 +301,8 @@ int run_design_command(const Options& options) {
         return subcommand_usage_status;
     }
     std::optional<DesignedHorn> targeted_horn;
-    long double formula_gain = values.gain_db;
+    long double formula_gain = values.gain_db, fast_formula_gain = 0;
+    std::optional<FullWaveTargeted> refined;
     if (targeted) {
         if (options.to_analysed_gain) target.gain_db = values.gain_db;
         const TargetedDesign found = design_to_target(*options.kind, values.frequency_ghz, target, values.guide, options.metal);
@@ -259,6 +312,19 @@ int run_design_command(const Options& options) {
         }
         targeted_horn = found.horn;
         formula_gain = found.formula_gain_db;
+        if (options.full_wave) {
+            refined = refine_target_full_wave(*options.kind, values.frequency_ghz, target, values.guide, options.metal,
+                                              found, max_runs);
+            if (!refined->design.horn) {
+                if (refined->stop_signal) end_program_on_signal(refined->stop_signal);
+                say(!refined->failure.empty() ? refined->failure : usage_prefix(options) + "no full-wave run gave a figure");
+                return refined->failure.find("not installed") != std::string::npos ? subcommand_usage_status
+                                                                                    : save_failure_status;
+            }
+            fast_formula_gain = formula_gain;
+            targeted_horn = refined->design.horn;
+            formula_gain = refined->design.formula_gain_db;
+        }
     }
     const DesignedHorn horn = targeted ? *targeted_horn
                                        : design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
@@ -276,11 +342,25 @@ int run_design_command(const Options& options) {
                           "asked for %.6g dB, the figure the design's report and its file names give.",
                           target.plane == WidthPlane::e ? "E-plane" : target.plane == WidthPlane::h ? "H-plane" : "mean",
                           -target.level_db, static_cast<double>(*target.beamwidth_deg), static_cast<double>(formula_gain));
+        if (refined) {
+            std::snprintf(note, sizeof note,
+                          "Designed for a full-wave %s of %.6g %s (openEMS runs at the normal mesh, %s): the design "
+                          "formulas were asked for %.6g dB, the figure the design's report and its file names give; "
+                          "the figures above are aperture theory's.",
+                          options.to_analysed_gain ? "gain" : "width",
+                          static_cast<double>(options.to_analysed_gain ? values.gain_db : *target.beamwidth_deg),
+                          options.to_analysed_gain ? "dBi" : "degrees",
+                          refined->reached ? "reached" : "the nearest run: not reached within the runs",
+                          static_cast<double>(formula_gain));
+            add_full_wave_target(report, *refined, fast_formula_gain, options.to_analysed_gain);
+        }
         report.notes.insert(report.notes.begin(), note);
         report.checks = horn.analysis.checks;
     }
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
     if (options.save) status = with_save_status(status, save_drawings(horn, options, workshop));
+    // A search stopped by a signal has reported and saved its best horn.
+    if (refined && refined->stop_signal) return 128 + refined->stop_signal;
     return status;
 }

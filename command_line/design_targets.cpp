@@ -1,9 +1,12 @@
 #include "command_line/design_targets.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "assessment/designed_horn.h"
+#include "refinement/bounded_search.h"
+#include "refinement/horn_run.h"
 
 namespace {
 
@@ -11,6 +14,16 @@ namespace {
 // pyramidal horn exists from 9.75 dB, the cone from 10.65, the sectoral horns
 // from about 7) to where the horns are tens of metres long.
 constexpr long double lowest_formula_db = 3, highest_formula_db = 45;
+
+// The run's width for the target's level and plane, as analysed_width_deg.
+std::optional<double> full_wave_width_deg(const FullWaveFigures& f, const DesignTarget& target, HornKind kind) {
+    HornAnalysis a;
+    a.e_plane.beamwidth_10db_deg = f.e_plane.beamwidth_10db_deg;
+    a.h_plane.beamwidth_10db_deg = f.h_plane.beamwidth_10db_deg;
+    a.e_plane.beamwidth_3db_deg = f.e_plane.beamwidth_3db_deg;
+    a.h_plane.beamwidth_3db_deg = f.h_plane.beamwidth_3db_deg;
+    return analysed_width_deg(a, target, kind);
+}
 
 }  // namespace
 
@@ -112,4 +125,91 @@ TargetedDesign design_to_target(HornKind kind, long double frequency_ghz, const 
     }
     result.horn = horn;
     return result;
+}
+
+FullWaveTargeted refine_target_full_wave(HornKind kind, long double frequency_ghz, const DesignTarget& target,
+                                         const std::optional<FeedWaveguide>& guide, Metal metal,
+                                         const TargetedDesign& fast, int max_runs) {
+    FullWaveTargeted out;
+    const bool by_gain = target.gain_db.has_value();
+    const double wanted = static_cast<double>(by_gain ? *target.gain_db : *target.beamwidth_deg);
+    const double nan = std::nan("");
+    // The fast figure's rate with the formulas' gain, for the first step.
+    auto fast_figure = [&](long double g) -> double {
+        const DesignedHorn horn = design_horn(kind, frequency_ghz, g, guide, metal);
+        if (!horn.analysis.horn_exists) return nan;
+        if (by_gain) return horn.analysis.gain_db;
+        return analysed_width_deg(horn.analysis, target, kind).value_or(nan);
+    };
+    const long double g0 = fast.formula_gain_db;
+    const double slope = (fast_figure(g0 + 0.25L) - fast_figure(g0 - 0.25L)) / 0.5;
+    auto figure = [&](double g) -> std::optional<double> {
+        const long double formula = std::round(static_cast<long double>(g) * 1000) / 1000;
+        const DesignedHorn horn = design_horn(kind, frequency_ghz, formula, guide, metal);
+        HornRunRequest request;
+        request.dimensions = horn.dimensions;
+        request.threads = 4;
+        request.who = "vantorix design";
+        const auto start = std::chrono::steady_clock::now();
+        const HornRunOutcome ran = run_horn_full_wave(request);
+        if (ran.stop_signal) {
+            out.stop_signal = ran.stop_signal;
+            return std::nullopt;
+        }
+        FullWaveTargetRun r;
+        r.formula_gain_db = formula;
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        r.failure = ran.failure;
+        r.figure = nan;
+        if (ran.failure.empty() && ran.figures.complete) {
+            r.figures = ran.figures;
+            if (by_gain) r.figure = ran.figures.directivity_db - horn.analysis.loss.conductor_db;
+            else r.figure = full_wave_width_deg(ran.figures, target, kind).value_or(nan);
+            if (!std::isfinite(r.figure)) r.failure = by_gain ? "no directivity" : "the pattern does not fall so far";
+        } else if (r.failure.empty()) {
+            r.failure = "the run gave no far field";
+        }
+        out.runs.push_back(r);
+        const int index = static_cast<int>(out.runs.size()) - 1;
+        if (std::isfinite(r.figure) &&
+            (out.best < 0 || std::fabs(r.figure - wanted) < std::fabs(out.runs[static_cast<std::size_t>(out.best)].figure - wanted)))
+            out.best = index;
+        char line[300];
+        if (std::isfinite(r.figure))
+            std::snprintf(line, sizeof line, "vantorix design: full-wave run %d of at most %d, the formulas' %.3f dB: %s %.2f %s, %.0f s\n",
+                          index + 1, max_runs, static_cast<double>(formula), by_gain ? "gain" : "width", r.figure,
+                          by_gain ? "dBi" : "deg", r.seconds);
+        else
+            std::snprintf(line, sizeof line, "vantorix design: full-wave run %d of at most %d, the formulas' %.3f dB: no figure (%s)\n",
+                          index + 1, max_runs, static_cast<double>(formula), r.failure.c_str());
+        std::fputs(line, stderr);
+        if (ran.status == 2 && out.runs.size() == 1) {
+            out.failure = ran.failure;
+            return std::nullopt;
+        }
+        return r.figure;
+    };
+    const RootOutcome root = secant_to_target(figure, wanted, static_cast<double>(g0), slope,
+                                              static_cast<double>(lowest_formula_db), static_cast<double>(highest_formula_db),
+                                              max_runs, by_gain ? 0.1 : 1.0, 0.01);
+    out.reached = root.reached;
+    if (out.best < 0) return out;
+    const FullWaveTargetRun& best = out.runs[static_cast<std::size_t>(out.best)];
+    TargetedDesign refined;
+    refined.formula_gain_db = best.formula_gain_db;
+    refined.achieved = best.figure;
+    DesignedHorn horn = design_horn(kind, frequency_ghz, best.formula_gain_db, guide, metal);
+    horn.analysis.checks = fast.horn ? fast.horn->analysis.checks : horn.analysis.checks;
+    HornInput asked = horn.record.input;
+    if (by_gain) apply_gain_db(asked, *target.gain_db);
+    horn.analysis.checks = check_horn(horn.dimensions, designed_horn_limits(asked, horn.guide),
+                                      horn.analysis.directivity_db, horn.analysis.loss.conductor_db);
+    // The gain check holds the analysis to the request: here the runs do.
+    std::vector<HornCheck> kept;
+    for (const HornCheck& check : horn.analysis.checks)
+        if (check.code != "gain_differs_from_required") kept.push_back(check);
+    horn.analysis.checks = kept;
+    refined.horn = horn;
+    out.design = refined;
+    return out;
 }

@@ -110,7 +110,8 @@ SearchOutcome nelder_mead_maximum(const SearchFigure& figure, const std::vector<
 }
 
 RootOutcome secant_to_target(const std::function<std::optional<double>(double)>& figure, double target, double start,
-                             double first_slope, double low, double high, int max_evaluations, double tolerance) {
+                             double first_slope, double low, double high, int max_evaluations, double tolerance,
+                             double step_tolerance) {
     RootOutcome out;
     out.best = std::clamp(start, low, high);
     double best_miss = std::numeric_limits<double>::infinity();
@@ -144,7 +145,7 @@ RootOutcome secant_to_target(const std::function<std::optional<double>(double)>&
         const double slope = (f1 - f0) / (x1 - x0);
         if (!(std::fabs(slope) > 0) || !std::isfinite(slope)) break;
         double x2 = std::clamp(x1 - (f1 - target) / slope, low, high);
-        if (x2 == x1) break;
+        if (std::fabs(x2 - x1) <= step_tolerance) break;
         double f2 = 0;
         if (!at(x2, f2) || !std::isfinite(f2)) break;
         if (bracketed) {

@@ -39,9 +39,11 @@ SearchOutcome nelder_mead_maximum(const SearchFigure& figure, const std::vector<
 // slope `first_slope` (the figure's rate with the parameter by a cheaper
 // estimate), each step held inside [low, high] and the bracket of the
 // target kept once it is found (regula falsi, Illinois form: Dowell and
-// Jarratt, BIT 11, 1971). Ends after at most `max_evaluations` figures or
-// when the figure is within `tolerance` of the target; `best` is the point
-// nearest the target.
+// Jarratt, BIT 11, 1971). Ends after at most `max_evaluations` figures,
+// when the figure is within `tolerance` of the target, or when a step
+// would move the parameter by less than `step_tolerance` (a figure with
+// noise, as a staircased mesh gives, has no closer answer); `best` is the
+// point nearest the target.
 struct RootOutcome {
     double best = 0;
     double best_figure = 0;
@@ -50,4 +52,5 @@ struct RootOutcome {
     bool reached = false;  // within the tolerance
 };
 RootOutcome secant_to_target(const std::function<std::optional<double>(double)>& figure, double target, double start,
-                             double first_slope, double low, double high, int max_evaluations, double tolerance);
+                             double first_slope, double low, double high, int max_evaluations, double tolerance,
+                             double step_tolerance = 0);
