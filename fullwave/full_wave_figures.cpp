@@ -53,11 +53,14 @@ std::complex<double> phasor(const TimeSeries& series, double frequency_hz) {
 std::vector<PortPoint> port_response(const FullWaveRun& run, const FullWaveModel& model,
                                      const std::vector<double>& frequencies_hz) {
     std::vector<PortPoint> points;
-    const double fraction = run.port_mode_fraction > 0 ? run.port_mode_fraction : 1;
+    const double cu = run.port_voltage_factor > 0 ? run.port_voltage_factor : 1;
+    const double ci = run.port_current_factor > 0 ? run.port_current_factor : 1;
+    const double parts = symmetry_parts(model);
     for (double f : frequencies_hz) {
         PortPoint p;
         p.frequency_hz = f;
-        const std::complex<double> u = phasor(run.voltage, f), i = phasor(run.current, f);
+        // The mode's voltage and current from what the probes read of them.
+        const std::complex<double> u = phasor(run.voltage, f) / cu, i = phasor(run.current, f) / ci;
         const double k = 2 * pi * f / speed_of_light_m_per_s;
         const double kc = 2 * pi * model.port.cutoff_hz / speed_of_light_m_per_s;
         if (!(k > kc)) {
@@ -73,9 +76,9 @@ std::vector<PortPoint> port_response(const FullWaveRun& run, const FullWaveModel
         const double m = std::abs(p.s11);
         p.s11_db = 20 * std::log10(m);
         p.vswr = m < 1 ? (1 + m) / (1 - m) : std::numeric_limits<double>::infinity();
-        // Four quarters; the probes see `fraction` of the mode's power.
-        p.accepted_power_w = 4 * 0.5 * std::real(u * std::conj(i)) / fraction;
-        p.incident_power_w = 4 * 0.5 * std::norm(incident) / z / fraction;
+        // The model is a quarter (or a half) of the horn.
+        p.accepted_power_w = parts * 0.5 * std::real(u * std::conj(i));
+        p.incident_power_w = parts * 0.5 * std::norm(incident) / z;
         points.push_back(p);
     }
     return points;

@@ -40,21 +40,27 @@ TEST(FullWavePort, ReflectionAndPowerFromVoltageAndCurrent) {
     const double f = 10e9;
     const double k = 2 * M_PI * f / speed_of_light_m_per_s, kc = 2 * M_PI * model.port.cutoff_hz / speed_of_light_m_per_s;
     const double z = k * free_space_impedance_ohm / std::sqrt(k * k - kc * kc);
-    for (double gamma : {0.0, 0.2, -0.5}) {
-        FullWaveRun run;
-        run.port_mode_fraction = 0.8;
-        run.voltage = gaussian(0.5e-9, 0.1e-9, 1);
-        run.current = gaussian(0.5e-9, 0.1e-9, (1 - gamma) / (z * (1 + gamma)));
-        const PortPoint p = port_response(run, model, {f}).front();
-        EXPECT_NEAR(p.s11.real(), gamma, 1e-9);
-        EXPECT_NEAR(p.s11.imag(), 0, 1e-9);
-        EXPECT_NEAR(p.vswr, (1 + std::fabs(gamma)) / (1 - std::fabs(gamma)), 1e-9);
-        // Accepted = incident (1 - |gamma|^2), four quarters, the fraction seen.
-        EXPECT_NEAR(p.accepted_power_w / p.incident_power_w, 1 - gamma * gamma, 1e-9);
-        const std::complex<double> u = phasor(run.voltage, f);
-        EXPECT_NEAR(p.accepted_power_w, 4 * 0.5 * std::norm(u) * (1 - gamma) / (1 + gamma) / z / 0.8,
-                    1e-9 * p.accepted_power_w);
-    }
+    // The probes read 0.9 of the mode's voltage and 0.8 of its current: the
+    // reflection is the mode's, not the probes' ratio's.
+    for (ModelSymmetry symmetry : {ModelSymmetry::quarter, ModelSymmetry::half})
+        for (double gamma : {0.0, 0.2, -0.5}) {
+            model.symmetry = symmetry;
+            FullWaveRun run;
+            run.port_voltage_factor = 0.9;
+            run.port_current_factor = 0.8;
+            run.voltage = gaussian(0.5e-9, 0.1e-9, 0.9);
+            run.current = gaussian(0.5e-9, 0.1e-9, 0.8 * (1 - gamma) / (z * (1 + gamma)));
+            const PortPoint p = port_response(run, model, {f}).front();
+            EXPECT_NEAR(p.s11.real(), gamma, 1e-9);
+            EXPECT_NEAR(p.s11.imag(), 0, 1e-9);
+            EXPECT_NEAR(p.vswr, (1 + std::fabs(gamma)) / (1 - std::fabs(gamma)), 1e-9);
+            // Accepted = incident (1 - |gamma|^2), four quarters (two halves).
+            EXPECT_NEAR(p.accepted_power_w / p.incident_power_w, 1 - gamma * gamma, 1e-9);
+            const std::complex<double> u = phasor(run.voltage, f) / 0.9;
+            const double parts = symmetry == ModelSymmetry::quarter ? 4 : 2;
+            EXPECT_NEAR(p.accepted_power_w, parts * 0.5 * std::norm(u) * (1 - gamma) / (1 + gamma) / z,
+                        1e-9 * p.accepted_power_w);
+        }
     // Below the cut-off no wave travels: no reflection is reported.
     FullWaveRun run;
     run.voltage = run.current = gaussian(0.5e-9, 0.1e-9, 1);

@@ -168,7 +168,9 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
     const FullWaveJob& job = *job_in;
     const Clock::time_point start = Clock::now();
     run->cells = model_cells(job.model);
-    run->port_mode_fraction = port_mode_fraction(job.model);
+    const PortProbeFactors probes = port_probe_factors(job.model);
+    run->port_voltage_factor = probes.voltage;
+    run->port_current_factor = probes.current;
     if (std::string failure = write_openems_model(job.model, job.folder / "horn.xml"); !failure.empty()) {
         run->failure = failure;
         return;
@@ -204,7 +206,8 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
     for (const Pass& pass : passes) {
         const std::string xml = std::string("nf2ff_") + pass.name + ".xml";
         if (std::string failure = write_nf2ff_setup(job.folder / xml, std::string("far_") + pass.name + ".h5",
-                                                    job.model.frequency_hz, pass.theta, pass.phi);
+                                                    job.model.frequency_hz, pass.theta, pass.phi,
+                                                    job.model.symmetry);
             !failure.empty()) {
             run->failure = failure;
             return;

@@ -22,8 +22,10 @@ struct FullWaveCut {
 
 struct FullWaveRun {
     std::string failure;       // empty when the run went through
-    TimeSeries voltage, current;  // at the port's measuring plane, quarter model
-    double port_mode_fraction = 1;  // of the port's mode that the probes see
+    TimeSeries voltage, current;  // at the port's measuring plane, of the model's part of the horn
+    // What the probes read of the mode's voltage and current (horn_model.h,
+    // port_probe_factors): the port's figures are divided by them.
+    double port_voltage_factor = 1, port_current_factor = 1;
     FullWaveCut e_plane, h_plane;
     double radiated_power_w = 0;    // of the whole horn at the working frequency
     double max_directivity = 0;     // nf2ff's own, over its sphere

@@ -31,15 +31,49 @@ double nearest(const std::vector<double>& lines, double v) {
 
 // The lines of one transverse direction: fine cells over the feed's half
 // side, `across` out to the mouth, the air's through the margin, then the
-// absorbing layer's cells.
+// absorbing layer's cells. From a line at 0 (the electric wall), or, for
+// the magnetic wall that openEMS holds on the dual grid, from lines at -h/2
+// and h/2 with the feed's side still on a line.
 std::vector<double> transverse_lines(double feed_half, double mouth_half, double margin, double fine, double across,
-                                     double air, int absorbing) {
+                                     double air, int absorbing, bool dual_wall) {
     std::vector<double> lines{0};
-    fill(lines, 0, feed_half, fine);
+    if (dual_wall) {
+        const long n = std::max(1L, static_cast<long>(std::ceil(feed_half / fine - 0.5 - 1e-9)));
+        const double h = feed_half / (static_cast<double>(n) + 0.5);
+        lines = {-h / 2, h / 2};
+        fill(lines, h / 2, feed_half, h);
+    } else {
+        fill(lines, 0, feed_half, fine);
+    }
     fill(lines, feed_half, mouth_half, across);
     fill(lines, lines.back(), mouth_half + margin, air);
     for (int i = 0; i < absorbing; ++i) lines.push_back(lines.back() + air);
     return lines;
+}
+
+// The half model from the quarter: the x lines, the metal and the far-field
+// box mirrored about x = 0.
+void mirror_in_x(FullWaveModel& m) {
+    std::vector<double> x;
+    for (double v : m.lines_mm[0])
+        if (v > 0) x.push_back(v);
+    std::vector<double> lines;
+    for (auto it = x.rbegin(); it != x.rend(); ++it) lines.push_back(-*it);
+    lines.insert(lines.end(), x.begin(), x.end());
+    m.lines_mm[0] = lines;
+    const std::size_t boxes = m.boxes.size();
+    for (std::size_t i = 0; i < boxes; ++i) {
+        MetalBox& b = m.boxes[i];
+        if (b.start_mm[0] == 0) {
+            b.start_mm[0] = -b.stop_mm[0];
+        } else {
+            MetalBox image = b;
+            image.start_mm[0] = -b.stop_mm[0];
+            image.stop_mm[0] = -b.start_mm[0];
+            m.boxes.push_back(image);
+        }
+    }
+    m.box_start_mm[0] = -m.box_stop_mm[0];
 }
 
 }  // namespace
@@ -53,10 +87,12 @@ MeshRule mesh_rule(MeshLevel level) {
     return {20, 12, -40};
 }
 
-FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level) {
+FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
+                         ModelSymmetry symmetry) {
     FullWaveModel m;
     m.kind = horn.kind;
     m.level = level;
+    m.symmetry = symmetry;
     m.frequency_hz = horn.frequency_hz;
     m.band_low_hz = band_low_hz;
     m.band_high_hz = band_high_hz;
@@ -132,7 +168,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     const double cells_x = std::max(mouth_x, feed_x) / across + (margin + pml * air) / air;
     const double cells_y = std::max(mouth_y, feed_y) / across + (margin + pml * air) / air;
     const double cells_z = -m.port.short_z_mm / fine + length / (cone ? fine : air) + 2 * (margin + pml * air) / air;
-    const double estimate = cells_x * cells_y * cells_z;
+    const double estimate = cells_x * cells_y * cells_z * (symmetry == ModelSymmetry::half ? 2 : 1);
     if (!(estimate <= static_cast<double>(max_model_cells))) {
         char why[200];
         std::snprintf(why, sizeof why,
@@ -142,8 +178,8 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
         m.failure = why;
         return m;
     }
-    m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, across, air, pml);
-    m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, across, air, pml);
+    m.lines_mm[0] = transverse_lines(feed_x, std::max(mouth_x, feed_x), margin, fine, across, air, pml, true);
+    m.lines_mm[1] = transverse_lines(feed_y, std::max(mouth_y, feed_y), margin, fine, across, air, pml, false);
     std::vector<double>& z = m.lines_mm[2];
     const double z_back = m.port.short_z_mm - margin;
     z.push_back(z_back);
@@ -167,7 +203,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
 
     // The far-field box, halfway through the air, on mesh lines.
     const double half = margin / 2;
-    m.box_start_mm = {0, 0, nearest(z, m.port.short_z_mm - half)};
+    m.box_start_mm = {m.lines_mm[0].front(), 0, nearest(z, m.port.short_z_mm - half)};
     m.box_stop_mm = {nearest(m.lines_mm[0], std::max(mouth_x, feed_x) + half),
                      nearest(m.lines_mm[1], std::max(mouth_y, feed_y) + half), nearest(z, length + half)};
 
@@ -180,6 +216,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
         m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});
         m.boxes.push_back({{0, 0, zs}, {nearest(m.lines_mm[0], r0 + t), nearest(m.lines_mm[1], r0 + t), zs}});
         m.max_timesteps = 200000;
+        if (symmetry == ModelSymmetry::half) mirror_in_x(m);
         return m;
     }
 
@@ -217,6 +254,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     }
     step(step_start, length, last_x, last_y);
     m.max_timesteps = 200000;
+    if (symmetry == ModelSymmetry::half) mirror_in_x(m);
     return m;
 }
 
@@ -282,6 +320,15 @@ std::array<double, 2> mode_field(const FeedPort& port, double x, double y) {
     return {er * std::cos(a) - ea * std::sin(a), er * std::sin(a) + ea * std::cos(a)};
 }
 
+// The mode's templates as openEMS's parser evaluates port_mode_functions:
+// the TE10's cosine everywhere, the TE11's inside its radius (and 0 on the
+// axis, where the parser's 1/rho gives no number).
+std::array<double, 2> mode_template(const FeedPort& port, double x, double y) {
+    if (port.mode == PortMode::te10) return {0, std::cos(pi * x / port.a_mm)};
+    if (std::hypot(x, y) == 0) return {0, 0};
+    return mode_field(port, x, y);
+}
+
 // The node's share of the plane: half the cells on either side.
 double node_width(const std::vector<double>& lines, std::size_t i) {
     const double left = i > 0 ? lines[i] - lines[i - 1] : 0;
@@ -289,22 +336,101 @@ double node_width(const std::vector<double>& lines, std::size_t i) {
     return (left + right) / 2;
 }
 
+// The dual line after line i (the middle of the cell) and the cell's width.
+double dual_line(const std::vector<double>& lines, std::size_t i) {
+    return i + 1 < lines.size() ? (lines[i] + lines[i + 1]) / 2 : lines[i] + (lines[i] - lines[i - 1]) / 2;
+}
+double cell_width(const std::vector<double>& lines, std::size_t i) {
+    return i + 1 < lines.size() ? lines[i + 1] - lines[i] : lines[i] - lines[i - 1];
+}
+
+// The index of the mesh line that openEMS snaps v to: the first whose
+// dual line (the middle of the cell after it) is not below v.
+std::size_t snapped(const std::vector<double>& lines, double v) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (v <= dual_line(lines, i) + 1e-12) return i;
+    return lines.size() - 1;
+}
+
+// E at a node as openEMS interpolates it: E_x lies on the edge between
+// lines i and i + 1 (its middle), weighted linearly to the line; the edges
+// at the first line give the upper value alone, at the last the lower.
+double interpolated(const std::vector<double>& lines, std::size_t i, const auto& at) {
+    if (i + 1 >= lines.size()) return at(dual_line(lines, i - 1));
+    const double up = at(dual_line(lines, i));
+    if (i == 0) return up;
+    const double delta = lines[i + 1] - lines[i], down = lines[i] - lines[i - 1];
+    return up * down / (delta + down) + at(dual_line(lines, i - 1)) * delta / (delta + down);
+}
+
+// H at a node as openEMS interpolates it: the mean of the two cells either
+// side across its own direction; zero on the first line.
+double averaged(const std::vector<double>& lines, std::size_t i, const auto& at) {
+    if (i == 0 || i + 1 >= lines.size()) return 0;
+    return (at(dual_line(lines, i)) + at(dual_line(lines, i - 1))) / 2;
+}
+
+// The mode's integral of |E|^2 over the model's part of the guide's section.
+double mode_power_integral(const FeedPort& port, double parts) {
+    if (port.mode == PortMode::te10) return port.a_mm * port.b_mm / 2 / parts;
+    const int n = 400;
+    const double dr = port.radius_mm / n, da = 2 * pi / n;
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double r = (i + 0.5) * dr, a = (j + 0.5) * da;
+            const auto e = mode_field(port, r * std::cos(a), r * std::sin(a));
+            sum += (e[0] * e[0] + e[1] * e[1]) * r * dr * da;
+        }
+    return sum / parts;
+}
+
 }  // namespace
 
-double port_mode_fraction(const FullWaveModel& model) {
-    double all = 0, seen = 0;
+PortProbeFactors port_probe_factors(const FullWaveModel& model) {
     const auto& xs = model.lines_mm[0];
     const auto& ys = model.lines_mm[1];
-    const double x_end = model.port.mode == PortMode::te10 ? model.port.a_mm / 2 : model.port.radius_mm;
-    const double y_end = model.port.mode == PortMode::te10 ? model.port.b_mm / 2 : model.port.radius_mm;
-    for (std::size_t i = 0; i < xs.size() && xs[i] <= x_end + 1e-9; ++i)
-        for (std::size_t j = 0; j < ys.size() && ys[j] <= y_end + 1e-9; ++j) {
-            const auto e = mode_field(model.port, xs[i], ys[j]);
-            const double w = (e[0] * e[0] + e[1] * e[1]) * node_width(xs, i) * node_width(ys, j);
-            all += w;
-            if (i > 0 && j > 0) seen += w;
+    const FeedPort& port = model.port;
+    if (xs.size() < 3 || ys.size() < 3) return {};
+    const double x_end = port.mode == PortMode::te10 ? port.a_mm / 2 : port.radius_mm;
+    const double y_end = port.mode == PortMode::te10 ? port.b_mm / 2 : port.radius_mm;
+    const bool quarter = model.symmetry == ModelSymmetry::quarter;
+    // The probes' box as openems_files writes it, less the mesh's first and
+    // last lines.
+    std::size_t i0 = snapped(xs, quarter ? xs.front() : -x_end), i1 = snapped(xs, x_end);
+    std::size_t j0 = snapped(ys, 0), j1 = snapped(ys, y_end);
+    i0 = std::max<std::size_t>(i0, 1);
+    j0 = std::max<std::size_t>(j0, 1);
+    i1 = std::min(i1, xs.size() - 2);
+    j1 = std::min(j1, ys.size() - 2);
+    // The voltage: E at the nodes, the template at the nodes, the nodes' areas.
+    double e_value = 0, e_norm = 0, h_value = 0, h_norm = 0;
+    for (std::size_t i = i0; i <= i1; ++i)
+        for (std::size_t j = j0; j <= j1; ++j) {
+            const double x = xs[i], y = ys[j];
+            const double ex = interpolated(xs, i, [&](double u) { return mode_field(port, u, y)[0]; });
+            const double ey = interpolated(ys, j, [&](double v) { return mode_field(port, x, v)[1]; });
+            const auto te = mode_template(port, x, y);
+            const double area = node_width(xs, i) * node_width(ys, j);
+            e_value += (ex * te[0] + ey * te[1]) * area;
+            e_norm += (te[0] * te[0] + te[1] * te[1]) * area;
+            // The current: H = z x E, (H_x, H_y) = (-E_y, E_x); H_x lies on
+            // the line in x and between lines in y, H_y the other way round.
+            const double hx = averaged(ys, j, [&](double v) { return -mode_field(port, x, v)[1]; });
+            const double hy = averaged(xs, i, [&](double u) { return mode_field(port, u, y)[0]; });
+            const auto td = mode_template(port, dual_line(xs, i), dual_line(ys, j));
+            const double dual_area = cell_width(xs, i) * cell_width(ys, j);
+            h_value += (hx * -td[1] + hy * td[0]) * dual_area;
+            h_norm += (td[0] * td[0] + td[1] * td[1]) * dual_area;
         }
-    return all > 0 ? seen / all : 0;
+    const double whole = std::sqrt(mode_power_integral(port, symmetry_parts(model)));
+    if (!(e_norm > 0 && h_norm > 0 && whole > 0)) return {};
+    return {e_value / std::sqrt(e_norm) / whole, h_value / std::sqrt(h_norm) / whole};
+}
+
+double port_mode_fraction(const FullWaveModel& model) {
+    const PortProbeFactors f = port_probe_factors(model);
+    return f.voltage * f.current;
 }
 
 std::array<std::string, 4> port_mode_functions(const FeedPort& port) {

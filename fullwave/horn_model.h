@@ -13,6 +13,15 @@
 // y-polarised TE11 modes both satisfy (Balanis, Advanced Engineering
 // Electromagnetics, ch. 7, image theory).
 //
+// openEMS holds its magnetic wall on the dual grid: it zeroes the H
+// components of the first mesh line's cells, which lie half a cell beyond
+// that line, and zeroes E on the line itself. So the x mesh starts half a
+// cell behind the plane, at -h/2 and +h/2, and the wall (the dual line
+// between them) is x = 0 exactly; the line at -h/2 holds no field. With
+// the first line at x = 0 the wall stood at x = h/2 and the horn was a
+// cell narrower than cut (the H-plane sectoral horns 0.2 to 0.5 dB high).
+// The electric wall y = 0 is on the primal grid, as openEMS holds it.
+//
 // The walls are perfectly conducting sheets of no thickness laid on the
 // mesh lines: the rectangular horn's four tilted walls as stairs of
 // boxes, one step per mesh cell along z, each wall at the mesh line nearest
@@ -55,6 +64,11 @@ struct RevolvedWall {
 
 enum class PortMode { te10, te11 };
 
+// The part of the horn that is run: the quarter between both symmetry
+// planes, or (to check the magnetic wall against) the half y >= 0 with
+// the electric wall alone, x of either sign, twice the cells.
+enum class ModelSymmetry { quarter, half };
+
 struct FeedPort {
     PortMode mode = PortMode::te10;
     double a_mm = 0, b_mm = 0;   // TE10: the guide's inside
@@ -68,6 +82,7 @@ struct FeedPort {
 struct FullWaveModel {
     HornKind kind = HornKind::pyramidal;
     MeshLevel level = MeshLevel::normal;
+    ModelSymmetry symmetry = ModelSymmetry::quarter;
     double frequency_hz = 0;             // the horn's working frequency
     double band_low_hz = 0, band_high_hz = 0;  // the excitation's band
     double cell_mm = 0;                  // the largest cell of the mesh rule
@@ -76,7 +91,10 @@ struct FullWaveModel {
     std::vector<RevolvedWall> revolved;   // the cone and its throat guide
     FeedPort port;
     // The far-field box: inside the air around the horn, clear of the
-    // absorbing layers; its faces at x = 0 and y = 0 are the symmetry planes.
+    // absorbing layers; its face y = 0 is the electric wall, and in the
+    // quarter its face x is the mesh's first line, half a cell behind the
+    // magnetic wall, where the field is zero (so that the far-field tool's
+    // mirror image about x = 0 covers the plane once).
     std::array<double, 3> box_start_mm{}, box_stop_mm{};
     int absorbing_cells = 8;   // the PML's thickness at the four open faces
     long max_timesteps = 0;
@@ -92,7 +110,8 @@ inline constexpr long long max_model_cells = 20'000'000;
 // The model of the horn for the band [low, high] (Hz), which must lie
 // above the feed's cut-off; the horn's dimensions as cut (analysis/
 // horn_dimensions.h) and its feed as the build sheet describes it.
-FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level);
+FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
+                         ModelSymmetry symmetry = ModelSymmetry::quarter);
 
 // The cone's throat guide as it is cut, mm: the measured throat, or for a
 // designed cone (which runs to its apex) the throat guide of the build
@@ -110,12 +129,25 @@ long long model_cells(const FullWaveModel& model);
 // metal is where it should be.
 bool metal_at(const FullWaveModel& model, const std::array<double, 3>& point_mm, double tolerance_mm);
 
-// The fraction of the port's mode that openEMS's mode probes see: they
-// leave out the mesh's first line in each direction across the port, here
-// the symmetry planes x = 0 and y = 0, so that a power read from them is
-// this fraction of the true power of the quarter model. From the nodes'
-// areas of the mesh (half a cell at the first and the last line).
-double port_mode_fraction(const FullWaveModel& model);
+// What openEMS's mode probes read of the port's mode, as a fraction of its
+// amplitude: a probe gives sum(field * template * area) over its nodes with
+// the template normalised over those nodes, and it leaves out the mesh's
+// first line in each direction (the electric wall y = 0, and the quarter's
+// line behind its magnetic wall); the voltage samples E interpolated to the
+// mesh's nodes, the current H interpolated to the same nodes but its
+// template taken at the dual nodes half a cell on, with the dual cells'
+// areas. Found by sampling the ideal mode the way the probes do, against
+// the mode's integral over the model's section (the guide's wall nodes see
+// the field of one side only). The port's voltage and current divided by
+// these are the mode's; their product is the fraction of the power seen.
+struct PortProbeFactors {
+    double voltage = 1, current = 1;
+};
+PortProbeFactors port_probe_factors(const FullWaveModel& model);
+double port_mode_fraction(const FullWaveModel& model);  // voltage * current
+
+// The model's share of the horn: 4 for the quarter, 2 for the half.
+inline double symmetry_parts(const FullWaveModel& model) { return model.symmetry == ModelSymmetry::quarter ? 4 : 2; }
 
 // The mode functions of the port across x and y, in drawing units (mm), as
 // openEMS's function parser reads them: E_x, E_y, H_x, H_y.

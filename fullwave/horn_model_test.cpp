@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -156,24 +157,114 @@ TEST(HornModel, FinerMeshesHaveMoreCellsAndSeeMoreOfTheMode) {
     }
 }
 
-TEST(HornModel, TheFractionLeavesOutTheFirstLineOfNodes) {
-    // A uniform mesh of n cells across the TE10 guide's quarter: the first
-    // column (x = 0, half a cell wide) and the first row (y = 0) are not seen.
+TEST(HornModel, TheProbesLeaveOutTheFirstLinesAndReadTheCurrentHalfACellOn) {
+    // A uniform mesh of 1 mm cells over the TE10 guide's quarter, a = 21,
+    // b = 10: x lines at -0.5, 0.5, ..., 10.5 (the narrow wall), 11.5; y
+    // lines at 0, ..., 5 (the broad wall), 6. The probes leave out the
+    // first line in each direction; the broad wall's node sees the field of
+    // its inside alone (half of it). The voltage's template is at the
+    // nodes, the current's at the cells' middles, one cell wide.
     FullWaveModel m;
     m.port.mode = PortMode::te10;
-    m.port.a_mm = 20;
+    m.port.a_mm = 21;
     m.port.b_mm = 10;
-    for (int i = 0; i <= 10; ++i) m.lines_mm[0].push_back(i * 1.0);
-    for (int j = 0; j <= 5; ++j) m.lines_mm[1].push_back(j * 1.0);
-    double all = 0, column = 0;
-    for (int i = 0; i <= 10; ++i) {
-        const double w = (i == 0 || i == 10 ? 0.5 : 1.0) * std::pow(std::cos(M_PI * i / 20), 2);
-        all += w;
-        if (i == 0) column += w;
+    for (int i = 0; i <= 12; ++i) m.lines_mm[0].push_back(i - 0.5);
+    for (int j = 0; j <= 6; ++j) m.lines_mm[1].push_back(j);
+    double e = 0, h_cross = 0, h_norm = 0;
+    for (int i = 1; i <= 11; ++i) {
+        const double at = std::cos(M_PI * (i - 0.5) / 21), on = std::cos(M_PI * i / 21);
+        e += at * at;
+        h_cross += at * on;
+        h_norm += on * on;
     }
-    // Rows: y = 0 is half of a cell out of five.
-    const double expected = (all - column) / all * (4.5 - 0.0) / 5.0;
-    EXPECT_NEAR(port_mode_fraction(m), expected, 1e-12);
+    const double whole_x = std::sqrt(21.0 / 4), whole_y = std::sqrt(5.0);
+    const double y_part = (4 + 0.5) / std::sqrt(5.0) / whole_y;  // four whole nodes, the wall's half
+    const PortProbeFactors f = port_probe_factors(m);
+    EXPECT_NEAR(f.voltage, std::sqrt(e) / whole_x * y_part, 1e-12);
+    EXPECT_NEAR(f.current, h_cross / std::sqrt(h_norm) / whole_x * y_part, 1e-12);
+    EXPECT_NEAR(port_mode_fraction(m), f.voltage * f.current, 1e-15);
+}
+
+TEST(HornModel, TheProbesReadTheWholeModeOnAFineMesh) {
+    // The half model's probes leave out no line in x; on fine cells either
+    // model reads the mode within a per cent, the TE10 and the TE11 alike.
+    for (ModelSymmetry symmetry : {ModelSymmetry::quarter, ModelSymmetry::half})
+        for (const HornDimensions& h : {pyramid_15db(), cone_20db()}) {
+            FullWaveModel m = horn_model(h, 9.5e9, 12e9, MeshLevel::normal, symmetry);
+            ASSERT_TRUE(m.failure.empty()) << m.failure;
+            const PortProbeFactors coarse = port_probe_factors(m);
+            for (auto& lines : m.lines_mm) {
+                std::vector<double> finer;
+                for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+                    for (int k = 0; k < 9; ++k) finer.push_back(lines[i] + (lines[i + 1] - lines[i]) * k / 9);
+                finer.push_back(lines.back());
+                lines = finer;
+            }
+            if (symmetry == ModelSymmetry::quarter) {
+                // Keep the wall on the dual line: the first cell, split in
+                // nine, has a middle one that straddles x = 0.
+                auto& x = m.lines_mm[0];
+                x.erase(x.begin(), std::find_if(x.begin(), x.end(), [](double v) { return v > 0; }) - 1);
+                ASSERT_NEAR(x[0] + x[1], 0, 1e-9);
+            }
+            const PortProbeFactors fine = port_probe_factors(m);
+            EXPECT_NEAR(fine.voltage, 1, 0.01) << static_cast<int>(symmetry);
+            EXPECT_NEAR(fine.current, 1, 0.01) << static_cast<int>(symmetry);
+            EXPECT_GT(fine.voltage, coarse.voltage);
+            EXPECT_GT(fine.current, coarse.current);
+        }
+}
+
+TEST(HornModel, TheMagneticWallLiesOnTheDualLineBetweenTheFirstTwo) {
+    // openEMS holds the wall on the H of the first line's cells, half a cell
+    // in: the first two lines straddle x = 0, the guide's narrow wall is on
+    // a line and the far-field box starts at the first line (no field).
+    for (const HornDimensions& h : {pyramid_15db(), cone_20db()})
+        for (MeshLevel level : {MeshLevel::coarse, MeshLevel::normal, MeshLevel::fine}) {
+            const FullWaveModel m = horn_model(h, 9.5e9, 12e9, level);
+            ASSERT_TRUE(m.failure.empty()) << m.failure;
+            const auto& x = m.lines_mm[0];
+            EXPECT_LT(x[0], 0);
+            EXPECT_NEAR(x[0] + x[1], 0, 1e-12);
+            EXPECT_NEAR(x[2] - x[1], x[1] - x[0], 1e-9);
+            const double side = h.kind == HornKind::conical ? m.port.radius_mm : m.port.a_mm / 2;
+            EXPECT_TRUE(std::any_of(x.begin(), x.end(), [&](double v) { return std::fabs(v - side) < 1e-9; }));
+            EXPECT_DOUBLE_EQ(m.box_start_mm[0], x[0]);
+            EXPECT_EQ(m.lines_mm[1][0], 0);  // the electric wall on a line
+        }
+}
+
+TEST(HornModel, TheHalfModelIsTheQuarterAndItsMirrorImage) {
+    for (const HornDimensions& h : {pyramid_15db(), cone_20db()}) {
+        const FullWaveModel q = horn_model(h, 9.5e9, 12e9, MeshLevel::coarse);
+        const FullWaveModel f = horn_model(h, 9.5e9, 12e9, MeshLevel::coarse, ModelSymmetry::half);
+        ASSERT_TRUE(f.failure.empty()) << f.failure;
+        // The same lines for x > 0, mirrored; y and z as the quarter's.
+        std::vector<double> positive;
+        for (double v : q.lines_mm[0])
+            if (v > 0) positive.push_back(v);
+        const auto& x = f.lines_mm[0];
+        ASSERT_EQ(x.size(), 2 * positive.size());
+        for (std::size_t i = 0; i < positive.size(); ++i) {
+            EXPECT_DOUBLE_EQ(x[positive.size() + i], positive[i]);
+            EXPECT_DOUBLE_EQ(x[positive.size() - 1 - i], -positive[i]);
+        }
+        EXPECT_EQ(f.lines_mm[1], q.lines_mm[1]);
+        EXPECT_EQ(f.lines_mm[2], q.lines_mm[2]);
+        EXPECT_DOUBLE_EQ(f.box_start_mm[0], -f.box_stop_mm[0]);
+        EXPECT_GT(model_cells(f), model_cells(q) * 19 / 10);
+        // The metal at each point of the quarter is at its image too.
+        for (double z : {-5.0, 1.0, 20.0, 37.0})
+            for (double xi = 0.25; xi < 70; xi += 1.5)
+                for (double y : {2.0, 5.08, 15.0, 28.5})
+                    EXPECT_EQ(metal_at(f, {-xi, y, z}, 0.01), metal_at(q, {xi, y, z}, 0.01)) << xi << " " << y << " " << z;
+        // A symmetric mode is read alike by both models' probes (the
+        // current's template, half a cell on, shifts the same way across
+        // the half's two sides: a few tenths of a per cent apart).
+        const PortProbeFactors pq = port_probe_factors(q), pf = port_probe_factors(f);
+        EXPECT_NEAR(pq.voltage, pf.voltage, 0.003);
+        EXPECT_NEAR(pq.current, pf.current, 0.01);
+    }
 }
 
 }  // namespace

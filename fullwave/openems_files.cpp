@@ -51,13 +51,15 @@ XMLElement* box(XMLElement* primitives, int priority, const std::array<double, 3
     return b;
 }
 
-// The four faces of the far-field box that are not symmetry planes.
+// The faces of the far-field box that are not symmetry planes: four of the
+// quarter, five of the half.
 struct Face {
     const char* name;
     int axis;
     bool at_stop;
 };
-constexpr Face faces[] = {{"xp", 0, true}, {"yp", 1, true}, {"zn", 2, false}, {"zp", 2, true}};
+constexpr Face faces[] = {{"xp", 0, true}, {"yp", 1, true}, {"zn", 2, false}, {"zp", 2, true}, {"xn", 0, false}};
+std::size_t face_count(ModelSymmetry symmetry) { return symmetry == ModelSymmetry::quarter ? 4 : 5; }
 
 std::string saved(XMLDocument& doc, const std::filesystem::path& path) {
     if (doc.SaveFile(path.c_str()) != tinyxml2::XML_SUCCESS)
@@ -83,7 +85,9 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
     excitation->SetAttribute("fc", number((model.band_high_hz - model.band_low_hz) / 2).c_str());
     XMLElement* boundary = child(fdtd, "BoundaryCond");
     const std::string pml = "PML_" + std::to_string(model.absorbing_cells);
-    boundary->SetAttribute("xmin", "PMC");  // magnetic wall: E_y even in x
+    // The quarter's magnetic wall (E_y even in x), half a cell in from the
+    // first line: see horn_model.h.
+    boundary->SetAttribute("xmin", model.symmetry == ModelSymmetry::quarter ? "PMC" : pml.c_str());
     boundary->SetAttribute("xmax", pml.c_str());
     boundary->SetAttribute("ymin", "PEC");  // electric wall: E_y normal to y = 0
     boundary->SetAttribute("ymax", pml.c_str());
@@ -119,6 +123,10 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
     const auto functions = port_mode_functions(port);
     const double x_end = port.mode == PortMode::te10 ? port.a_mm / 2 : port.radius_mm;
     const double y_end = port.mode == PortMode::te10 ? port.b_mm / 2 : port.radius_mm;
+    // From the quarter's first line (behind its wall, and left out by the
+    // probes) or across the half's guide.
+    const double x_start = model.symmetry == ModelSymmetry::quarter ? 0 : -x_end;
+    const double probe_x_start = model.symmetry == ModelSymmetry::quarter ? model.lines_mm[0].front() : -x_end;
     XMLElement* source = child(properties, "Excitation");
     source->SetAttribute("Name", "port_excite_1");
     source->SetAttribute("Type", 0);
@@ -127,7 +135,7 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
     weight->SetAttribute("X", functions[0].c_str());
     weight->SetAttribute("Y", functions[1].c_str());
     weight->SetAttribute("Z", "0");
-    box(child(source, "Primitives"), 0, {0, 0, port.excite_z_mm}, {x_end, y_end, port.excite_z_mm});
+    box(child(source, "Primitives"), 0, {x_start, 0, port.excite_z_mm}, {x_end, y_end, port.excite_z_mm});
     for (int current = 0; current < 2; ++current) {
         XMLElement* probe = child(properties, "ProbeBox");
         probe->SetAttribute("Name", current ? "port_it1" : "port_ut1");
@@ -137,11 +145,12 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
         attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
         attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
         attributes->SetAttribute("ModeFunctionZ", "0");
-        box(child(probe, "Primitives"), 0, {0, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
+        box(child(probe, "Primitives"), 0, {probe_x_start, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
     }
 
     // The far-field box's faces, E and H at the working frequency.
-    for (const Face& face : faces) {
+    for (std::size_t n = 0; n < face_count(model.symmetry); ++n) {
+        const Face& face = faces[n];
         for (int h = 0; h < 2; ++h) {
             XMLElement* dump = child(properties, "DumpBox");
             dump->SetAttribute("Name", (std::string(h ? "nf2ff_H_" : "nf2ff_E_") + face.name).c_str());
@@ -167,14 +176,16 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
 }
 
 std::string write_nf2ff_setup(const std::filesystem::path& path, const std::string& outfile, double frequency_hz,
-                              const std::vector<double>& theta_deg, const std::vector<double>& phi_deg) {
+                              const std::vector<double>& theta_deg, const std::vector<double>& phi_deg,
+                              ModelSymmetry symmetry) {
     XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     XMLElement* root = doc.NewElement("nf2ff");
     doc.InsertEndChild(root);
     root->SetAttribute("Outfile", outfile.c_str());
     root->SetAttribute("freq", number(frequency_hz).c_str());
-    for (const Face& face : faces) {
+    for (std::size_t n = 0; n < face_count(symmetry); ++n) {
+        const Face& face = faces[n];
         XMLElement* planes = child(root, "Planes");
         planes->SetAttribute("E_Field", (std::string("nf2ff_E_") + face.name + ".h5").c_str());
         planes->SetAttribute("H_Field", (std::string("nf2ff_H_") + face.name + ".h5").c_str());
@@ -182,11 +193,16 @@ std::string write_nf2ff_setup(const std::filesystem::path& path, const std::stri
     const double to_rad = std::numbers::pi / 180;
     child(root, "theta")->SetText(list(theta_deg, to_rad).c_str());
     child(root, "phi")->SetText(list(phi_deg, to_rad).c_str());
-    // The quarter model's images: a magnetic wall at x = 0, an electric one at y = 0.
-    XMLElement* mirror_x = child(root, "Mirror");
-    mirror_x->SetAttribute("Dir", 0);
-    mirror_x->SetAttribute("Type", "PMC");
-    mirror_x->SetAttribute("Pos", 0);
+    // The images: the quarter's in its magnetic wall at x = 0 (the faces
+    // start at the line half a cell behind it, whose field is zero, so the
+    // first cell's middle is the plane), and both parts' in the electric
+    // wall at y = 0.
+    if (symmetry == ModelSymmetry::quarter) {
+        XMLElement* mirror_x = child(root, "Mirror");
+        mirror_x->SetAttribute("Dir", 0);
+        mirror_x->SetAttribute("Type", "PMC");
+        mirror_x->SetAttribute("Pos", 0);
+    }
     XMLElement* mirror_y = child(root, "Mirror");
     mirror_y->SetAttribute("Dir", 1);
     mirror_y->SetAttribute("Type", "PEC");

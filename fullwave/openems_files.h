@@ -18,7 +18,8 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
 // The far-field tool's XML for the frequency, over the angles (degrees),
 // with the field dumps of the model's box, mirrored in its symmetry planes.
 std::string write_nf2ff_setup(const std::filesystem::path& path, const std::string& outfile, double frequency_hz,
-                              const std::vector<double>& theta_deg, const std::vector<double>& phi_deg);
+                              const std::vector<double>& theta_deg, const std::vector<double>& phi_deg,
+                              ModelSymmetry symmetry);
 
 // A probe's time series, from the text file openEMS writes ("% ..." lines,
 // then time and value); false when it cannot be read.

@@ -1,0 +1,56 @@
+// The quarter model against the half through the real openEMS: the magnetic
+// wall x = 0 must stand where the half model's mirror image of the metal
+// puts the field's symmetry plane. A small coarse run of the 10 GHz 10 dB
+// H-plane sectoral horn on WG16 (some 48,000 and 95,000 cells, seconds
+// each), the kind whose field is strongest at that wall.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "fullwave/full_wave_figures.h"
+#include "fullwave/full_wave_run.h"
+
+namespace {
+
+HornDimensions h_sectoral_10db() {
+    HornDimensions h;
+    h.kind = HornKind::h_sectoral;
+    h.frequency_hz = 10e9;
+    h.waveguide_a_m = 22.86e-3;
+    h.waveguide_b_m = 10.16e-3;
+    h.mouth_a_m = 109.33033e-3;
+    h.mouth_b_m = 10.16e-3;
+    h.axial_length_m = 95.81293e-3;
+    return h;
+}
+
+FullWaveFigures run(ModelSymmetry symmetry, FullWaveModel& model) {
+    FullWaveJob job;
+    job.model = model = horn_model(h_sectoral_10db(), 8e9, 12e9, MeshLevel::coarse, symmetry);
+    job.threads = 2;
+    char folder[] = "/tmp/vantorix-solver-test-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    job.folder = folder;
+    const FullWaveRun result = run_full_wave(job);
+    std::filesystem::remove_all(job.folder);
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+    return full_wave_figures(result, model);
+}
+
+TEST(FullWaveSolver, TheQuarterModelIsTheHalfModel) {
+    if (!openems_installed(FullWaveJob{})) GTEST_SKIP() << "openEMS is not installed";
+    FullWaveModel quarter_model, half_model;
+    const FullWaveFigures quarter = run(ModelSymmetry::quarter, quarter_model);
+    const FullWaveFigures half = run(ModelSymmetry::half, half_model);
+    ASSERT_TRUE(quarter.complete && half.complete);
+    EXPECT_NEAR(quarter.directivity_db, half.directivity_db, 0.05);
+    EXPECT_NEAR(quarter.gain_db, half.gain_db, 0.05);
+    EXPECT_NEAR(quarter.port.s11_db, half.port.s11_db, 0.5);
+    // The beam in the H-plane (the wide one), where the wall's place shows.
+    ASSERT_TRUE(quarter.h_plane.beamwidth_3db_deg && half.h_plane.beamwidth_3db_deg);
+    EXPECT_NEAR(*quarter.h_plane.beamwidth_3db_deg, *half.h_plane.beamwidth_3db_deg, 0.5);
+}
+
+}  // namespace
