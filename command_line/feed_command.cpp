@@ -53,7 +53,7 @@ const char feed_help[] =
     "                         the table of runs, --save the refined horn; each\n"
     "                         run is said on standard error; Ctrl-C ends the\n"
     "                         search with the best horn so far (then status 130)\n"
-    "      --max-runs N       the most full-wave runs (24 by default)\n"
+    "      --max-runs N       the most full-wave runs (20 by default)\n"
     "  -w, --waveguide NAME   the pyramidal horn's feed: WG16, WR90, R100 or AxB;\n"
     "                         without it the one whose band holds the frequency\n"
     "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
@@ -194,7 +194,7 @@ int run_feed_command(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
-    int max_runs = 24;
+    int max_runs = 20;
     if (const std::optional<UsageError> runs_error = read_max_runs(options, max_runs)) {
         say(runs_error->line);
         return subcommand_usage_status;

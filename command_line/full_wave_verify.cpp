@@ -114,9 +114,20 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
                                         difference(a.h_plane.beamwidth_10db_deg, figures.h_plane.beamwidth_10db_deg)));
     report.sections.push_back(diff);
 
-    if (figures.error_figure > 0 && std::fabs(figures.error_figure - 1) > 0.05)
-        report.notes.push_back("The radiated power differs from the accepted power by more than 5 %: the run has "
-                               "not converged; try --mesh fine.");
+    // The radiated over the accepted power of converged runs, as measured
+    // over the kinds (after the magnetic wall was put on the dual grid):
+    // 0.937 to 0.988 at the normal mesh, 0.960 to 0.962 at the fine, 0.87
+    // to 0.97 at the coarse; the H-plane sectoral horns lowest. Outside
+    // this band the run is not to be trusted.
+    const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93, highest = 1.03;
+    if (figures.error_figure > 0 && (figures.error_figure < lowest || figures.error_figure > highest)) {
+        char note[240];
+        std::snprintf(note, sizeof note,
+                      "The radiated over the accepted power lies outside %.2f to %.2f, where converged runs of this "
+                      "mesh lie: the run has not converged; try --mesh fine.",
+                      lowest, highest);
+        report.notes.push_back(note);
+    }
     report.checks = a.checks;  // aperture theory's, as design and analyse give them
     report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as a "
                            "TE10 (TE11 for the cone) port with its back short, no flange, in free space.");

@@ -34,7 +34,7 @@ struct RefinementRun {
 };
 
 struct RefinementSettings {
-    int max_runs = 24;
+    int max_runs = 20;
     MeshLevel mesh = MeshLevel::normal;
     int threads = 4;
     bool progress = true;              // a line on standard error after each run

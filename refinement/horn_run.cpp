@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,19 @@ ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<lon
     band.low_hz = std::max(low, floor);
     band.high_hz = high;
     return band;
+}
+
+std::string unconverged_run(const FullWaveRun& r, const FullWaveModel& model, const FullWaveFigures& figures) {
+    char why[240] = "";
+    if (r.timesteps >= model.max_timesteps - 1 || (r.last_energy_db < 0 && r.last_energy_db > model.end_energy_db))
+        std::snprintf(why, sizeof why,
+                      "the run did not converge: the field energy fell by %.1f dB in %ld time steps (the model's "
+                      "limit is %ld), where its end asks %.0f dB",
+                      -r.last_energy_db, r.timesteps, model.max_timesteps, -model.end_energy_db);
+    else if (!figures.complete || !std::isfinite(figures.directivity_db) || !(r.radiated_power_w > 0) ||
+             !std::isfinite(r.radiated_power_w) || !std::isfinite(figures.gain_db))
+        std::snprintf(why, sizeof why, "the run's far field is zero or not finite (the run diverged)");
+    return why;
 }
 
 HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
@@ -137,5 +151,11 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         return outcome;
     }
     outcome.figures = full_wave_figures(outcome.run, job.model);
+    const std::string why = unconverged_run(outcome.run, job.model, outcome.figures);
+    if (!why.empty()) {
+        outcome.status = 3;
+        outcome.failure = who + why;
+        outcome.figures = FullWaveFigures{};
+    }
     return outcome;
 }

@@ -34,7 +34,8 @@ struct ExcitationBand {
 ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz);
 
 struct HornRunOutcome {
-    int status = 0;          // 0; 2 without openEMS or for a horn it cannot model; 3 when the run failed
+    int status = 0;          // 0; 2 without openEMS or for a horn it cannot model; 3 when the run
+                             // failed, ran out of time steps before its field decayed, or diverged
     int stop_signal = 0;     // the signal that stopped the run (then status is 128 + it)
     std::string failure;     // the one line on standard error; empty when the run went through
     FullWaveModel model;
@@ -43,3 +44,8 @@ struct HornRunOutcome {
 };
 
 HornRunOutcome run_horn_full_wave(const HornRunRequest& request);
+
+// Why a finished run gives no figures: it ran out of time steps, or its
+// field energy had not decayed to the end the model asks, or its far field
+// is zero or not finite (a diverged run); empty when it converged.
+std::string unconverged_run(const FullWaveRun& run, const FullWaveModel& model, const FullWaveFigures& figures);
