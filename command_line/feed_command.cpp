@@ -76,58 +76,6 @@ const char feed_help[] =
     "3 when a saved file could not be written; 4 when the horn fails a check;\n"
     "5 for both.\n";
 
-namespace {
-
-struct RefinedFeed {
-    DesignedFeed feed;
-    FeedRefinement refinement;
-    int fast_run = -1;   // the run of the fast choice
-    std::string failure;
-    int status = 0;
-};
-
-// The fast choices (both kinds for auto, conical first), refined on
-// openEMS runs; the refined horn made a feed as the fast one is.
-RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed& fast, int max_runs) {
-    RefinedFeed out;
-    std::vector<HornDimensions> starts;
-    if (command.kind == FeedKind::automatic) {
-        for (FeedKind kind : {FeedKind::conical, FeedKind::pyramidal}) {
-            FeedRequest one = command;
-            one.kind = kind;
-            starts.push_back(design_feed(one).dimensions);
-        }
-        out.fast_run = fast.conical ? 0 : 1;
-    } else {
-        starts.push_back(fast.dimensions);
-        out.fast_run = 0;
-    }
-    FeedSearch search;
-    search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;
-    search.waveguide_a_m = command.guide.wg_a_m;
-    search.waveguide_b_m = command.guide.wg_b_m;
-    search.dish = command.dish;
-    RefinementSettings settings;
-    settings.max_runs = max_runs;
-    settings.threads = 4;
-    out.refinement = refine_feed(starts, search, settings, openems_runner(settings));
-    if (out.refinement.best < 0) {
-        if (out.refinement.stop_signal) end_program_on_signal(out.refinement.stop_signal);
-        out.failure = !out.refinement.failure.empty() ? out.refinement.failure
-                                                      : std::string("vantorix feed: no full-wave run gave a figure");
-        out.status = out.refinement.failure.find("not installed") != std::string::npos ? subcommand_usage_status
-                                                                                        : save_failure_status;
-        return out;
-    }
-    if (out.fast_run >= static_cast<int>(out.refinement.runs.size())) out.fast_run = -1;
-    FeedResult result = fast.result;
-    result.best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)].evaluation;
-    out.feed = designed_feed_of(command, result);
-    return out;
-}
-
-}  // namespace
-
 int run_feed_command(const Options& options) {
     FeedRequest command;
     command.metal = options.metal;
@@ -204,8 +152,11 @@ int run_feed_command(const Options& options) {
     FigureReport report;
     int stop_signal = 0;
     if (options.full_wave) {
-        const RefinedFeed refined = refine_designed_feed(command, fast, max_runs);
+        RefinementSettings settings;
+        settings.max_runs = max_runs;
+        const RefinedFeed refined = refine_designed_feed(command, fast, settings);
         if (!refined.failure.empty()) {
+            if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
             say(refined.failure);
             return refined.status;
         }

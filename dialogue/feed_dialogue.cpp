@@ -13,6 +13,7 @@
 #include "documents/saved_drawings.h"
 #include "drawing/radiation_pattern.h"
 #include "drawing/run_drawings.h"
+#include "refinement/feed_refinement.h"
 #include "text/printed_text.h"
 #include "waveguide/waveguide_table.h"
 
@@ -106,6 +107,38 @@ void draw_feed(const FeedRequest& request, const DesignedFeed& feed, const RunOu
     draw_radiation_pattern(*outputs.surface, picture);
 }
 
+// The feed refined on openEMS runs, each said as it ends; the fast feed,
+// with the reason, when no run gives a figure.
+DesignedFeed refined_in_console(Console& console, const FeedRequest& request, const DesignedFeed& fast) {
+    print_line(console, "  Refining on full-wave runs ...");
+    RefinementSettings settings;
+    // Each run's line, without the program's name, indented in the report's width.
+    settings.say = [&console](const std::string& line) {
+        std::string shown = line;
+        while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+        if (const std::size_t colon = shown.find(": "); colon != std::string::npos) shown.erase(0, colon + 2);
+        for (const std::string& part : wrapped_lines(shown, report_width, "  ", "      ")) print_line(console, part);
+    };
+    const RefinedFeed refined = refine_designed_feed(request, fast, settings);
+    if (!refined.failure.empty()) {
+        set_color(console, warning_color);
+        std::string why = refined.failure;
+        if (const std::size_t colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
+        for (const std::string& line : wrapped_lines("Not refined: " + why + "; the fast choice follows.", report_width,
+                                                     "Warning: ", "         "))
+            print_line(console, line);
+        set_color(console, color_text);
+        return fast;
+    }
+    const double fast_figure = refined.fast_run >= 0 ? refined.refinement.runs[static_cast<std::size_t>(refined.fast_run)].figure : 0;
+    print_line(console, printed("  Refined on %zu full-wave runs: efficiency %.3f by its run, the fast choice's %.3f;",
+                                refined.refinement.runs.size(),
+                                refined.refinement.runs[static_cast<std::size_t>(refined.refinement.best)].figure, fast_figure));
+    print_line(console, "  the feed's figures below are its run's.");
+    if (refined.refinement.stop_signal) print_line(console, "  (The search was stopped: the best horn so far.)");
+    return refined.feed;
+}
+
 }  // namespace
 
 int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
@@ -130,8 +163,10 @@ int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
         print_line(console, "  No waveguide of the table has the frequency: a conical feed.");
         request.kind = FeedKind::conical;
     }
+    const char refine = ask_choice(console, "  Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   ", "YN");
     print_line(console, "  Searching ...");
-    const DesignedFeed feed = design_feed(request);
+    DesignedFeed feed = design_feed(request);
+    if (refine == 'Y') feed = refined_in_console(console, request, feed);
     print_feed(console, request, feed);
     draw_feed(request, feed, outputs);
     end_of_run(console);

@@ -123,7 +123,8 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
                 std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: no figure (%s)\n",
                               settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
                               dimensions_text(horn).c_str(), r.failure.c_str());
-            std::fputs(line, stderr);
+            if (settings.say) settings.say(line);
+            else std::fputs(line, stderr);
         }
         // openEMS missing, or a horn it cannot model: no run will do better.
         if (ran.status == 2 && out.runs.size() == 1 && starts.size() == 1) out.failure = ran.failure;
@@ -162,5 +163,40 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     const int left = settings.max_runs - static_cast<int>(out.runs.size());
     if (left > 0)
         nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, 2e-4, 0.05);
+    return out;
+}
+
+// The fast choices (both kinds for auto, conical first), refined on
+// openEMS runs; the refined horn made a feed as the fast one is.
+RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed& fast, const RefinementSettings& settings) {
+    RefinedFeed out;
+    std::vector<HornDimensions> starts;
+    if (command.kind == FeedKind::automatic) {
+        for (FeedKind kind : {FeedKind::conical, FeedKind::pyramidal}) {
+            FeedRequest one = command;
+            one.kind = kind;
+            starts.push_back(design_feed(one).dimensions);
+        }
+        out.fast_run = fast.conical ? 0 : 1;
+    } else {
+        starts.push_back(fast.dimensions);
+        out.fast_run = 0;
+    }
+    FeedSearch search;
+    search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;
+    search.waveguide_a_m = command.guide.wg_a_m;
+    search.waveguide_b_m = command.guide.wg_b_m;
+    search.dish = command.dish;
+    out.refinement = refine_feed(starts, search, settings, openems_runner(settings));
+    if (out.refinement.best < 0) {
+        out.failure = !out.refinement.failure.empty() ? out.refinement.failure
+                                                      : std::string("vantorix feed: no full-wave run gave a figure");
+        out.status = out.refinement.failure.find("not installed") != std::string::npos ? 2 : 3;
+        return out;
+    }
+    if (out.fast_run >= static_cast<int>(out.refinement.runs.size())) out.fast_run = -1;
+    FeedResult result = fast.result;
+    result.best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)].evaluation;
+    out.feed = designed_feed_of(command, result);
     return out;
 }

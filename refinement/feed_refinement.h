@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assessment/designed_feed.h"
 #include "dishfeed/feed_search.h"
 #include "fullwave/full_wave_figures.h"
 #include "fullwave/full_wave_result.h"
@@ -39,6 +40,8 @@ struct RefinementSettings {
     int threads = 4;
     bool progress = true;              // a line on standard error after each run
     std::string who = "vantorix feed";  // what those lines begin with
+    // Where the lines go instead (the dialogue's console), when set.
+    std::function<void(const std::string&)> say;
 };
 
 // The runs of one horn: a horn's outcome, as run_horn_full_wave gives it.
@@ -60,3 +63,15 @@ struct FeedRefinement {
 // frequency, waveguide and dish; its kind is each start's).
 FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
                            const RefinementSettings& settings, const HornRunner& runner);
+
+// A designed feed refined: the fast choices (both kinds for auto, the
+// conical first) refined on openEMS runs, and the refined horn made a feed
+// as the fast one is (designed_feed_of), its dish figures from its run.
+struct RefinedFeed {
+    DesignedFeed feed;
+    FeedRefinement refinement;
+    int fast_run = -1;   // the run of the fast choice; none when it was not run
+    std::string failure; // why there is no refined feed (no run gave a figure)
+    int status = 0;      // then 2 without openEMS, 3 when the runs failed
+};
+RefinedFeed refine_designed_feed(const FeedRequest& request, const DesignedFeed& fast, const RefinementSettings& settings);

@@ -161,11 +161,12 @@ namespace {
 // than long) is told in red and the dish asked again; then the report and
 // ESC's end.
 TEST(DishFeed, TheConsoleAsksForTheDish) {
-    const ProgramRun run = run_program("10.368\rO550\r600\r450\rO600\r550\r450\rC\x1b", {"feed"});
+    const ProgramRun run = run_program("10.368\rO550\r600\r450\rO600\r550\r450\rCN\x1b", {"feed"});
     EXPECT_EQ(run.status, 0) << run.out;
     const std::string& out = run.out;
     EXPECT_NE(out.find("        DISH FEED"), std::string::npos) << out;
     EXPECT_NE(out.find("Warning: No dish: an offset dish's rim is longer"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   N"), std::string::npos) << out;
     EXPECT_NE(out.find("       Conical dish feed"), std::string::npos) << out;
     EXPECT_NE(out.find("     Rim half-angle         29.1 deg"), std::string::npos) << out;
     EXPECT_NE(out.find("  [esc] to end"), std::string::npos) << out;
