@@ -67,6 +67,7 @@ enum {
     option_printer_volume,
     option_full_wave,
     option_max_runs,
+    option_far_field,
 };
 
 }  // namespace
@@ -99,6 +100,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"to-analysed-gain", no_argument, nullptr, option_to_analysed_gain},
         {"full-wave", no_argument, nullptr, option_full_wave},
         {"max-runs", required_argument, nullptr, option_max_runs},
+        {"far-field", required_argument, nullptr, option_far_field},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -129,7 +131,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
-                       code == option_full_wave || code == option_max_runs;
+                       code == option_full_wave || code == option_max_runs || code == option_far_field;
         }
         return false;
     };
@@ -199,6 +201,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case option_to_analysed_gain: options.to_analysed_gain = true; break;
             case option_full_wave: options.full_wave = true; break;
             case option_max_runs: options.max_runs = value; break;
+            case option_far_field:
+                if (value.empty()) return UsageError{usage_prefix(options) + "--far-field needs a folder"};
+                options.far_field = value;
+                break;
             case option_dish: options.dish = value; break;
             case option_focal_length: options.focal_length = value; break;
             case option_f_over_d: options.f_over_d = value; break;

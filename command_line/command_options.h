@@ -41,6 +41,7 @@ struct Options {
     bool to_analysed_gain = false;
     bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)
     std::optional<std::string> max_runs;    // their most
+    std::optional<std::string> far_field;   // feed: a verify --save folder, the horn it ran
     Paper paper = Paper::a4;
     FeedJoint joint = FeedJoint::plate;
     bool paper_given = false, joint_given = false;

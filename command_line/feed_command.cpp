@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "analysis/physical_constants.h"
 #include "command_line/feed_report.h"
+#include "command_line/full_wave_verify.h"
+#include "core/arithmetic.h"
+#include "fullwave/full_wave_run.h"
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "refinement/feed_refinement.h"
@@ -54,6 +58,10 @@ const char feed_help[] =
     "                         run is said on standard error; Ctrl-C ends the\n"
     "                         search with the best horn so far (then status 130)\n"
     "      --max-runs N       the most full-wave runs (20 by default)\n"
+    "      --far-field DIR    the dish's figures of a horn already run full-wave:\n"
+    "                         DIR is the folder of a vantorix verify --save run\n"
+    "                         of a pyramidal or conical horn at --frequency (its\n"
+    "                         far field and vantorix-horn.json); no search\n"
     "  -w, --waveguide NAME   the pyramidal horn's feed: WG16, WR90, R100 or AxB;\n"
     "                         without it the one whose band holds the frequency\n"
     "  -u, --units mm|in      lengths in millimetres (the default) or inches\n"
@@ -75,6 +83,65 @@ const char feed_help[] =
     "command line (one line on standard error, nothing on standard output);\n"
     "3 when a saved file could not be written; 4 when the horn fails a check;\n"
     "5 for both.\n";
+
+namespace {
+
+// The horn a verify run kept in its folder, as a feed of the dish.
+struct SimulatedFeed {
+    FeedRequest request;
+    DesignedFeed feed;
+    std::string failure;
+};
+
+SimulatedFeed simulated_feed(const FeedRequest& asked, const std::string& folder) {
+    SimulatedFeed out;
+    const std::filesystem::path file = std::filesystem::path(folder) / "vantorix-horn.json";
+    std::string text;
+    if (std::FILE* in = std::fopen(file.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; text.size() < 65536 && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    } else {
+        out.failure = "holds no vantorix-horn.json (the folder of a vantorix verify --save run)";
+        return out;
+    }
+    const ModelledHorn horn = read_modelled_horn(text);
+    if (!horn.failure.empty()) {
+        out.failure = "its vantorix-horn.json " + horn.failure;
+        return out;
+    }
+    const HornDimensions& d = horn.dimensions;
+    const double asked_hz = static_cast<double>(asked.frequency_ghz) * 1e9;
+    if (std::fabs(asked_hz - d.frequency_hz) > 1e-4 * d.frequency_hz) {
+        char why[160];
+        std::snprintf(why, sizeof why, "the horn was run at %.6g GHz, not at --frequency", d.frequency_hz / 1e9);
+        out.failure = why;
+        return out;
+    }
+    const FullWaveRun far = read_full_wave_far_field(folder);
+    if (!far.failure.empty()) {
+        out.failure = far.failure;
+        return out;
+    }
+    FullWaveModel model;
+    model.frequency_hz = d.frequency_hz;
+    model.mouth_z_mm = d.axial_length_m * 1000;
+    const FarFieldCuts cuts = full_wave_feed_cuts(far, model);
+    if (cuts.e_plane.level_db.empty()) {
+        out.failure = "its far field has no two cuts from 0 to 180 degrees by 1";
+        return out;
+    }
+    out.request = asked;
+    out.request.kind = d.kind == HornKind::conical ? FeedKind::conical : FeedKind::pyramidal;
+    out.request.guide = FeedWaveguide{0, store(d.waveguide_a_m), store(d.waveguide_b_m)};
+    FeedResult result;
+    result.best = evaluate_feed_cuts(d, cuts, asked.dish);
+    result.evaluated = 1;
+    out.feed = designed_feed_of(out.request, result);
+    return out;
+}
+
+}  // namespace
 
 int run_feed_command(const Options& options) {
     FeedRequest command;
@@ -121,7 +188,17 @@ int run_feed_command(const Options& options) {
                               : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
         if (!command.dish.failure.empty()) error = refused_option(options, "--dish-diameter", command.dish.failure.c_str());
     }
-    if (!error && command.kind != FeedKind::conical) {
+    // A horn already run full-wave: the dish's figures from its far field.
+    std::optional<SimulatedFeed> simulated;
+    if (!error && options.far_field) {
+        if (options.full_wave) error = refused_option(options, "--full-wave", "the horn of --far-field is the one given");
+        else if (options.feed_kind) error = refused_option(options, "--kind", "the horn of --far-field is the one it ran");
+        else if (options.waveguide) error = refused_option(options, "--waveguide", "the horn of --far-field has the guide it ran with");
+        if (!error) {
+            simulated = simulated_feed(command, *options.far_field);
+            if (!simulated->failure.empty()) error = UsageError{usage_prefix(options) + quoted_value("--far-field", *options.far_field) + ": " + simulated->failure};
+        }
+    } else if (!error && command.kind != FeedKind::conical) {
         if (options.waveguide) {
             error = take_value(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), command.guide);
         } else {
@@ -147,11 +224,20 @@ int run_feed_command(const Options& options) {
         say(runs_error->line);
         return subcommand_usage_status;
     }
-    const DesignedFeed fast = design_feed(command);
+    const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
     DesignedFeed outcome = fast;
     FigureReport report;
     int stop_signal = 0;
-    if (options.full_wave) {
+    if (simulated) {
+        command = simulated->request;
+        report = feed_report(command, outcome);
+        for (std::string& note : report.notes)
+            if (note.starts_with("The horn's mouth and length are chosen"))
+                note = "The dish's figures are those of the far field that vantorix verify kept in " + *options.far_field +
+                       " (the horn as it modelled it); place the mouth so that the focus lies the stated distance "
+                       "behind it, on the horn's axis" +
+                       std::string(command.dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".");
+    } else if (options.full_wave) {
         RefinementSettings settings;
         settings.max_runs = max_runs;
         const RefinedFeed refined = refine_designed_feed(command, fast, settings);

@@ -13,6 +13,8 @@
 
 #include "refinement/horn_run.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // A figure of the run or the analysis: none where it is undefined or not finite.
@@ -151,6 +153,7 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     const FullWaveModel& model = ran.model;
     const FullWaveRun& run = ran.run;
     outcome.figures = ran.figures;
+    outcome.model = ran.model;
     outcome.report = verify_report(request, model, run, outcome.figures);
     std::vector<double> frequencies;
     for (long double g : request.band_ghz) frequencies.push_back(static_cast<double>(g) * 1e9);
@@ -164,4 +167,57 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
         });
     }
     return outcome;
+}
+
+std::string modelled_horn_json(const HornDimensions& horn, const FullWaveModel& model) {
+    nlohmann::ordered_json j;
+    const bool cone = horn.kind == HornKind::conical;
+    j["kind"] = cone ? "conical" : horn.kind == HornKind::pyramidal ? "pyramidal"
+                                 : horn.kind == HornKind::e_sectoral ? "e-sectoral" : "h-sectoral";
+    j["frequency_ghz"] = horn.frequency_hz / 1e9;
+    if (cone) {
+        j["mouth_diameter_mm"] = horn.mouth_diameter_m * 1000;
+        j["throat_diameter_mm"] = 2 * model.port.radius_mm;
+    } else {
+        j["waveguide_a_mm"] = horn.waveguide_a_m * 1000;
+        j["waveguide_b_mm"] = horn.waveguide_b_m * 1000;
+        j["mouth_a_mm"] = horn.mouth_a_m * 1000;
+        j["mouth_b_mm"] = horn.mouth_b_m * 1000;
+    }
+    // The model's mouth plane, the throat at 0: the far field's phases are
+    // referred to the throat.
+    j["axial_length_mm"] = model.mouth_z_mm;
+    return j.dump(2) + "\n";
+}
+
+ModelledHorn read_modelled_horn(const std::string& text) {
+    ModelledHorn out;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto number = [&](const char* key) {
+        return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<double>() : std::nan("");
+    };
+    if (!j.is_object() || !j.contains("kind") || !j["kind"].is_string()) {
+        out.failure = "is not a horn's vantorix-horn.json";
+        return out;
+    }
+    const std::string kind = j["kind"].get<std::string>();
+    const double f = number("frequency_ghz") * 1e9, length = number("axial_length_mm") / 1000;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0; };
+    if (kind == "conical") {
+        const double d = number("mouth_diameter_mm") / 1000, t = number("throat_diameter_mm") / 1000;
+        if (positive(f) && positive(d) && positive(t) && positive(length) && d > t)
+            out.dimensions = horn_from_measurement(ConicalMeasurement{f, d, t, length});
+        else out.failure = "holds no cone (its frequency, diameters and length)";
+        return out;
+    }
+    if (kind != "pyramidal") {
+        out.failure = "holds a sectoral horn: a dish is fed by a pyramidal or a conical horn";
+        return out;
+    }
+    const double a = number("waveguide_a_mm") / 1000, b = number("waveguide_b_mm") / 1000;
+    const double A = number("mouth_a_mm") / 1000, B = number("mouth_b_mm") / 1000;
+    if (positive(f) && positive(a) && positive(b) && positive(A) && positive(B) && positive(length) && A > a && B > b)
+        out.dimensions = horn_from_measurement(RectangularMeasurement{HornKind::pyramidal, f, a, b, A, B, length});
+    else out.failure = "holds no pyramidal horn (its frequency, guide, mouth and length)";
+    return out;
 }

@@ -29,10 +29,23 @@ struct VerifyOutcome {
     std::vector<std::vector<Figure>> band_rows;  // the port at each reported frequency
     std::vector<PortPoint> band;
     FullWaveFigures figures;
+    FullWaveModel model;
 };
 
 // Runs the horn full-wave (refinement/horn_run.h) and reports.
 VerifyOutcome verify_horn(const VerifyRequest& request);
+
+// The horn as the run modelled it, for the folder it was kept in
+// (vantorix-horn.json): what `feed --far-field` reads beside the far field
+// to give a dish's figures of that horn. JSON with its lengths in mm.
+std::string modelled_horn_json(const HornDimensions& horn, const FullWaveModel& model);
+
+// The horn of a kept run's vantorix-horn.json, or the reason there is none.
+struct ModelledHorn {
+    HornDimensions dimensions;
+    std::string failure;
+};
+ModelledHorn read_modelled_horn(const std::string& json);
 
 // The report of a run's figures beside the analysis (pure).
 FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_line/full_wave_verify.h"
+#include "documents/file_output.h"
 #include "command_line/subcommands.h"
 #include "drawing/verify_plot.h"
 
@@ -124,6 +125,17 @@ int run_verify_command(const Options& options) {
         say(outcome.failure);
         return outcome.status;
     }
+    // The kept folder says which horn its far field is of, for feed --far-field.
+    int kept_status = 0;
+    if (request.keep) {
+        OutputFile out = open_output_file(*request.keep / "vantorix-horn.json");
+        const std::string json = modelled_horn_json(request.dimensions, outcome.model);
+        write_output(out, json.data(), json.size());
+        if (const std::string failure = close_output_file(out); !failure.empty()) {
+            say("vantorix verify: " + (*request.keep / "vantorix-horn.json").string() + " could not be written: " + failure);
+            kept_status = save_failure_status;
+        }
+    }
     std::string text;
     switch (options.format) {
         case Format::text: {
@@ -158,7 +170,7 @@ int run_verify_command(const Options& options) {
         }
     }
     if (!write_standard_output(text)) return 1;
-    if (!options.plot) return 0;
+    if (!options.plot) return kept_status;
     VerifyPlot plot;
     plot.title = request.title + ": full-wave and aperture theory";
     auto curve_of = [](const FarFieldCut& cut) {
@@ -180,7 +192,7 @@ int run_verify_command(const Options& options) {
         plot.s11_db.push_back(p.s11_db);
     }
     const std::string failure = write_verify_plot(plot, *options.plot);
-    if (failure.empty()) return 0;
+    if (failure.empty()) return kept_status;
     say("vantorix verify: the plot " + *options.plot + " could not be written: " + failure);
     return save_failure_status;
 }

@@ -232,3 +232,17 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
     }
     run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+extern "C" __attribute__((visibility("default"))) void vantorix_read_far_field(const char* folder, FullWaveRun* run) {
+    const FarFieldGrid grid = read_nf2ff_result(std::filesystem::path(folder) / "far_cuts.h5");
+    if (!grid.failure.empty()) {
+        run->failure = grid.failure;
+        return;
+    }
+    if (grid.phi_deg.size() < 2) {
+        run->failure = "far_cuts.h5 holds no two plane cuts";
+        return;
+    }
+    take_cut(grid, 0, false, run->h_plane);
+    take_cut(grid, 1, true, run->e_plane);
+}

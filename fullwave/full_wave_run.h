@@ -31,5 +31,13 @@ inline constexpr const char* run_full_wave_symbol = "vantorix_run_full_wave";
 // says when the module cannot be loaded.
 FullWaveRun run_full_wave(const FullWaveJob& job);
 
+// The far field a run kept in its folder (far_cuts.h5, nf2ff's file of the
+// two plane cuts): the run's e_plane and h_plane, or its failure. Through
+// the module, which alone links libhdf5.
+extern "C" void vantorix_read_far_field(const char* folder, FullWaveRun* run);
+using ReadFarField = void(const char*, FullWaveRun*);
+inline constexpr const char* read_far_field_symbol = "vantorix_read_far_field";
+FullWaveRun read_full_wave_far_field(const std::filesystem::path& folder);
+
 // True when the solver and the far-field tool are installed.
 bool openems_installed(const FullWaveJob& job);

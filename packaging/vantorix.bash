@@ -29,7 +29,7 @@ _vantorix() {
     --level) COMPREPLY=($(compgen -W "10 3" -- "$cur")); return ;;
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
     --model) COMPREPLY=($(compgen -W "step stl step,stl" -- "$cur")); return ;;
-    -s|--save) COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    -s|--save|--far-field) COMPREPLY=($(compgen -d -- "$cur")); return ;;
     -p|--plot|--batch) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
   local options
@@ -42,7 +42,7 @@ _vantorix() {
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
                      --save --plot --units --format --metal --help" ;;
-    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --waveguide --units
+    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
                    --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --plot --help" ;;
     waveguides) options="--format --help" ;;
     *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --help --version" ;;

@@ -88,6 +88,43 @@ TEST(FullWaveVerify, SigintEndsTheSolverAndRemovesTheTemporaryFolder) {
     EXPECT_TRUE(is_empty(tmp.path));
 }
 
+// A horn run once and kept: feed --far-field gives the dish's figures from
+// that run's far field, of the horn the run modelled, without a search.
+TEST(FullWaveVerify, AKeptRunFeedsADish) {
+    if (!openems_present()) GTEST_SKIP() << "openEMS is not installed";
+    ScratchFolder kept("vantorix-verify-feed-");
+    const std::string run_folder = kept.file("cone");
+    const CommandRun run = run_command({VANTORIX_BINARY, "verify", "conical", "-f", "10.368", "-d", "26.2", "-t", "20.08",
+                                        "-l", "7.2", "--mesh", "coarse", "--save", run_folder, "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(std::filesystem::exists(run_folder + "/vantorix-horn.json"));
+    const CommandRun fed = run_command({VANTORIX_BINARY, "feed", "-f", "10.368", "--dish-diameter", "600", "--f-over-d",
+                                        "0.4", "--far-field", run_folder, "--format", "json"});
+    ASSERT_EQ(fed.status, 0) << fed.err;
+    const nlohmann::json j = nlohmann::json::parse(fed.out);
+    EXPECT_EQ(j["kind"], "conical");
+    EXPECT_NEAR(j["mouth_diameter_mm"].get<double>(), 26.2, 1e-9);
+    // Some 0.70 by the normal mesh's run; the coarse one within a few hundredths.
+    EXPECT_NEAR(j["aperture_efficiency_of_dish"].get<double>(), 0.70, 0.05);
+    EXPECT_NE(j["notes"].dump().find("that vantorix verify kept in"), std::string::npos);
+    // The run's frequency, no other; a folder of no run; no search beside it.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } wrong[] = {
+        {{"-f", "10", "--far-field", run_folder}, "was run at 10.368 GHz"},
+        {{"-f", "10.368", "--far-field", kept.path}, "holds no vantorix-horn.json"},
+        {{"-f", "10.368", "--far-field", run_folder, "--full-wave"}, "the horn of --far-field is the one given"},
+    };
+    for (const auto& c : wrong) {
+        std::vector<std::string> arguments = {VANTORIX_BINARY, "feed", "--dish-diameter", "600", "--f-over-d", "0.4"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandRun refused = run_command(arguments);
+        EXPECT_EQ(refused.status, 2) << c.says;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+    }
+}
+
 TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
     ScratchFolder kept("vantorix-verify-kept-");
     const std::string occupied = kept.file("occupied");
