@@ -3,6 +3,7 @@
 #include "analysis/analysis_uncertainty.h"
 #include "analysis/aperture_directivity.h"
 #include "analysis/horn_directivity.h"
+#include "calibration/analysis_correction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,60 @@
 
 double mouth_wavelengths(const HornDimensions& horn) {
     return std::max({horn.mouth_a_m, horn.mouth_b_m, horn.mouth_diameter_m}) / wavelength_m(horn);
+}
+
+HornParameters horn_parameters(const HornDimensions& horn) {
+    const double lambda = wavelength_m(horn);
+    // The peak phase error of a flare of mouth w and axial apex distance r,
+    // in wavelengths: w^2 / (8 lambda l), l the slant length (Balanis,
+    // Antenna Theory, 4th ed., sect. 13.4); none for an unflared plane.
+    auto phase_error = [lambda](double w, double r) {
+        return std::isfinite(r) && r > 0 ? w * w / (8 * lambda * std::hypot(r, w / 2)) : 0.0;
+    };
+    if (horn.kind == HornKind::conical) {
+        const double d = horn.mouth_diameter_m, s = phase_error(d, horn.cone_apex_to_mouth_m);
+        return {d / lambda, d / lambda, s, s};
+    }
+    return {horn.mouth_a_m / lambda, horn.mouth_b_m / lambda, phase_error(horn.mouth_b_m, horn.apex_to_mouth_e_m),
+            phase_error(horn.mouth_a_m, horn.apex_to_mouth_h_m)};
+}
+
+namespace {
+
+const char* fit_kind_name(HornKind kind) {
+    switch (kind) {
+        case HornKind::pyramidal: return "pyramidal";
+        case HornKind::e_sectoral: return "e-sectoral";
+        case HornKind::h_sectoral: return "h-sectoral";
+        case HornKind::conical: return "conical";
+    }
+    return "";
+}
+
+}  // namespace
+
+void calibrate(HornAnalysis& analysis, const HornDimensions& horn) {
+    if (!std::isfinite(analysis.directivity_db)) return;
+    const AnalysisCorrection c = analysis_correction(fit_kind_name(horn.kind), horn_parameters(horn));
+    if (!c.directivity.fitted) return;
+    analysis.calibrated = true;
+    analysis.within_library = c.within_span;
+    analysis.directivity_db += c.directivity.value;
+    analysis.gain_db = analysis.directivity_db - analysis.loss.conductor_db;
+    analysis.aperture_efficiency *= std::pow(10.0, c.directivity.value / 10);
+    analysis.directivity_uncertainty_db = c.directivity.uncertainty;
+    auto widen = [](std::optional<double>& width, const FigureCorrection& f) {
+        if (width && f.fitted) *width *= std::exp(f.value);
+    };
+    auto move = [&](std::optional<double>& centre, const FigureCorrection& f) {
+        if (centre && f.fitted) *centre += f.value * analysis.wavelength_m;
+    };
+    widen(analysis.e_plane.beamwidth_3db_deg, c.width_3db_e);
+    widen(analysis.h_plane.beamwidth_3db_deg, c.width_3db_h);
+    widen(analysis.e_plane.beamwidth_10db_deg, c.width_10db_e);
+    widen(analysis.h_plane.beamwidth_10db_deg, c.width_10db_h);
+    move(analysis.e_plane.phase_centre_behind_mouth_m, c.phase_centre_e);
+    move(analysis.h_plane.phase_centre_behind_mouth_m, c.phase_centre_h);
 }
 
 HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options) {
@@ -41,6 +96,7 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
             analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
             if (options.cuts.main_beam_only) analysis.e_plane.first_side_lobe_db = analysis.h_plane.first_side_lobe_db = std::nullopt;
         }
+        if (options.calibrated) calibrate(analysis, horn);
         directivity_db = analysis.directivity_db;
     }
     analysis.checks = check_horn(horn, options.limits, directivity_db, analysis.loss.conductor_db);

@@ -7,6 +7,7 @@
 #include "analysis/guide_propagation.h"
 #include "analysis/horn_checks.h"
 #include "analysis/horn_dimensions.h"
+#include "calibration/correction_table.h"
 #include "analysis/wall_loss.h"
 
 #include <optional>
@@ -23,6 +24,10 @@ struct AnalysisOptions {
     CutOptions cuts;              // 0 to 90 degrees by 0.1 degree unless changed
     CheckLimits limits;           // required gain and band, when known
     bool integrate_cuts = true;   // false: no far-field cuts (no beam figures), the rest as ever
+    // The figures corrected by what the reference library of full-wave runs
+    // shows aperture theory leaves out (calibration/); false: aperture
+    // theory alone, as verify sets it beside the runs.
+    bool calibrated = true;
 };
 
 struct HornAnalysis {
@@ -34,7 +39,12 @@ struct HornAnalysis {
     double aperture_efficiency = 0; // directivity over 4 pi area / lambda^2
     TaperLoss loss;                 // the walls' loss along the taper, and any part below cut-off
     double gain_db = 0;             // directivity_db - loss.conductor_db
-    double directivity_uncertainty_db = 0;  // against full-wave runs (analysis_uncertainty.h)
+    double directivity_uncertainty_db = 0;  // against full-wave runs: the held-out runs nearest the horn, else analysis_uncertainty.h
+    // Corrected by the reference library (the directivity, gain, widths and
+    // phase centres; the cuts stay aperture theory's), and whether the horn
+    // lies within the library's span.
+    bool calibrated = false;
+    bool within_library = false;
     bool cuts_integrated = false;   // false for a horn that does not exist or a mouth too wide to integrate
     FarFieldCuts cuts;
     BeamFigures e_plane;
@@ -47,3 +57,11 @@ struct HornAnalysis {
 double mouth_wavelengths(const HornDimensions& horn);
 
 HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& options);
+
+// The horn's parameters as the reference library's fit takes them: the
+// mouth's sides (or diameter) in wavelengths and its flares' peak phase
+// errors in wavelengths.
+HornParameters horn_parameters(const HornDimensions& horn);
+
+// The analysis corrected by the library's fit (AnalysisOptions::calibrated).
+void calibrate(HornAnalysis& analysis, const HornDimensions& horn);

@@ -73,8 +73,17 @@ ConicalDesignFigures conical_design(double ghz, double gain_db) {
     return {ghz * 1e9, d, d * d / (3 * l)};
 }
 
+// These tests hold aperture theory itself, uncorrected by the reference
+// library (calibration/ and its own tests hold the correction).
+AnalysisOptions aperture_theory_only() {
+    AnalysisOptions options;
+    options.calibrated = false;
+    return options;
+}
+
 AnalysisOptions options_for(double required_db, double band_low_ghz, double band_high_ghz) {
     AnalysisOptions options;
+    options.calibrated = false;
     options.limits.required_gain_db = required_db;
     options.limits.band_low_hz = band_low_ghz * 1e9;
     options.limits.band_high_hz = band_high_ghz * 1e9;
@@ -207,8 +216,9 @@ TEST(HornAnalysis, BeamFiguresConvergeWithTheStep) {
                                        horn_from_design(conical_design(10, 20))}) {
         SCOPED_TRACE(horn.mouth_a_m + horn.mouth_diameter_m);
         AnalysisOptions fine;
+        fine.calibrated = false;
         fine.cuts.step_deg = 0.005;
-        const HornAnalysis coarse_run = analyse_horn(horn, {}), fine_run = analyse_horn(horn, fine);
+        const HornAnalysis coarse_run = analyse_horn(horn, aperture_theory_only()), fine_run = analyse_horn(horn, fine);
         for (const auto& [coarse, finer] : {std::pair{coarse_run.e_plane, fine_run.e_plane}, std::pair{coarse_run.h_plane, fine_run.h_plane}}) {
             EXPECT_NEAR(*coarse.beamwidth_3db_deg, *finer.beamwidth_3db_deg, 0.003);
             EXPECT_NEAR(*coarse.beamwidth_10db_deg, *finer.beamwidth_10db_deg, 0.003);
@@ -283,6 +293,8 @@ TEST(HornAnalysis, MainBeamCutsGiveTheWholeCutsFigures) {
             HornDimensions horn = c.horn;
             horn.frequency_hz = ghz * 1e9;
             AnalysisOptions whole_options, beam_options;
+            whole_options.calibrated = false;
+            beam_options.calibrated = false;
             beam_options.cuts.main_beam_only = true;
             const HornAnalysis whole = analyse_horn(horn, whole_options);
             const HornAnalysis beam = analyse_horn(horn, beam_options);
@@ -299,6 +311,7 @@ TEST(HornAnalysis, MainBeamCutsGiveTheWholeCutsFigures) {
     }
     // The 20 dB horn's cuts at 10 GHz end within 30 degrees.
     AnalysisOptions beam_options;
+    beam_options.calibrated = false;
     beam_options.cuts.main_beam_only = true;
     const HornAnalysis beam = analyse_horn(horn_from_design(pyramidal_design(10, 20, 0.9, 0.4)), beam_options);
     EXPECT_LT(beam.cuts.e_plane.level_db.size(), 301u);

@@ -23,11 +23,13 @@ std::vector<std::string> build_sheet_figures(const HornAnalysis& a, double requi
     if (!a.horn_exists || !std::isfinite(a.gain_db) || !std::isfinite(a.directivity_db)) return {};
     std::vector<std::string> lines;
     lines.push_back("");
-    lines.push_back("WHAT IT WILL GIVE  (the analysis by aperture theory)");
+    lines.push_back(a.calibrated ? "WHAT IT WILL GIVE  (the analysis: aperture theory calibrated to full-wave runs)"
+                                 : "WHAT IT WILL GIVE  (the analysis by aperture theory)");
     lines.push_back(printed("  Gain                   %.1f dBi with the walls' loss (%.1f dB asked for)", a.gain_db,
                             required_gain_db));
-    lines.push_back(printed("  Directivity            %.1f dBi, \xB1%.1f dB against full-wave runs", a.directivity_db,
-                            a.directivity_uncertainty_db));
+    lines.push_back(printed("  Directivity            %.1f dBi, \xB1%.1f dB against full-wave runs%s", a.directivity_db,
+                            a.directivity_uncertainty_db,
+                            a.calibrated && !a.within_library ? " (beyond the library's span)" : ""));
     lines.push_back("  -10 dB widths          E " + angle(a.e_plane.beamwidth_10db_deg) + "   H " +
                     angle(a.h_plane.beamwidth_10db_deg));
     lines.push_back("  Phase centres          E " + length(a.e_plane.phase_centre_behind_mouth_m, inches) + "   H " +

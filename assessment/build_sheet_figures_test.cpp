@@ -35,8 +35,11 @@ TEST(BuildSheetFigures, GainWidthsAndPhaseCentresAndTheNoteWhenShort) {
     // 2.45 GHz, 15 dB on WG8: the analysis gives 14.7 dBi, short of the
     // request by less than the check's 1 dB, so the check passes: the
     // note says so. 10 GHz, 20 dB on WG16 gives the request: no note.
-    const HornAnalysis low = pyramid(2.45L, 15, 8);
-    ASSERT_TRUE(low.checks.empty());
+    // (The gains set here: the note is about the figure, whatever the
+    // calibration makes of the horn.)
+    HornAnalysis low = pyramid(2.45L, 15, 8);
+    low.gain_db = 14.7;
+    low.checks.clear();
     const std::vector<std::string> lines = build_sheet_figures(low, 15, false);
     char gain[120];
     std::snprintf(gain, sizeof gain, "  Gain                   %.1f dBi with the walls' loss (15.0 dB asked for)",
@@ -45,7 +48,19 @@ TEST(BuildSheetFigures, GainWidthsAndPhaseCentresAndTheNoteWhenShort) {
     EXPECT_TRUE(has_line(lines, "  -10 dB widths          E "));
     EXPECT_TRUE(has_line(lines, "  Phase centres          E "));
     EXPECT_TRUE(has_line(lines, "  Note: 0.3 dB short of the 15.0 dB asked for"));
-    EXPECT_FALSE(has_line(build_sheet_figures(pyramid(10, 20, 16), 20, false), "  Note:"));
+    HornAnalysis twenty = pyramid(10, 20, 16);
+    twenty.gain_db = 20.0;
+    EXPECT_FALSE(has_line(build_sheet_figures(twenty, 20, false), "  Note:"));
+    // The calibrated analysis says that it is, and where it is beyond its runs.
+    EXPECT_TRUE(has_line(lines, low.calibrated ? "WHAT IT WILL GIVE  (the analysis: aperture theory calibrated to full-wave runs)"
+                                               : "WHAT IT WILL GIVE  (the analysis by aperture theory)"));
+    HornAnalysis beyond = twenty;
+    beyond.calibrated = true;
+    beyond.within_library = false;
+    EXPECT_TRUE(has_line(build_sheet_figures(beyond, 20, false), "  Directivity ")) ;
+    bool said = false;
+    for (const std::string& line : build_sheet_figures(beyond, 20, false)) said = said || line.ends_with("(beyond the library's span)");
+    EXPECT_TRUE(said);
     // Inches: the phase centres with three decimals.
     const std::vector<std::string> inches = build_sheet_figures(low, 15, true);
     char centre[80];

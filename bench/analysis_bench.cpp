@@ -38,6 +38,28 @@ void whole_analysis(benchmark::State& state, HornDimensions (*horn)()) {
     for (auto _ : state) benchmark::DoNotOptimize(analyse_horn(dimensions, options));
 }
 
+// The same by aperture theory alone, beside it: what the calibration costs.
+void uncalibrated_analysis(benchmark::State& state, HornDimensions (*horn)()) {
+    const HornDimensions dimensions = horn();
+    AnalysisOptions options;
+    options.limits.required_gain_db = 20;
+    options.calibrated = false;
+    for (auto _ : state) benchmark::DoNotOptimize(analyse_horn(dimensions, options));
+}
+
+// The correction alone: the horn's parameters, the fit and the nearest held-out runs.
+void calibration_only(benchmark::State& state, HornDimensions (*horn)()) {
+    const HornDimensions dimensions = horn();
+    AnalysisOptions options;
+    options.calibrated = false;
+    const HornAnalysis analysis = analyse_horn(dimensions, options);
+    for (auto _ : state) {
+        HornAnalysis a = analysis;
+        calibrate(a, dimensions);
+        benchmark::DoNotOptimize(a);
+    }
+}
+
 void cuts_only(benchmark::State& state, HornDimensions (*horn)()) {
     const HornDimensions dimensions = horn();
     for (auto _ : state) benchmark::DoNotOptimize(far_field_cuts(dimensions, CutOptions{}));
@@ -62,6 +84,10 @@ BENCHMARK_CAPTURE(whole_analysis, e_sectoral_17db, e_sectoral_17db)->Unit(benchm
 BENCHMARK_CAPTURE(whole_analysis, h_sectoral_12db, h_sectoral_12db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(whole_analysis, conical_20db, conical_20db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(whole_analysis, conical_30db, conical_30db)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(uncalibrated_analysis, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(uncalibrated_analysis, conical_20db, conical_20db)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(calibration_only, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calibration_only, conical_20db, conical_20db)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(cuts_only, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cuts_only, conical_20db, conical_20db)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(directivity_only, pyramidal_20db, pyramidal_20db)->Unit(benchmark::kMicrosecond);

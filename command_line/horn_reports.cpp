@@ -79,7 +79,10 @@ ReportSection analysis_section(const HornAnalysis& analysis, HornKind kind, Meta
         if (!exists || !std::isfinite(value)) return std::nullopt;  // none for a mouth too wide to analyse
         return value;
     };
-    ReportSection section{std::string("Analysis (aperture theory, ") + metal_name(metal) + " walls)", {}};
+    ReportSection section{std::string(analysis.calibrated ? "Analysis (aperture theory calibrated to full-wave runs, "
+                                                          : "Analysis (aperture theory, ") +
+                              metal_name(metal) + " walls)",
+                          {}};
     std::vector<Figure>& f = section.figures;
     f.push_back(level_figure("directivity", "Directivity", when(analysis.directivity_db)));
     f.push_back(level_figure("gain", "Gain with the walls' loss", when(analysis.gain_db)));
@@ -179,12 +182,28 @@ DesignedHorn design_horn(HornKind kind, long double frequency_ghz, long double g
 
 // The note of a horn that the analysis is not held to within its bound.
 void note_uncertainty(const HornAnalysis& analysis, FigureReport& report) {
-    if (!analysis.horn_exists || analysis.directivity_uncertainty_db <= validated_directivity_db) return;
-    char note[300];
-    std::snprintf(note, sizeof note,
-                  "Full-wave runs of horns like this one differ from aperture theory by up to %.1f dB in directivity "
-                  "and more in the -10 dB widths: run vantorix verify for this horn's figures.",
-                  analysis.directivity_uncertainty_db);
+    if (!analysis.horn_exists) return;
+    char note[400];
+    if (analysis.calibrated && !analysis.within_library) {
+        std::snprintf(note, sizeof note,
+                      "The horn lies beyond the span of the reference library of full-wave runs that the analysis is "
+                      "calibrated to: its correction is that of the library's nearest edge, uncertain beyond the "
+                      "stated %.1f dB; run vantorix verify for this horn's figures.",
+                      analysis.directivity_uncertainty_db);
+        report.notes.push_back(note);
+        return;
+    }
+    if (analysis.directivity_uncertainty_db <= validated_directivity_db) return;
+    if (analysis.calibrated)
+        std::snprintf(note, sizeof note,
+                      "Full-wave runs of horns like this one, held out of the analysis's calibration, differ from it "
+                      "by up to %.1f dB in directivity: run vantorix verify for this horn's figures.",
+                      analysis.directivity_uncertainty_db);
+    else
+        std::snprintf(note, sizeof note,
+                      "Full-wave runs of horns like this one differ from aperture theory by up to %.1f dB in directivity "
+                      "and more in the -10 dB widths: run vantorix verify for this horn's figures.",
+                      analysis.directivity_uncertainty_db);
     report.notes.push_back(note);
 }
 
@@ -384,9 +403,11 @@ HornDimensions measured_horn_dimensions(const MeasuredHorn& horn, long double fr
     return horn_from_measurement(measured);
 }
 
-HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedWaveguide* guide, Metal metal) {
+HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedWaveguide* guide, Metal metal,
+                                   bool calibrated) {
     AnalysisOptions options;
     options.metal = metal;
+    options.calibrated = calibrated;
     if (guide) options.limits = band_limits(*guide);
     return analyse_horn(dimensions, options);
 }

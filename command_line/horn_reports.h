@@ -56,7 +56,8 @@ inline constexpr double apex_tolerance_m = 0.05e-3;
 
 // The horn's analysis with walls of `metal`; limits from the guide's row of
 // the table (none for a custom guide).
-HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedWaveguide* guide, Metal metal);
+HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedWaveguide* guide, Metal metal,
+                                   bool calibrated = true);
 
 FigureReport designed_horn_report(const DesignedHorn& horn);
 FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions& dimensions,

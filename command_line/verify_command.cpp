@@ -104,13 +104,16 @@ int run_verify_command(const Options& options) {
         request.dimensions = measured_horn_dimensions(measured_horn, frequency_ghz);
         request.analysis = analyse_measured_horn(request.dimensions,
                                                  measured_horn.kind == HornKind::conical ? nullptr : &measured_horn.guide,
-                                                 options.metal);
+                                                 options.metal, false);
         request.title = measured_horn_report(measured_horn, request.dimensions, request.analysis, options.metal).title;
     } else {
         const DesignedHorn horn =
             design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
         request.dimensions = horn.dimensions;
-        request.analysis = horn.analysis;
+        // Beside the run: aperture theory itself, not its calibration to
+        // runs like this one; the design's checks as design gives them.
+        request.analysis = analyse_measured_horn(horn.dimensions, horn.guide ? &*horn.guide : nullptr, options.metal, false);
+        request.analysis.checks = horn.analysis.checks;
         request.title = designed_title(horn);
     }
     if (!request.analysis.horn_exists) {

@@ -418,7 +418,7 @@ TEST(ProgramFlow, AnalysisAddsTheBlockTheWindowAndItsFiles) {
         record_surface_calls(surface, true);
         RunOutputs outputs{&surface, &request, true};
         const FlowRun run = run_flow(c.keys, outputs);
-        const std::size_t block = find_block(run.lines, {"", "Aperture theory"});
+        const std::size_t block = find_block(run.lines, {"", "Aperture theory, calibrated to full-wave runs"});
         ASSERT_LT(block + c.block_lines, run.lines.size());
         std::size_t listing = run.lines.size();
         for (std::size_t k = 0; k < run.lines.size(); ++k)
@@ -450,7 +450,7 @@ TEST(ProgramFlow, AnalysisOnlyAddsLines) {
     const FlowRun plain = run_flow(keys);
     RunOutputs outputs{&offscreen_surface(), nullptr, true};
     const FlowRun analysed = run_flow(keys, outputs);
-    const std::size_t block = find_block(analysed.lines, {"", "Aperture theory"});
+    const std::size_t block = find_block(analysed.lines, {"", "Aperture theory, calibrated to full-wave runs"});
     ASSERT_LT(block, analysed.lines.size());
     std::vector<std::string> without = analysed.lines;
     without.erase(without.begin() + long(block), without.begin() + long(block) + 10);

@@ -222,7 +222,7 @@ void print_horn_warnings(Console& console, const std::vector<HornCheck>& checks,
 
 std::vector<std::string> aperture_theory_lines(const HornAnalysis& analysis, int guide_number, bool inches) {
     std::vector<std::string> lines;
-    lines.push_back("Aperture theory");
+    lines.push_back(analysis.calibrated ? "Aperture theory, calibrated to full-wave runs" : "Aperture theory");
     if (!analysis.horn_exists) {
         lines.push_back("  No horn to analyse: its dimensions describe no horn that can be built.");
         return lines;
@@ -231,8 +231,12 @@ std::vector<std::string> aperture_theory_lines(const HornAnalysis& analysis, int
                             100 * analysis.aperture_efficiency));
     lines.push_back(printed("  %-24s%.2f dBi   (wall loss %.3f dB)", "Gain with copper walls", analysis.gain_db,
                             analysis.loss.conductor_db));
-    lines.push_back(printed("  %-24s\xb1%.1f dB against full-wave runs%s", "Uncertainty", analysis.directivity_uncertainty_db,
-                            analysis.directivity_uncertainty_db > validated_directivity_db ? "; run vantorix verify" : ""));
+    if (analysis.calibrated && !analysis.within_library)
+        lines.push_back(printed("  %-24s\xb1%.1f dB, beyond the library: run vantorix verify", "Uncertainty",
+                                analysis.directivity_uncertainty_db));
+    else
+        lines.push_back(printed("  %-24s\xb1%.1f dB against full-wave runs%s", "Uncertainty", analysis.directivity_uncertainty_db,
+                                analysis.directivity_uncertainty_db > validated_directivity_db ? "; run vantorix verify" : ""));
     lines.push_back(plane_line("-3 dB beamwidth", degrees_or_none(analysis.e_plane.beamwidth_3db_deg),
                                degrees_or_none(analysis.h_plane.beamwidth_3db_deg)));
     lines.push_back(plane_line("-10 dB beamwidth", degrees_or_none(analysis.e_plane.beamwidth_10db_deg),

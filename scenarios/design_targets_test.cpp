@@ -1,5 +1,7 @@
 // `vantorix design` to what the horn gives: its analysed gain or its
 // analysed beamwidth equal to the request, and what it refuses.
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -54,6 +56,38 @@ TEST(DesignTargets, TheAnalysedBeamwidthIsTheOneAskedFor) {
     // Both planes: their mean.
     const Json both = Json::parse(design({"pyramidal", "--frequency", "10", "--beamwidth", "20", "--level", "3"}).out);
     EXPECT_NEAR((both["beamwidth_3db_e_deg"].get<double>() + both["beamwidth_3db_h_deg"].get<double>()) / 2, 20, 0.05);
+}
+
+// --full-wave: the fast horn run first, then the secant's step from it; the
+// horn chosen is the run nearest the request, its formulas' gain the one
+// the report's design and note give.
+TEST(DesignTargets, FullWaveRunsMoveTheFormulasGain) {
+    if (access("/usr/bin/openEMS", X_OK) != 0) GTEST_SKIP() << "openEMS is not installed";
+    const CommandRun run = design({"pyramidal", "--frequency", "10", "--gain", "12", "--to-analysed-gain", "--full-wave",
+                                   "--max-runs", "2"});
+    ASSERT_TRUE(run.status == 0 || run.status == 4) << run.err;
+    const Json j = Json::parse(run.out);
+    const Json& runs = j["full_wave_runs"];
+    ASSERT_GE(runs.size(), 1u);
+    ASSERT_LE(runs.size(), 2u);
+    EXPECT_DOUBLE_EQ(runs[0]["formula_gain_db"].get<double>(), j["fast_formula_gain_db"].get<double>());
+    // One run when the fast horn's run already meets the request within 0.1 dB.
+    if (runs.size() == 1) EXPECT_NEAR(runs[0]["figure"].get<double>(), 12, 0.1);
+    else EXPECT_NE(runs[1]["formula_gain_db"].get<double>(), runs[0]["formula_gain_db"].get<double>());
+    const Json& nearest =
+        runs.size() == 1 || std::fabs(runs[0]["figure"].get<double>() - 12) <= std::fabs(runs[1]["figure"].get<double>() - 12)
+            ? runs[0]
+            : runs[1];
+    EXPECT_DOUBLE_EQ(nearest["formula_gain_db"].get<double>(), j["required_gain_db"].get<double>());
+    // A 12 dB pyramid by its run: within a dB of the request.
+    EXPECT_NEAR(nearest["figure"].get<double>(), 12, 1.0);
+    EXPECT_NE(j["notes"][0].get<std::string>().find("Designed for a full-wave gain of 12 dBi"), std::string::npos)
+        << j["notes"][0];
+    EXPECT_NE(run.err.find("full-wave run 1 of at most 2"), std::string::npos) << run.err;
+    // Without a target --full-wave is refused: a design's formulas give its horn.
+    const CommandRun plain = design({"pyramidal", "--frequency", "10", "--gain", "12", "--full-wave"});
+    EXPECT_EQ(plain.status, 2);
+    EXPECT_NE(plain.err.find("--full-wave: belongs to --beamwidth or --to-analysed-gain"), std::string::npos) << plain.err;
 }
 
 TEST(DesignTargets, RequestsNoHornMeetsOrThatAreWrongAreRefused) {

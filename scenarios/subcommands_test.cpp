@@ -657,17 +657,18 @@ TEST(Subcommands, HelpTextsForEachSubcommand) {
 // keeps the guide's proportions (A b = B a) has one apex.
 TEST(Subcommands, AnalyseSaysWhereTheTwoFlaresDoNotShareAnApex) {
     const Json two = Json::parse(run(with(measured_horn, {"--format", "json"})).out);
-    ASSERT_EQ(two["notes"].size(), 1u);
+    // The apex's note first; after it, how far runs like it are from the analysis.
+    ASSERT_GE(two["notes"].size(), 1u);
     const std::vector<std::string> csv = lines_of(run(with(measured_horn, {"--format", "csv"})).out);
     ASSERT_EQ(csv.size(), 2u);
-    EXPECT_EQ(csv_fields(csv[1]).end()[-2], two["notes"][0].get<std::string>());
+    EXPECT_TRUE(csv_fields(csv[1]).end()[-2].starts_with(two["notes"][0].get<std::string>()));
     EXPECT_NE(two["notes"][0].get<std::string>().find("each plane is analysed about its own apex"), std::string::npos);
     EXPECT_NEAR(two["apex_to_mouth_e_mm"].get<double>(), 156.5 * 104.2 / (104.2 - 10.16), 1e-3);
     EXPECT_NEAR(two["apex_to_mouth_h_mm"].get<double>(), 156.5 * 134.2 / (134.2 - 22.86), 1e-3);
     const ProgramRun one = run({"analyse", "pyramidal", "-f", "10", "-w", "22.86x10.16", "--mouth", "114.3x50.8",
                                 "-l", "150", "--format", "json"});
     const Json shared = Json::parse(one.out);
-    EXPECT_TRUE(shared["notes"].empty()) << one.out;
+    for (const Json& note : shared["notes"]) EXPECT_EQ(note.get<std::string>().find("apex"), std::string::npos) << one.out;
     EXPECT_NEAR(shared["apex_separation_mm"].get<double>(), 0, 1e-3);
 }
 
@@ -679,15 +680,14 @@ TEST(Subcommands, AMouthTooWideForItsCutsIsSaidSo) {
         SCOPED_TRACE(kind);
         const ProgramRun huge = run({"design", kind, "-f", "10", "-g", "80", "--format", "json"});
         const Json figures = Json::parse(huge.out);
-        // The first note; the E-plane horn's second says its kind's
-        // directivity is uncertain (the cone's is held to 0.3 dB).
-        const bool e_plane = std::string(kind) == "e-sectoral";
-        ASSERT_EQ(figures["notes"].size(), e_plane ? 2u : 1u) << huge.out;
+        // The first note; the second says the horn lies far beyond the
+        // reference library's runs.
+        ASSERT_EQ(figures["notes"].size(), 2u) << huge.out;
         EXPECT_NE(figures["notes"][0].get<std::string>().find("its far-field cuts are not integrated"),
                   std::string::npos);
-        if (e_plane) {
-            EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
-        }
+        EXPECT_NE(figures["notes"][1].get<std::string>().find("beyond the span of the reference library"),
+                  std::string::npos);
+        EXPECT_NE(figures["notes"][1].get<std::string>().find("run vantorix verify"), std::string::npos);
         EXPECT_TRUE(figures["beamwidth_3db_e_deg"].is_null());
         EXPECT_GT(figures["directivity_db"].get<double>(), 70);
     }
