@@ -3,9 +3,9 @@
 // analyse" (the first byte chooses), read, checked and run to their report
 // on standard output (libFuzzer's -close_fd_mask closes it). Arguments that
 // would write files (--save, --plot, and their short forms and
-// abbreviations) or sweep a million frequencies are left out: the fuzzer
-// must not write into the folders, and every input must end within its
-// timeout. Any status but a crash, a hang or a sanitizer's report passes.
+// abbreviations) or sweep a million frequencies are left out, and so is
+// --full-wave (its openEMS runs take minutes): the fuzzer must not write
+// into the folders, and every input must end within its timeout. Any status but a crash, a hang or a sanitizer's report passes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +17,9 @@ namespace {
 // Whether the argument could name --save or --plot, wholly, abbreviated or
 // as a short option in a cluster.
 bool writes_files(const std::string& argument) {
-    if (argument.rfind("--", 0) == 0) return argument.size() > 2 && (argument[2] == 's' || argument[2] == 'p');
+    if (argument.rfind("--", 0) == 0)
+        return (argument.size() > 2 && (argument[2] == 's' || argument[2] == 'p')) ||
+               argument.rfind("--fu", 0) == 0;  // --full-wave and its abbreviations
     if (argument.size() > 1 && argument[0] == '-')
         return argument.find_first_of("sp", 1) != std::string::npos;
     return false;
