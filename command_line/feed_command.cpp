@@ -57,7 +57,7 @@ const char feed_help[] =
     "                         the table of runs, --save the refined horn; each\n"
     "                         run is said on standard error; Ctrl-C ends the\n"
     "                         search with the best horn so far (then status 130)\n"
-    "      --max-runs N       the most full-wave runs (20 by default)\n"
+    "      --max-runs N       the most full-wave runs (16 by default)\n"
     "      --far-field DIR    the dish's figures of a horn already run full-wave:\n"
     "                         DIR is the folder of a vantorix verify --save run\n"
     "                         of a pyramidal or conical horn at --frequency (its\n"
@@ -219,7 +219,7 @@ int run_feed_command(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
-    int max_runs = 20;
+    int max_runs = 16;
     if (const std::optional<UsageError> runs_error = read_max_runs(options, max_runs)) {
         say(runs_error->line);
         return subcommand_usage_status;

@@ -35,7 +35,7 @@ struct RefinementRun {
 };
 
 struct RefinementSettings {
-    int max_runs = 20;
+    int max_runs = 16;
     MeshLevel mesh = MeshLevel::normal;
     int threads = 4;
     bool progress = true;              // a line on standard error after each run
