@@ -11,6 +11,7 @@
 
 #include "assessment/build_sheet_figures.h"
 #include "command_line/design_targets.h"
+#include "command_line/full_wave_verify.h"
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "drawing/run_drawings.h"
@@ -226,16 +227,8 @@ void add_full_wave_target(FigureReport& report, const FullWaveTargeted& refined,
                           bool by_gain) {
     auto known = [](double v) { return std::isfinite(v) ? std::optional<long double>(v) : std::nullopt; };
     const FullWaveTargetRun& best = refined.runs.at(static_cast<std::size_t>(refined.best));
-    ReportSection wave{"Full-wave (openEMS, normal mesh), the chosen horn", {}};
+    ReportSection wave = searched_horn_section("Full-wave (openEMS, normal mesh), the chosen horn", best.figures);
     std::vector<Figure>& w = wave.figures;
-    const FullWaveFigures& fw = best.figures;
-    w.push_back(level_figure("full_wave_directivity", "Directivity", known(fw.directivity_db)));
-    w.push_back(level_figure("full_wave_gain", "Gain (from the accepted power)", known(fw.gain_db)));
-    w.push_back(level_figure("full_wave_s11", "S11 at the frequency (TE10/TE11 port)", known(fw.port.s11_db), 1));
-    w.push_back(angle_figure("full_wave_beamwidth_10db_e", "E-plane 10 dB beamwidth",
-                             fw.e_plane.beamwidth_10db_deg ? known(*fw.e_plane.beamwidth_10db_deg) : std::nullopt));
-    w.push_back(angle_figure("full_wave_beamwidth_10db_h", "H-plane 10 dB beamwidth",
-                             fw.h_plane.beamwidth_10db_deg ? known(*fw.h_plane.beamwidth_10db_deg) : std::nullopt));
     w.push_back(level_figure("fast_formula_gain", "The fast horn's formulas' gain", fast_formula_gain, 3));
     w.push_back(by_gain ? level_figure("fast_full_wave_figure", "The fast horn's full-wave gain", known(refined.runs.front().figure))
                         : angle_figure("fast_full_wave_figure", "The fast horn's full-wave width", known(refined.runs.front().figure)));

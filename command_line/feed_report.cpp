@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
 #include "drawing/run_drawings.h"
 #include "surface/drawing_surface.h"
@@ -110,17 +111,7 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
     for (ReportSection& section : report.sections)
         if (section.heading == "Dish feed") section.heading = "Dish feed (from the refined horn's full-wave run)";
 
-    ReportSection wave{"Full-wave (openEMS, normal mesh), the refined horn", {}};
-    std::vector<Figure>& w = wave.figures;
-    const FullWaveFigures& fw = best.figures;
-    w.push_back(level_figure("full_wave_directivity", "Directivity", known(fw.directivity_db)));
-    w.push_back(level_figure("full_wave_gain", "Gain (from the accepted power)", known(fw.gain_db)));
-    w.push_back(level_figure("full_wave_s11", "S11 at the frequency (TE10/TE11 port)", known(fw.port.s11_db), 1));
-    w.push_back(angle_figure("full_wave_beamwidth_10db_e", "E-plane 10 dB beamwidth",
-                             fw.e_plane.beamwidth_10db_deg ? known(*fw.e_plane.beamwidth_10db_deg) : std::nullopt));
-    w.push_back(angle_figure("full_wave_beamwidth_10db_h", "H-plane 10 dB beamwidth",
-                             fw.h_plane.beamwidth_10db_deg ? known(*fw.h_plane.beamwidth_10db_deg) : std::nullopt));
-    report.sections.push_back(wave);
+    report.sections.push_back(searched_horn_section("Full-wave (openEMS, normal mesh), the refined horn", best.figures));
 
     ReportSection choice{"The fast choice (aperture theory) and what the search gained", {}};
     std::vector<Figure>& c = choice.figures;

@@ -221,3 +221,15 @@ ModelledHorn read_modelled_horn(const std::string& text) {
     else out.failure = "holds no pyramidal horn (its frequency, guide, mouth and length)";
     return out;
 }
+
+ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& fw) {
+    ReportSection section{heading, {}};
+    std::vector<Figure>& w = section.figures;
+    auto width = [](const std::optional<double>& w) { return w ? known(*w) : std::nullopt; };
+    w.push_back(level_figure("full_wave_directivity", "Directivity", known(fw.directivity_db)));
+    w.push_back(level_figure("full_wave_gain", "Gain (from the accepted power)", known(fw.gain_db)));
+    w.push_back(level_figure("full_wave_s11", "S11 at the frequency (TE10/TE11 port)", known(fw.port.s11_db), 1));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_e", "E-plane 10 dB beamwidth", width(fw.e_plane.beamwidth_10db_deg)));
+    w.push_back(angle_figure("full_wave_beamwidth_10db_h", "H-plane 10 dB beamwidth", width(fw.h_plane.beamwidth_10db_deg)));
+    return section;
+}

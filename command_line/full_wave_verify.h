@@ -47,6 +47,10 @@ struct ModelledHorn {
 };
 ModelledHorn read_modelled_horn(const std::string& json);
 
+// The section a full-wave search gives of the horn it chose: its run's
+// directivity, gain, S11 and -10 dB widths (keys full_wave_...).
+ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& figures);
+
 // The report of a run's figures beside the analysis (pure).
 FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
                            const FullWaveFigures& figures);

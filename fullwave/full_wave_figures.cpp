@@ -13,20 +13,36 @@ constexpr double pi = std::numbers::pi;
 // The cut from theta = 0 to 180 degrees, levels below its peak, the phase
 // referred to the point `shift_m` along the axis and unwrapped from 0.
 FarFieldCut analysis_cut(const FullWaveCut& cut, double k, double shift_m, double& peak) {
+    peak = 0;
+    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i)
+        if (cut.theta_deg[i] >= -1e-9) peak = std::max(peak, std::abs(cut.field[i]));
+    return referred_cut(cut, k, shift_m, peak);
+}
+
+}  // namespace
+
+FarFieldCut referred_cut(const FullWaveCut& cut, double k, double shift_m, double reference) {
+    std::vector<std::complex<double>> half(181);
+    std::vector<bool> found(181, false);
+    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i) {
+        const double t = cut.theta_deg[i];
+        const long index = std::lround(t);
+        // The angles come back from single precision: a thousandth of a degree off.
+        if (t < -1e-9 || index > 180 || std::fabs(t - static_cast<double>(index)) > 1e-3) continue;
+        half[static_cast<std::size_t>(index)] = cut.field[i];
+        found[static_cast<std::size_t>(index)] = true;
+    }
+    for (bool f : found)
+        if (!f) return {};
     FarFieldCut out;
     out.step_deg = 1;
-    std::vector<std::complex<double>> half;
-    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i)
-        if (cut.theta_deg[i] >= -1e-9) half.push_back(cut.field[i]);
-    peak = 0;
-    for (const auto& v : half) peak = std::max(peak, std::abs(v));
     double last = 0;
     for (std::size_t i = 0; i < half.size(); ++i) {
         const double theta = static_cast<double>(i) * pi / 180;
         const double magnitude = std::abs(half[i]);
-        out.level_db.push_back(magnitude > 0 && peak > 0 ? 20 * std::log10(magnitude / peak) : -400);
+        out.level_db.push_back(magnitude > 0 && reference > 0 ? 20 * std::log10(magnitude / reference) : -400);
         // A source at z' has the far-field phase k z' cos(theta) (exp(-j k r)
-        // convention); referred to the mouth, that of the mouth's centre is removed.
+        // convention); referred to the point, that of the point is removed.
         double phase = std::arg(half[i]) - k * shift_m * std::cos(theta);
         if (i > 0) {
             while (phase - last > pi) phase -= 2 * pi;
@@ -37,8 +53,6 @@ FarFieldCut analysis_cut(const FullWaveCut& cut, double k, double shift_m, doubl
     }
     return out;
 }
-
-}  // namespace
 
 std::complex<double> phasor(const TimeSeries& series, double frequency_hz) {
     std::complex<double> sum = 0;

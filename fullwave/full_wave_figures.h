@@ -43,3 +43,9 @@ struct FullWaveFigures {
 };
 
 FullWaveFigures full_wave_figures(const FullWaveRun& run, const FullWaveModel& model);
+
+// A run's cut from theta = 0 to 180 degrees by 1: its levels against
+// `reference` (the field's magnitude at 1 m), its phase referred to the
+// point `shift_m` along the axis from the origin and unwrapped from 0;
+// empty when a degree of the half is missing.
+FarFieldCut referred_cut(const FullWaveCut& cut, double k, double shift_m, double reference);

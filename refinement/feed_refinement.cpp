@@ -13,38 +13,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-FarFieldCut half_cut(const FullWaveCut& cut, double on_axis, double k, double mouth_m) {
-    FarFieldCut out;
-    out.step_deg = 1;
-    std::vector<std::complex<double>> half(181);
-    std::vector<bool> found(181, false);
-    for (std::size_t i = 0; i < cut.theta_deg.size(); ++i) {
-        const double t = cut.theta_deg[i];
-        const long index = std::lround(t);
-        if (t < -1e-9 || index > 180 || std::fabs(t - static_cast<double>(index)) > 1e-3) continue;
-        half[static_cast<std::size_t>(index)] = cut.field[i];
-        found[static_cast<std::size_t>(index)] = true;
-    }
-    for (bool f : found)
-        if (!f) return {};
-    double last = 0;
-    for (std::size_t i = 0; i < half.size(); ++i) {
-        const double theta = static_cast<double>(i) * pi / 180;
-        const double magnitude = std::abs(half[i]);
-        out.level_db.push_back(magnitude > 0 ? 20 * std::log10(magnitude / on_axis) : -400);
-        // Referred to the mouth's centre, as the analysis's cuts are: a
-        // source at z' has the far-field phase k z' cos(theta).
-        double phase = std::arg(half[i]) - k * mouth_m * std::cos(theta);
-        if (i > 0) {
-            while (phase - last > pi) phase -= 2 * pi;
-            while (phase - last < -pi) phase += 2 * pi;
-        }
-        out.phase_rad.push_back(phase);
-        last = phase;
-    }
-    return out;
-}
-
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
 std::string dimensions_text(const HornDimensions& h) {
@@ -65,8 +33,8 @@ FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& mo
     for (std::size_t i = 0; i < run.e_plane.theta_deg.size(); ++i)
         if (std::fabs(run.e_plane.theta_deg[i]) < 1e-3) on_axis = std::abs(run.e_plane.field[i]);
     if (!(on_axis > 0) || !std::isfinite(on_axis)) return {};
-    FarFieldCuts cuts{half_cut(run.e_plane, on_axis, k, model.mouth_z_mm / 1000),
-                      half_cut(run.h_plane, on_axis, k, model.mouth_z_mm / 1000)};
+    FarFieldCuts cuts{referred_cut(run.e_plane, k, model.mouth_z_mm / 1000, on_axis),
+                      referred_cut(run.h_plane, k, model.mouth_z_mm / 1000, on_axis)};
     if (cuts.e_plane.level_db.empty() || cuts.h_plane.level_db.empty()) return {};
     return cuts;
 }
