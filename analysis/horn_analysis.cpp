@@ -29,23 +29,9 @@ HornParameters horn_parameters(const HornDimensions& horn) {
             phase_error(horn.mouth_a_m, horn.apex_to_mouth_h_m)};
 }
 
-namespace {
-
-const char* fit_kind_name(HornKind kind) {
-    switch (kind) {
-        case HornKind::pyramidal: return "pyramidal";
-        case HornKind::e_sectoral: return "e-sectoral";
-        case HornKind::h_sectoral: return "h-sectoral";
-        case HornKind::conical: return "conical";
-    }
-    return "";
-}
-
-}  // namespace
-
 void calibrate(HornAnalysis& analysis, const HornDimensions& horn) {
     if (!std::isfinite(analysis.directivity_db)) return;
-    const AnalysisCorrection c = analysis_correction(fit_kind_name(horn.kind), horn_parameters(horn));
+    const AnalysisCorrection c = analysis_correction(horn_kind_name(horn.kind), horn_parameters(horn));
     if (!c.directivity.fitted) return;
     analysis.calibrated = true;
     analysis.within_library = c.within_span;

@@ -108,3 +108,13 @@ HornGeometry horn_geometry(const HornDimensions& horn) {
 }
 
 double wavelength_m(const HornDimensions& horn) { return speed_of_light_m_per_s / horn.frequency_hz; }
+
+const char* horn_kind_name(HornKind kind) {
+    switch (kind) {
+        case HornKind::pyramidal: return "pyramidal";
+        case HornKind::e_sectoral: return "e-sectoral";
+        case HornKind::h_sectoral: return "h-sectoral";
+        case HornKind::conical: return "conical";
+    }
+    return "";
+}

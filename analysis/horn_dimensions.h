@@ -14,6 +14,10 @@
 
 enum class HornKind { pyramidal, e_sectoral, h_sectoral, conical };
 
+// "pyramidal", "e-sectoral", "h-sectoral" or "conical": as the command line
+// and the reference library name the kinds.
+const char* horn_kind_name(HornKind kind);
+
 struct HornDimensions {
     HornKind kind = HornKind::pyramidal;
     double frequency_hz = 0;

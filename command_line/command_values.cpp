@@ -120,16 +120,6 @@ std::optional<HornKind> read_horn_kind(std::string_view text) {
     return std::nullopt;
 }
 
-const char* horn_kind_name(HornKind kind) {
-    switch (kind) {
-        case HornKind::pyramidal: return "pyramidal";
-        case HornKind::e_sectoral: return "e-sectoral";
-        case HornKind::h_sectoral: return "h-sectoral";
-        case HornKind::conical: return "conical";
-    }
-    return "";
-}
-
 std::optional<LengthUnit> read_length_unit(std::string_view text) {
     if (same_letters(text, "mm")) return LengthUnit::mm;
     if (same_letters(text, "in") || same_letters(text, "inch") || same_letters(text, "inches"))

@@ -55,7 +55,6 @@ ReadValue<PrinterVolume> read_printer_volume_mm(std::string_view text, LengthUni
 // "pyramidal", "conical", "e-sectoral", "h-sectoral" (any case; also with
 // an underscore or without the hyphen).
 std::optional<HornKind> read_horn_kind(std::string_view text);
-const char* horn_kind_name(HornKind kind);  // "pyramidal", ...
 
 // "mm" or "in" (also "inch", "inches").
 std::optional<LengthUnit> read_length_unit(std::string_view text);

@@ -199,7 +199,6 @@ FullWaveTargeted refine_target_full_wave(HornKind kind, long double frequency_gh
     refined.formula_gain_db = best.formula_gain_db;
     refined.achieved = best.figure;
     DesignedHorn horn = design_horn(kind, frequency_ghz, best.formula_gain_db, guide, metal);
-    horn.analysis.checks = fast.horn ? fast.horn->analysis.checks : horn.analysis.checks;
     HornInput asked = horn.record.input;
     if (by_gain) apply_gain_db(asked, *target.gain_db);
     horn.analysis.checks = check_horn(horn.dimensions, designed_horn_limits(asked, horn.guide),

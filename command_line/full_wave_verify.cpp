@@ -172,8 +172,7 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
 std::string modelled_horn_json(const HornDimensions& horn, const FullWaveModel& model) {
     nlohmann::ordered_json j;
     const bool cone = horn.kind == HornKind::conical;
-    j["kind"] = cone ? "conical" : horn.kind == HornKind::pyramidal ? "pyramidal"
-                                 : horn.kind == HornKind::e_sectoral ? "e-sectoral" : "h-sectoral";
+    j["kind"] = horn_kind_name(horn.kind);
     j["frequency_ghz"] = horn.frequency_hz / 1e9;
     if (cone) {
         j["mouth_diameter_mm"] = horn.mouth_diameter_m * 1000;
