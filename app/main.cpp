@@ -81,6 +81,10 @@ const char usage_text[] =
     "                  the feed meets the horn on a joining plate (default) or\n"
     "                  on two standard cover flanges bolted together (WG16 to\n"
     "                  WG22), drawn to drill\n"
+    "  --band FROM-TO  the band in GHz the feed is built for (default the design\n"
+    "                  frequency +-3 %, within its guide's band): its top picks\n"
+    "                  the probe's socket, SMA to 18 GHz, 2.92 mm to 40 GHz,\n"
+    "                  above that a waveguide flange and no probe\n"
     "  --analysis      after the report, the horn by aperture theory: directivity,\n"
     "                  gain with copper walls, -3 and -10 dB beamwidths, side\n"
     "                  lobes and phase centres in both planes, the waveguide's\n"
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
     // 1. The command line, in the GNU form; getopt_long names an unknown
     //    option or a missing argument itself, the usage follows.
     enum { option_save = 1, option_paper, option_tabs, option_sheet, option_units, option_help, option_version,
-           option_analysis, option_flange, option_model, option_wall, option_printer_volume };
+           option_analysis, option_flange, option_model, option_wall, option_printer_volume, option_band };
     static const option long_options[] = {
         {"save", required_argument, nullptr, option_save},
         {"paper", required_argument, nullptr, option_paper},
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
         {"model", required_argument, nullptr, option_model},
         {"wall", required_argument, nullptr, option_wall},
         {"printer-volume", required_argument, nullptr, option_printer_volume},
+        {"band", required_argument, nullptr, option_band},
         {"help", no_argument, nullptr, option_help},
         {"version", no_argument, nullptr, option_version},
         {"analysis", no_argument, nullptr, option_analysis},
@@ -173,6 +178,7 @@ int main(int argc, char** argv) {
     const char* sheet_text = nullptr;
     const char* wall_text = nullptr;
     const char* printer_text = nullptr;
+    const char* band_text = nullptr;
     ModelChoice model;
     // getopt's own messages would echo the argument raw: they are ours,
     // the argument's control characters escaped.
@@ -190,7 +196,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "vantorix: option '%s' requires an argument\n", shown(argv[optind - 1]).c_str());
                 usage_error();
             case '?':
-                if (optopt >= option_save && optopt <= option_printer_volume && optopt != 'h')  // one of ours, given a value
+                if (optopt >= option_save && optopt <= option_band && optopt != 'h')  // one of ours, given a value
                     std::fprintf(stderr, "vantorix: option '%s' doesn't allow an argument\n",
                                  shown(argv[optind - 1]).c_str());
                 else if (optopt != 0)
@@ -248,6 +254,7 @@ int main(int argc, char** argv) {
             }
             case option_wall: wall_text = optarg; break;
             case option_printer_volume: printer_text = optarg; break;
+            case option_band: band_text = optarg; break;
             case option_help: help = true; break;
             case option_version: version = true; break;
             case option_analysis: analysis = true; break;
@@ -262,6 +269,19 @@ int main(int argc, char** argv) {
     if (save_only_given && !request && !help && !version) {
         std::fprintf(stderr, "vantorix: --paper, --tabs, --sheet, --units, --flange, --model, --wall and --printer-volume belong to --save\n");
         usage_error();
+    }
+    if (band_text && !request && !help && !version) {
+        std::fprintf(stderr, "vantorix: --band belongs to --save\n");
+        usage_error();
+    }
+    if (band_text) {
+        const ReadValue<FrequencyBand> band = read_band_ghz(band_text);
+        if (!band.value) {
+            std::fprintf(stderr, "vantorix: --band '%s': %s\n", shown(band_text).c_str(), band.reason.c_str());
+            usage_error();
+        }
+        workshop.band_low_ghz = band.value->low_ghz;
+        workshop.band_high_ghz = band.value->high_ghz;
     }
     // --tabs and --sheet in the --units, read as design reads them.
     for (auto [name, text, mm] : {std::tuple{"--tabs", tabs_text, &workshop.tab_width_mm},

@@ -68,6 +68,7 @@ enum {
     option_full_wave,
     option_max_runs,
     option_far_field,
+    option_band,
 };
 
 }  // namespace
@@ -101,6 +102,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"full-wave", no_argument, nullptr, option_full_wave},
         {"max-runs", required_argument, nullptr, option_max_runs},
         {"far-field", required_argument, nullptr, option_far_field},
+        {"band", required_argument, nullptr, option_band},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -117,7 +119,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_batch || code == option_model ||
                        code == option_wall || code == option_printer_volume || code == option_beamwidth || code == option_level || code == option_plane ||
-                       code == option_to_analysed_gain || code == option_full_wave || code == option_max_runs;
+                       code == option_to_analysed_gain || code == option_full_wave || code == option_max_runs ||
+                       code == option_band;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -131,7 +134,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
-                       code == option_full_wave || code == option_max_runs || code == option_far_field;
+                       code == option_full_wave || code == option_max_runs || code == option_far_field ||
+                       code == option_band;
         }
         return false;
     };
@@ -233,6 +237,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else return UsageError{usage_prefix(options) + quoted_value("--flange", value) + ": is not plate or cover"};
                 break;
             case option_sheet: options.sheet = value; break;
+            case option_band: options.band = value; break;
             case 'm': options.mouth = value; break;
             case 'd': options.diameter = value; break;
             case 't': options.throat = value; break;
@@ -259,6 +264,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     if (!options.save) {
         if (options.tabs) return UsageError{usage_prefix(options) + "--tabs: belongs to --save (the saved templates' tabs)"};
         if (options.sheet) return UsageError{usage_prefix(options) + "--sheet: belongs to --save (the saved templates' sheet)"};
+        if (options.band) return UsageError{usage_prefix(options) + "--band: belongs to --save (the saved feed's band)"};
         if (options.paper_given) return UsageError{usage_prefix(options) + "--paper: belongs to --save (the tiled PDF's paper)"};
         if (options.joint_given) return UsageError{usage_prefix(options) + "--flange: belongs to --save (the saved feed's joint)"};
         if (options.model.step || options.model.stl) return UsageError{usage_prefix(options) + "--model: belongs to --save (the saved solid)"};
@@ -456,6 +462,12 @@ std::optional<UsageError> read_workshop_settings(const Options& options, Worksho
             return UsageError{usage_prefix(options) + quoted_value("--printer-volume", *options.printer_volume) + ": " + printer.reason};
         if (!options.model.stl)
             return UsageError{usage_prefix(options) + "--printer-volume: belongs to --model stl (the print's parts)"};
+    }
+    if (options.band) {
+        const ReadValue<FrequencyBand> band = read_band_ghz(*options.band);
+        if (!band.value) return UsageError{usage_prefix(options) + quoted_value("--band", *options.band) + ": " + band.reason};
+        settings.band_low_ghz = band.value->low_ghz;
+        settings.band_high_ghz = band.value->high_ghz;
     }
     for (const auto& length : lengths) {
         if (!length.text) continue;

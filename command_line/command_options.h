@@ -33,7 +33,7 @@ struct Options {
     bool help = false;
     // Texts kept until the unit is known.
     std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
-    std::optional<std::string> save, plot, tabs, sheet, batch, wall, printer_volume;
+    std::optional<std::string> save, plot, tabs, sheet, batch, wall, printer_volume, band;
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;

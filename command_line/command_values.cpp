@@ -69,6 +69,23 @@ ReadValue<long double> read_frequency_ghz(std::string_view text) {
     return {*number * scale, {}};
 }
 
+ReadValue<FrequencyBand> read_band_ghz(std::string_view text) {
+    // The dash between the two: not the first character, nor an exponent's sign.
+    std::size_t dash = std::string_view::npos;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '-' && text[i - 1] != 'e' && text[i - 1] != 'E') {
+            dash = i;
+            break;
+        }
+    if (dash == std::string_view::npos) return {std::nullopt, "is not a band FROM-TO in GHz (10.1-10.6)"};
+    const ReadValue<long double> low = read_frequency_ghz(text.substr(0, dash));
+    const ReadValue<long double> high = read_frequency_ghz(text.substr(dash + 1));
+    if (!low.value) return {std::nullopt, "its lower end " + low.reason};
+    if (!high.value) return {std::nullopt, "its upper end " + high.reason};
+    if (!(*low.value < *high.value)) return {std::nullopt, "its lower end must lie below its upper end"};
+    return {FrequencyBand{*low.value, *high.value}, {}};
+}
+
 ReadValue<long double> read_length_m(std::string_view text, LengthUnit unit) {
     const std::optional<long double> number = read_decimal(text);
     if (!number) return {std::nullopt, "is not a number"};

@@ -28,6 +28,13 @@ std::optional<long double> read_decimal(std::string_view text);
 // and within what single precision holds in MHz.
 ReadValue<long double> read_frequency_ghz(std::string_view text);
 
+// A band of frequencies "FROM-TO", each read as read_frequency_ghz reads
+// one ("10.1-10.6", "10100MHz-10.6GHz"), the first below the second.
+struct FrequencyBand {
+    long double low_ghz = 0, high_ghz = 0;
+};
+ReadValue<FrequencyBand> read_band_ghz(std::string_view text);
+
 // A positive length in the unit, as metres; within what single precision
 // holds in metres.
 ReadValue<long double> read_length_m(std::string_view text, LengthUnit unit);

@@ -72,7 +72,7 @@ const char feed_help[] =
     "                         feed-DISH-KIND-... ; the build sheet says where the\n"
     "                         focus lies\n"
     "      --paper a4|letter, --tabs LENGTH, --sheet LENGTH, --flange plate|cover,\n"
-    "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ\n"
+    "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ, --band FROM-TO\n"
     "                         as for design --save\n"
     "  -p, --plot FILE        also draw the horn's patterns with the rim marked,\n"
     "                         and the efficiencies against f/D, as FILE.svg or\n"

@@ -13,6 +13,7 @@
 #include "assessment/designed_horn.h"
 #include "command_line/command_values.h"
 #include "core/arithmetic.h"
+#include "documents/true_scale_template.h"
 #include "waveguide/waveguide_names.h"
 #include "workshop/conical_throat.h"
 #include "workshop/fold_angles.h"
@@ -227,6 +228,11 @@ void note_cuts_not_integrated(const HornDimensions& dimensions, const HornAnalys
     report.notes.push_back(note);
 }
 
+// The probe's socket that the band round the design frequency allows.
+Figure connector_figure(const std::optional<CoaxConnector>& k) {
+    return text_figure("connector", "Probe's connector", k ? k->name : "none: fed from a waveguide flange");
+}
+
 // What the build sheet tells the workshop of the horn cut from thin sheet
 // (--save's files give it for a sheet's thickness too): the fold's bend
 // and the corner edge, the sheet each piece is cut from, the feed section's
@@ -250,7 +256,7 @@ ReportSection workshop_section(const DesignedHorn& horn) {
         ThroatTubeInput input;
         input.throat = throat;
         input.margin_mm = section_margin_mm;
-        input.probe_hole_diameter_mm = 4.1L;
+        input.connector = feed_connector(horn.record, WorkshopSettings{});
         const ThroatTube tube = throat_tube(input);
         f.push_back(length_figure("throat_diameter", "Throat diameter d", finite_or_none(throat.diameter_mm * mm), 1));
         f.push_back(length_figure("sector_inner_radius", "Sector's inner radius", finite_or_none(sector.inner_radius_mm * mm)));
@@ -260,6 +266,7 @@ ReportSection workshop_section(const DesignedHorn& horn) {
         f.push_back(length_figure("throat_guide_length", "Throat guide's length", finite_or_none(tube.length_mm * mm)));
         f.push_back(length_figure("probe_from_back_short", "Probe from back short", finite_or_none(throat.probe_from_short_mm * mm)));
         f.push_back(length_figure("probe_length", "Probe length (to trim)", finite_or_none(throat.probe_length_mm * mm)));
+        f.push_back(connector_figure(input.connector));
         return section;
     }
     const HalfTemplateGeometry geometry = half_template_geometry(horn.record);
@@ -285,11 +292,12 @@ ReportSection workshop_section(const DesignedHorn& horn) {
     feed_input.frequency_ghz = frequency_ghz;
     feed_input.a_mm = shape.waveguide_a_mm;
     feed_input.b_mm = shape.waveguide_b_mm;
-    feed_input.probe_hole_diameter_mm = 4.1L;
+    feed_input.connector = feed_connector(horn.record, WorkshopSettings{});
     const WaveguideSection feed = waveguide_section(feed_input);
     f.push_back(length_figure("probe_from_back_short", "Probe from back short", finite_or_none(feed.feed.probe_from_short_mm * mm)));
     f.push_back(length_figure("probe_length", "Probe length (to trim)", finite_or_none(feed.feed.probe_length_mm * mm)));
     f.push_back(length_figure("feed_section_length", "Feed section's length", finite_or_none(feed.length_mm * mm)));
+    f.push_back(connector_figure(feed_input.connector));
     return section;
 }
 

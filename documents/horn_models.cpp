@@ -7,6 +7,7 @@
 #include "core/arithmetic.h"
 #include "core/program_end.h"
 #include "documents/file_output.h"
+#include "documents/true_scale_template.h"
 #include "solid/horn_solid.h"
 #include "text/wrapped_words.h"
 #include "workshop/conical_throat.h"
@@ -15,8 +16,12 @@
 
 namespace {
 
-HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice, FeedJoint joint) {
+HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice, const WorkshopSettings& workshop) {
+    const FeedJoint joint = workshop.joint;
     const double t = choice.wall_mm;
+    // The probe's hole, the socket's bore; none for a guide fed from a flange.
+    const std::optional<CoaxConnector> connector = feed_connector(r, workshop);
+    const double probe_hole = connector ? static_cast<double>(connector->bore_mm) : 0;
     const double f_ghz = static_cast<double>(Real(r.input.freq_mhz) / 1000);
     if (conical) {
         const double D = 1000 * Real(r.aperture_diameter_m), slant = 1000 * Real(r.cone_slant_length_m);
@@ -24,7 +29,7 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
         const ConeSector sector = truncated_cone_sector(D, slant, throat.diameter_mm);
         const double feed = static_cast<double>(throat.guide_wavelength_mm * 3 / 4 + section_margin_mm);
         return conical_solid(static_cast<double>(throat.diameter_mm), D, static_cast<double>(sector.axial_length_mm), t,
-                             feed, static_cast<double>(throat.probe_from_short_mm), 4.1,
+                             feed, static_cast<double>(throat.probe_from_short_mm), probe_hole,
                              static_cast<double>(throat.diameter_mm + 2 * joining_plate_rim_mm), t);
     }
     const double a = 1000 * Real(r.guide.wg_a_m), b = 1000 * Real(r.guide.wg_b_m);
@@ -44,7 +49,7 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
             holes.push_back({static_cast<double>(c.x_mm) - plate_x / 2, static_cast<double>(c.y_mm) - plate_y / 2,
                              -plate_t - 0.01, 0, 0, 1, static_cast<double>(flange->hole_mm), plate_t + 0.02});
     }
-    return rectangular_solid(a, b, A, B, length, t, feed_length, static_cast<double>(feed.probe_from_short_mm), 4.1,
+    return rectangular_solid(a, b, A, B, length, t, feed_length, static_cast<double>(feed.probe_from_short_mm), probe_hole,
                              plate_x, plate_y, plate_t, holes);
 }
 
@@ -61,7 +66,7 @@ std::string part_suffix(std::size_t k) { return "-model-part" + std::to_string(k
 std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate shape, const SaveRequest& request) {
     const ModelChoice& choice = request.model;
     if (!choice.stl || !request.unbuildable.empty()) return {};
-    const HornSolid solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop.joint);
+    const HornSolid solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop);
     const PrintSplit split = split_of(solid, choice);
     const LengthUnit unit = request.workshop.unit;
     auto length = [unit](double mm) { return length_with_unit(static_cast<Real>(mm), unit); };
@@ -112,7 +117,7 @@ void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest
     if ((!choice.step && !choice.stl) || !request.unbuildable.empty()) return;
     const std::string stem = request.stem_prefix + saved_stem(design, shape);
     ModelRequest model;
-    model.solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop.joint);
+    model.solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop);
     const Real wavelength_mm = light_speed_mm_ghz / (Real(design.input.freq_mhz) / 1000);
     model.chord_mm = facet_deviation_mm(static_cast<double>(wavelength_mm));
     // Each file written as every saved file is (a hidden temporary name,

@@ -10,6 +10,7 @@
 #include "text/format_mask.h"
 #include "text/number_text.h"
 #include "text/printed_text.h"
+#include "waveguide/waveguide_table.h"
 #include "workshop/conical_throat.h"
 #include "workshop/cover_flanges.h"
 #include "workshop/fold_angles.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-// The diameter of the probe's hole: the dielectric of an SMA flange socket.
-constexpr long double probe_hole_mm = 4.1L;
 constexpr long double piece_gap_mm = 12;  // between the pieces of one page
 
 const Color summary_color = 0 + 256 * 80 + 65536 * 80;  // rgb(0, 80, 80), as the 3D view
@@ -283,12 +282,12 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
     }
     if (w.has_tab) add_line(d, point_of(w.tab_fold.from), point_of(w.tab_fold.to), ScaleLineKind::fold);
     const ScalePoint hole = point_of(w.probe_hole_centre);
-    add_piece(d, circle_piece(hole, w.probe_hole_diameter_mm));
+    if (w.connector) add_piece(d, circle_piece(hole, w.probe_hole_diameter_mm));
     if (w.socket_fits)
         for (const FlatPoint& q : w.socket_holes) add_piece(d, circle_piece(point_of(q), w.socket_hole_diameter_mm));
     Real plate_height = 0, plate_width = 0;
     for (const FlatPoint& q : w.back_short) plate_height = std::max(plate_height, q.y_mm), plate_width = std::max(plate_width, q.x_mm);
-    add_piece(d, straight_piece(w.back_short, {0, -plate_height - piece_gap_mm}));
+    if (!w.back_short.empty()) add_piece(d, straight_piece(w.back_short, {0, -plate_height - piece_gap_mm}));
     // The joint beside the back short, its top level with the short's: the
     // joining plate, or the cover flange with its bolt holes and their
     // centre marks to drill by.
@@ -298,7 +297,7 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
     const FlatPolygon& joint_outline = flange ? flange_drilling(*flange, a, b).outline : w.joining_plate;
     Real joint_height = 0, joint_width = 0;
     for (const FlatPoint& q : joint_outline) joint_height = std::max(joint_height, q.y_mm), joint_width = std::max(joint_width, q.x_mm);
-    const ScalePoint joint_at{plate_width + piece_gap_mm, -joint_height - piece_gap_mm};
+    const ScalePoint joint_at{w.back_short.empty() ? 0 : plate_width + piece_gap_mm, -joint_height - piece_gap_mm};
     add_piece(d, straight_piece(joint_outline, joint_at));
     if (flange) {
         const FlangeDrilling drilling = flange_drilling(*flange, a, b);
@@ -317,18 +316,20 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
 
     // 2. The labels: the probe, the folds, the walls, the plate.
     std::vector<PendingLabel> labels;
-    labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(w.probe_hole_diameter_mm, s.unit), color_red));
+    if (w.connector)
+        labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(w.probe_hole_diameter_mm, s.unit), color_red));
     for (std::size_t k = 0; k < fold_lines.size(); ++k) {
         const ScalePoint at{w.length_mm * (0.25L + 0.5L * (k % 2)), w.folds[k].from.y_mm};
         labels.push_back(label_towards(at, {0, 1}, "fold 90\xB0", color_magenta, fold_lines[k]));
     }
-    const char* walls[4] = {"broad wall (probe)", "narrow wall", "broad wall", "narrow wall"};
+    const char* walls[4] = {w.connector ? "broad wall (probe)" : "broad wall", "narrow wall", "broad wall", "narrow wall"};
     const Real widths[4] = {1000 * Real(design.guide.wg_a_m), 1000 * Real(design.guide.wg_b_m),
                             1000 * Real(design.guide.wg_a_m), 1000 * Real(design.guide.wg_b_m)};
     for (int k = 0; k < 4; ++k)
         labels.push_back(label_towards({w.length_mm * 0.75L, w.wall_start_y_mm[k] + widths[k] / 2}, {0, -1}, walls[k]));
-    labels.push_back(label_towards({plate_width / 2, -plate_height - piece_gap_mm}, {0, -1},
-                                   "back short: over the end by the probe", color_black));
+    if (!w.back_short.empty())
+        labels.push_back(label_towards({plate_width / 2, -plate_height - piece_gap_mm}, {0, -1},
+                                       "back short: over the end by the probe", color_black));
     labels.push_back(label_towards({joint_at.x + joint_width / 2, joint_at.y + joint_height / 2}, {0, 0},
                                    "window " + length_text(a, s.unit) + " x " + length_text(b, s.unit), color_blue));
     labels.push_back(label_towards({joint_at.x + joint_width / 2, joint_at.y}, {0, -1},
@@ -341,15 +342,18 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
     labels.back().optional = true;
     if (w.socket_fits)
         labels.push_back(label_towards(point_of(w.socket_holes[0]), {0, -1},
-                                       "SMA socket: 4 x " + length_text(w.socket_hole_diameter_mm, s.unit), color_red));
+                                       std::string(w.connector->name) + " socket: 4 x " +
+                                           length_text(w.socket_hole_diameter_mm, s.unit),
+                                       color_red));
 
     // 3. The top band.
     const std::string name = guide_name(design);
     MarginLine heading{{heading_text("WAVEGUIDE SECTION  " + name + "  " + heading_unit(s.unit) + "   cut 1")}};
     MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(w.feed.guide_wavelength_mm, s.unit) +
-                                     ", probe " + length_with_unit(w.feed.probe_from_short_mm, s.unit) +
-                                     " from the short, " + length_with_unit(w.feed.probe_length_mm, s.unit) +
-                                     " long (trim)",
+                                     (w.connector ? ", probe " + length_with_unit(w.feed.probe_from_short_mm, s.unit) +
+                                                        " from the short, " +
+                                                        length_with_unit(w.feed.probe_length_mm, s.unit) + " long (trim)"
+                                                  : std::string(", no probe: fed from a waveguide flange")),
                              color_black)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
     lay_out_page(d, {heading, feed, summary}, labels);
@@ -364,34 +368,55 @@ TrueScaleDrawing tube_page(const HornDesign& design, const WorkshopSettings& s, 
     add_piece(d, straight_piece(tube.outline));
     if (tube.has_tab) add_line(d, point_of(tube.tab_fold.from), point_of(tube.tab_fold.to), ScaleLineKind::fold);
     const ScalePoint hole = point_of(tube.probe_hole_centre);
-    add_piece(d, circle_piece(hole, tube.probe_hole_diameter_mm));
+    if (tube.connector) add_piece(d, circle_piece(hole, tube.probe_hole_diameter_mm));
     const Real disc = tube.back_short_diameter_mm, ring = tube.plate_outside_mm;
+    const Real ring_left = disc > 0 ? disc + piece_gap_mm : 0;
     const ScalePoint disc_centre{disc / 2, -disc / 2 - piece_gap_mm};
-    const ScalePoint ring_centre{disc + piece_gap_mm + ring / 2, -ring / 2 - piece_gap_mm};
-    add_piece(d, circle_piece(disc_centre, disc));
+    const ScalePoint ring_centre{ring_left + ring / 2, -ring / 2 - piece_gap_mm};
+    if (disc > 0) add_piece(d, circle_piece(disc_centre, disc));
     add_piece(d, circle_piece(ring_centre, ring));
     add_piece(d, circle_piece(ring_centre, tube.plate_window_mm));
+    // The socket's pad to drill: its square, the probe's hole and the four
+    // tapped holes, beside the ring.
+    ScalePoint pad_centre{};
+    if (tube.pad) {
+        const SocketPad& pad = *tube.pad;
+        const Real half = pad.side_mm / 2, spacing = tube.connector->hole_spacing_mm / 2;
+        pad_centre = {ring_left + ring + piece_gap_mm + half, -half - piece_gap_mm};
+        add_piece(d, straight_piece({{-half, -half}, {half, -half}, {half, half}, {-half, half}}, pad_centre));
+        add_piece(d, circle_piece(pad_centre, tube.probe_hole_diameter_mm));
+        for (const Real sx : {-1.0L, 1.0L})
+            for (const Real sy : {-1.0L, 1.0L})
+                add_piece(d, circle_piece({pad_centre.x + sx * spacing, pad_centre.y + sy * spacing},
+                                          tube.connector->tapping_hole_mm));
+    }
     d.corners = {{0, 0}};
 
     std::vector<PendingLabel> labels;
-    labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(tube.probe_hole_diameter_mm, s.unit), color_red));
+    if (tube.connector)
+        labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(tube.probe_hole_diameter_mm, s.unit), color_red));
     labels.push_back(label_towards({tube.length_mm * 0.7L, tube.circumference_mm * 0.75L}, {0, 0},
                                    "roll, the long edges meeting" + std::string(tube.has_tab ? " over the tab" : "")));
     labels.push_back(label_towards({tube.length_mm, tube.circumference_mm / 4}, {1, 0}, "to the joining plate"));
     labels.back().optional = true;
-    labels.push_back(label_towards({disc_centre.x, -disc - piece_gap_mm}, {0, -1},
-                                   "back short " + length_text(disc, s.unit) + ": over the end by the probe"));
+    if (disc > 0)
+        labels.push_back(label_towards({disc_centre.x, -disc - piece_gap_mm}, {0, -1},
+                                       "back short " + length_text(disc, s.unit) + ": over the end by the probe"));
     labels.push_back(label_towards({ring_centre.x, ring_centre.y}, {0, 0},
                                    "window " + length_text(tube.plate_window_mm, s.unit), color_blue));
     labels.push_back(label_towards({ring_centre.x, -ring - piece_gap_mm}, {0, -1},
                                    "joining plate " + length_text(ring, s.unit) + ": tube on one face, cone on the other"));
+    if (tube.pad)
+        labels.push_back(label_towards({pad_centre.x, pad_centre.y - tube.pad->side_mm / 2}, {0, -1},
+                                       "socket pad: tap 4 x M2.5", color_red));
     const CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
     MarginLine heading{{heading_text("THROAT GUIDE  d = " + length_text(throat.diameter_mm, s.unit) + "   " +
                                      heading_unit(s.unit) + "   cut 1")}};
     MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(throat.guide_wavelength_mm, s.unit) +
-                                     ", probe " + length_with_unit(throat.probe_from_short_mm, s.unit) +
-                                     " from the short, " + length_with_unit(throat.probe_length_mm, s.unit) +
-                                     " long (trim)",
+                                     (tube.connector ? ", probe " + length_with_unit(throat.probe_from_short_mm, s.unit) +
+                                                           " from the short, " +
+                                                           length_with_unit(throat.probe_length_mm, s.unit) + " long (trim)"
+                                                     : std::string(", no probe: fed from a flange")),
                              color_black)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
     lay_out_page(d, {heading, feed, summary}, labels);
@@ -412,7 +437,59 @@ std::string design_title(const HornDesign& design, const char* kind) {
     return title;
 }
 
+
+// The feed's band, and that its probe is the rule's, not matched.
+std::vector<std::string> band_lines(const FeedBand& band) {
+    return {printed("  Band                   %.3Lf to %.3Lf GHz; the probe's length and place are the rule's,",
+                    band.low_ghz, band.high_ghz),
+            "                         not matched over it: trim the pin for the least reflection"};
+}
+
+std::vector<std::string> no_probe_lines(const FeedBand& band) {
+    return {printed("  Band                   %.3Lf to %.3Lf GHz: no coax connector is rated to %.3Lf GHz, so", band.low_ghz,
+                    band.high_ghz, band.high_ghz),
+            "                         no probe: feed the guide from a waveguide flange on its far end",
+            "                         (the guide's standard flange, not drawn here); no back short"};
+}
+
+// The socket and how far its pin must stand past its flange to reach the
+// probe's length inside the guide.
+std::vector<std::string> connector_lines(const CoaxConnector& k, Real pin_beyond_mm, LengthUnit u) {
+    return {std::string("  Connector              ") + k.name +
+                printed(" flange socket, rated to %.0Lf GHz, its pin ", k.rated_ghz) + drill_length(k.pin_mm, u) +
+                " across,",
+            "                         standing " + length_with_unit(pin_beyond_mm, u) + " past the flange's face"};
+}
+
+// The flange's screws, and which side their nuts go.
+std::vector<std::string> bolting_lines(const FlangeBolting& b, LengthUnit u) {
+    const std::string screws = std::string("  Screws                 4 x ") + b.screws.screw + " with hex nuts: ";
+    if (!b.fits)
+        return {screws + "no room on the horn's side for a nut",
+                printed("                         or a head (its walls flare over the holes, %.1Lf mm short): tap",
+                        -std::max(b.nut_horn_mm, b.head_horn_mm)),
+                "                         the horn's flange for the screws, put in from the section's side"};
+    const bool behind = b.nuts_on_section;
+    return {screws + (behind ? "the nuts on the section's side" : "the nuts on the horn's side"),
+            "                         (" + length_with_unit(behind ? b.nut_section_mm : b.nut_horn_mm, u) +
+                " clear of its walls), the heads on the " + (behind ? "horn's" : "section's") + " (" +
+                length_with_unit(behind ? b.head_horn_mm : b.head_section_mm, u) + " clear)"};
+}
+
 }  // namespace
+
+FeedBand feed_band(const HornDesign& design, const WorkshopSettings& s) {
+    if (s.band_low_ghz > 0 && s.band_high_ghz > s.band_low_ghz) return {s.band_low_ghz, s.band_high_ghz};
+    const Real f_ghz = Real(design.input.freq_mhz) / 1000;
+    if (design.aperture_diameter_m == 0 && design.guide.wg_number > 0)
+        if (const std::optional<WaveguideRow> row = find_waveguide_by_number(design.guide.wg_number))
+            return default_feed_band(f_ghz, Real(row->f_low_ghz), Real(row->f_high_ghz));
+    return default_feed_band(f_ghz);
+}
+
+std::optional<CoaxConnector> feed_connector(const HornDesign& design, const WorkshopSettings& s) {
+    return probe_connector(feed_band(design, s).high_ghz);
+}
 
 TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettings& s) {
     TemplateSet set;
@@ -425,7 +502,7 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
     input.b_mm = h.shape.waveguide_b_mm;
     input.sheet = sheet_of_thickness(s.sheet_thickness_mm);
     input.tab_width_mm = s.tab_width_mm;
-    input.probe_hole_diameter_mm = probe_hole_mm;
+    input.connector = feed_connector(design, s);
     const WaveguideSection w = waveguide_section(input);
     set.has_feed = std::isfinite(w.length_mm) && w.length_mm > 0;
     if (set.has_feed) set.feed = section_page(design, s, w);
@@ -466,27 +543,38 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
     if (set.has_feed) {
         const RectangularFeed& f = w.feed;
         b.push_back("");
-        b.push_back("FEED  " + guide_name(design) + " (" +
-                    pair(h.shape.waveguide_a_mm, h.shape.waveguide_b_mm) + "), TE10, coax probe  (template page 2)");
+        const std::optional<CoaxConnector>& k = input.connector;
+        b.push_back("FEED  " + guide_name(design) + " (" + pair(h.shape.waveguide_a_mm, h.shape.waveguide_b_mm) +
+                    "), TE10, " + (k ? "coax probe" : "from a waveguide flange") + "  (template page 2)");
         b.push_back(printed("  TE10 cut-off %.3Lf GHz, next mode %.3Lf GHz: %s at %s GHz", f.cutoff_te10_ghz,
                             f.next_cutoff_ghz, f.single_mode ? "one mode only" : "NOT one mode only",
                             frequency_ghz_text(design.input.freq_mhz).c_str()));
         b.push_back("  Guide wavelength       " + L(f.guide_wavelength_mm));
-        b.push_back("  Probe from back short  " + L(f.probe_from_short_mm) + " (a quarter guide wavelength), mid broad wall");
-        b.push_back("  Probe length           " + L(f.probe_length_mm) +
-                    " from the inside wall (a quarter wavelength: trim)");
-        b.push_back("  Probe hole             " + L(probe_hole_mm) + " (the PTFE of an SMA flange socket)");
-        if (w.socket_fits)
-            b.push_back("  Socket screws          4 holes of " + drill_length(w.socket_hole_diameter_mm, u) +
-                        " round the probe hole, their centres on a square of " +
-                        drill_length(sma_hole_spacing_mm, u));
-        else
-            b.push_back("  Socket screws          the socket's " + L(sma_flange_side_mm) +
-                        " flange is wider than the wall here: screw it to a plate soldered on");
-        b.push_back("  Section length         " + L(w.length_mm) + ": probe, half a guide wavelength, " +
-                    L(section_margin_mm) + " to the joint");
-        b.push_back(printed("  Next mode              %.0Lf dB down at the horn's end of the section",
-                            w.higher_mode_decay_db));
+        const FeedBand band = feed_band(design, s);
+        if (k) {
+            for (const std::string& line : band_lines(band)) b.push_back(line);
+            b.push_back("  Probe from back short  " + L(f.probe_from_short_mm) + " (a quarter guide wavelength), mid broad wall");
+            b.push_back("  Probe length           " + L(f.probe_length_mm) +
+                        " from the inside wall (a quarter wavelength: trim)");
+            b.push_back("  Probe hole             " + drill_length(k->bore_mm, u) + " (" + k->hole_text + ")");
+            for (const std::string& line : connector_lines(*k, s.sheet_thickness_mm + f.probe_length_mm, u)) b.push_back(line);
+            if (w.socket_fits)
+                b.push_back("  Socket screws          4 holes of " + drill_length(w.socket_hole_diameter_mm, u) +
+                            " round the probe hole, their centres on a square of " +
+                            drill_length(k->hole_spacing_mm, u));
+            else
+                b.push_back("  Socket screws          the socket's " + L(k->flange_side_mm) +
+                            " flange is wider than the wall here: screw it to a plate soldered on");
+            b.push_back("  Section length         " + L(w.length_mm) + ": probe, half a guide wavelength, " +
+                        L(section_margin_mm) + " to the joint");
+        } else {
+            for (const std::string& line : no_probe_lines(band)) b.push_back(line);
+            b.push_back("  Section length         " + L(w.length_mm) + ", open at both ends: the flange on its far end,");
+            b.push_back("                         " + L(section_margin_mm) + " to the joint");
+        }
+        if (k)
+            b.push_back(printed("  Next mode              %.0Lf dB down at the horn's end of the section",
+                                w.higher_mode_decay_db));
         const Real a = h.shape.waveguide_a_mm, bb = h.shape.waveguide_b_mm, rim = joining_plate_rim_mm;
         const std::optional<CoverFlange> flange =
             s.joint == FeedJoint::cover ? cover_flange(design.guide.wg_number) : std::nullopt;
@@ -509,6 +597,11 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
                         D(flange->half_spacing_narrow_mm) + " across the narrow side");
             b.push_back("                         (" + L(drilling.window_clearance_mm) + " clear of the window, " +
                         L(drilling.edge_clearance_mm) + " of the edge)");
+            const Real L_mm = h.shape.axial_length_mm;
+            const FlangeBolting bolting =
+                flange_bolting(*flange, a, bb, s.sheet_thickness_mm, (h.shape.mouth_a_mm - a) / (2 * L_mm),
+                               (h.shape.mouth_b_mm - bb) / (2 * L_mm));
+            for (const std::string& line : bolting_lines(bolting, u)) b.push_back(line);
             b.push_back("  Stand the section's open end on one flange and the horn's throat on the other,");
             b.push_back("  each with its inside walls flush with the window's sides; solder both round the");
             b.push_back("  outside of their walls, the flanges' holes in line, and bolt the flanges together.");
@@ -593,7 +686,7 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
         input.margin_mm = section_margin_mm;
         input.thickness_mm = s.sheet_thickness_mm;
         input.tab_width_mm = s.tab_width_mm;
-        input.probe_hole_diameter_mm = probe_hole_mm;
+        input.connector = feed_connector(design, s);
         tube = throat_tube(input);
         set.has_feed = std::isfinite(tube.length_mm) && tube.length_mm > 0;
         if (set.has_feed) set.feed = tube_page(design, s, tube);
@@ -617,23 +710,44 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     t.push_back("  Cone half-angle        " + angle_text(inside.half_angle_deg));
     t.push_back("  Throat to mouth        " + L(inside.axial_length_mm) + " along the axis");
     t.push_back("");
-    t.push_back(std::string("THROAT  circular guide, TE11, coax probe") + (set.has_feed ? "  (template page 2)" : ""));
+    const std::optional<CoaxConnector> k = feed_connector(design, s);
+    t.push_back(std::string("THROAT  circular guide, TE11, ") + (k ? "coax probe" : "from a flange") +
+                (set.has_feed ? "  (template page 2)" : ""));
     if (!truncated) t.push_back("  NOT TRUNCATED: the mouth is no wider than the throat; the sector runs to the apex");
     t.push_back("  Throat diameter d      " + L(throat.diameter_mm) + ": the frequency at the geometric middle");
     t.push_back(printed("                         of the one-mode window (TE11 cut-off %.3Lf GHz, TM01 %.3Lf GHz)",
                         throat.cutoff_te11_ghz, throat.cutoff_tm01_ghz));
     t.push_back("  Guide wavelength       " + L(throat.guide_wavelength_mm));
-    t.push_back("  Probe from back short  " + L(throat.probe_from_short_mm) + " (a quarter guide wavelength)");
-    t.push_back("  Probe length           " + L(throat.probe_length_mm) + " (a quarter wavelength: trim)");
+    if (k) {
+        for (const std::string& line : band_lines(feed_band(design, s))) t.push_back(line);
+        t.push_back("  Probe from back short  " + L(throat.probe_from_short_mm) + " (a quarter guide wavelength)");
+        t.push_back("  Probe length           " + L(throat.probe_length_mm) + " (a quarter wavelength: trim)");
+    } else {
+        for (const std::string& line : no_probe_lines(feed_band(design, s))) t.push_back(line);
+    }
     if (set.has_feed) {
-        t.push_back("  Probe hole             " + L(probe_hole_mm) + " (the PTFE of an SMA flange socket), a half turn");
-        t.push_back("                         from the seam");
-        t.push_back("  Tube                   " + L(tube.length_mm) + " long: probe, half a guide wavelength, " +
-                    L(section_margin_mm) + " to the joint;");
+        if (tube.pad) {
+            const SocketPad& pad = *tube.pad;
+            t.push_back("  Probe hole             " + drill_length(k->bore_mm, u) + " (" + k->hole_text + "), a half turn");
+            t.push_back("                         from the seam, through the tube and the socket's pad");
+            for (const std::string& line : connector_lines(*k, pad.pin_beyond_flange_mm, u)) t.push_back(line);
+            t.push_back("  Socket pad             a block " + length_text(pad.side_mm, u) + " x " + L(pad.side_mm) +
+                        ", " + L(pad.thickness_mm) + " thick, a groove of");
+            t.push_back("                         " + L(pad.groove_radius_mm) + " radius " + L(pad.groove_depth_mm) +
+                        " deep along its underside (template");
+            t.push_back("                         page 2): solder it on the tube over the probe's hole, drill the hole");
+            t.push_back("                         through both, tap 4 x M2.5 into the block only, " + L(pad.screw_depth_mm) +
+                        " deep at most");
+            t.push_back("                         (the flat socket cannot sit on the round tube: no screw holes in it)");
+        }
+        t.push_back("  Tube                   " + L(tube.length_mm) + " long: " +
+                    (k ? "probe, half a guide wavelength, " : "open at both ends, ") + L(section_margin_mm) +
+                    " to the joint;");
         t.push_back("                         rolled from a strip " + length_text(tube.length_mm, u) + " x " +
                     L(tube.circumference_mm) + (s.sheet_thickness_mm > 0 ? " (round its mid-plane)" : ""));
-        t.push_back("  Back short             a disc of " + L(tube.back_short_diameter_mm) +
-                    " soldered over the end by the probe");
+        if (k)
+            t.push_back("  Back short             a disc of " + L(tube.back_short_diameter_mm) +
+                        " soldered over the end by the probe");
         t.push_back("");
         t.push_back("JOINT  the tube and the cone on a joining plate  (template page 2)");
         if (s.joint == FeedJoint::cover)

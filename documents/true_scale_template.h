@@ -24,6 +24,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "core/horn_design.h"
 #include "surface/drawing_surface.h"  // Color
 #include "text/user_lengths.h"
+#include "workshop/coax_connectors.h"
 #include "workshop/plane_geometry.h"
 
 inline constexpr long double page_text_clearance_mm = 10;
@@ -114,10 +116,20 @@ struct WorkshopSettings {
     Real sheet_thickness_mm = 0;  // 0: the templates are the inside surfaces of thin sheet
     LengthUnit unit = LengthUnit::mm;
     FeedJoint joint = FeedJoint::plate;
+    // The band the feed is built for, GHz (--band); 0 to 0: the design
+    // frequency +-3 % within its guide's band. Its top picks the probe's
+    // connector.
+    Real band_low_ghz = 0, band_high_ghz = 0;
     // The design's failed checks, one sentence each, for the template's
     // first page (in red under its summary); none for a design that passed.
     std::vector<std::string> failed_checks;
 };
+
+// The band the design's feed is built for: the settings' when given, else
+// the frequency +-3 % within its guide's band; and the probe's connector
+// that band's top allows (none: fed from a waveguide flange).
+FeedBand feed_band(const HornDesign& design, const WorkshopSettings& settings);
+std::optional<CoaxConnector> feed_connector(const HornDesign& design, const WorkshopSettings& settings);
 
 // What --save makes of a design: the template page, the feed's page (the
 // waveguide section of a rectangular horn) and the build sheet's lines.

@@ -253,10 +253,11 @@ TEST(ConicalTrueScale, AnnularSectorFromTheThroatToTheMouth) {
     // lambda_g (3/4) + 10 mm, lambda_g = 29.979 / sqrt(1 - (8.750 / 10)^2) =
     // 61.92 mm: 56.44 mm; the probe's hole lambda_g / 4 = 15.48 mm from
     // the short, half way round; the back short a disc of d, the joining
-    // plate a ring from d to d + 20 mm.
+    // plate a ring from d to d + 20 mm; the socket's pad a 12.7 mm square
+    // with the probe's hole and four tapping holes on an 8.64 mm square.
     ASSERT_TRUE(set.has_feed);
     const std::vector<CutPiece>& tube = set.feed.pieces;
-    ASSERT_EQ(tube.size(), 5u);
+    ASSERT_EQ(tube.size(), 11u);
     EXPECT_NEAR(double(tube[0].corners[2].x), 56.44, 0.01);
     EXPECT_NEAR(double(tube[0].corners[2].y), M_PI * 20.0801, 1e-3);
     EXPECT_NEAR(double((tube[1].corners[0].x + tube[1].corners[1].x) / 2), 15.48, 0.01);
@@ -264,6 +265,14 @@ TEST(ConicalTrueScale, AnnularSectorFromTheThroatToTheMouth) {
     const Real diameters[5] = {0, 4.1L, 20.0801L, 40.0801L, 20.0801L};
     for (int k = 1; k < 5; ++k)
         EXPECT_NEAR(double(tube[k].corners[0].x - tube[k].corners[1].x), double(diameters[k]), 1e-3) << k;
+    EXPECT_NEAR(double(tube[5].corners[1].x - tube[5].corners[0].x), 12.7, 1e-9);
+    EXPECT_NEAR(double(tube[6].corners[0].x - tube[6].corners[1].x), 4.1, 1e-9);
+    const ScalePoint pad_centre{(tube[6].corners[0].x + tube[6].corners[1].x) / 2, tube[6].corners[0].y};
+    for (int k = 7; k < 11; ++k) {
+        const Real x = (tube[k].corners[0].x + tube[k].corners[1].x) / 2 - pad_centre.x;
+        EXPECT_NEAR(double(std::fabs(x)), 4.32, 1e-9) << k;
+        EXPECT_NEAR(double(std::fabs(tube[k].corners[0].y - pad_centre.y)), 4.32, 1e-9) << k;
+    }
 }
 
 TEST(TrueScaleLayout, NoCuttingLineThroughAText) {
@@ -331,3 +340,42 @@ TEST(TrueScaleLayout, EndsPromptlyWhateverTheSize) {
 }
 
 }  // namespace
+
+// The band's top picks the probe's socket: SMA to 18 GHz, the 2.92 mm to
+// 40 GHz (its 2.92 mm bore drawn as the probe's hole), and above that no
+// probe: the strip, the joining plate and its window alone, no back short.
+// The cover flange's screws say where their nuts go.
+TEST(RectangularFeedPage, TheBandPicksTheSocket) {
+    const struct {
+        Real low_ghz, high_ghz;
+        std::size_t pieces;
+        Real hole_mm;
+        const char* said;
+    } cases[] = {
+        {0, 0, 9, 4.1L, "  Connector              SMA flange socket, rated to 18 GHz, its pin 1.27 mm across,"},
+        {9, 12, 9, 4.1L, "  Band                   9.000 to 12.000 GHz; the probe's length and place are the rule's,"},
+        {20, 30, 9, 2.92L, "  Connector              2.92 mm (K) flange socket, rated to 40 GHz, its pin 1.27 mm across,"},
+        {50, 60, 3, 0, "FEED  WG16 (22.9 x 10.2 mm), TE10, from a waveguide flange  (template page 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        WorkshopSettings settings;
+        settings.band_low_ghz = c.low_ghz;
+        settings.band_high_ghz = c.high_ghz;
+        const TemplateSet set = rectangular_templates(hundred_by_eighty(), settings);
+        EXPECT_EQ(set.feed.pieces.size(), c.pieces);
+        if (c.hole_mm > 0) {
+            EXPECT_NEAR(double(set.feed.pieces[1].corners[0].x - set.feed.pieces[1].corners[1].x), double(c.hole_mm), 1e-9);
+        }
+        EXPECT_NE(std::find(set.build_sheet.begin(), set.build_sheet.end(), c.said), set.build_sheet.end());
+    }
+    WorkshopSettings cover;
+    cover.joint = FeedJoint::cover;
+    cover.sheet_thickness_mm = 1;
+    const TemplateSet set = rectangular_templates(hundred_by_eighty(), cover);
+    EXPECT_NE(std::find_if(set.build_sheet.begin(), set.build_sheet.end(),
+                           [](const std::string& line) {
+                               return line.starts_with("  Screws                 4 x #8-32 with hex nuts: the nuts on the section's side");
+                           }),
+              set.build_sheet.end());
+}

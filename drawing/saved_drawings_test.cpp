@@ -285,11 +285,12 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
         EXPECT_NEAR(y, double(corner.y), 1e-5);
     }
     if (run.kind == "conical") {
-        // The sector; the throat guide's strip, probe hole, back short and
-        // the joining plate's ring and window.
-        EXPECT_EQ(polylines, 6);
+        // The sector; the throat guide's strip, probe hole, back short,
+        // the joining plate's ring and window, and the socket's pad with
+        // its hole and four tapping holes (each circle two arcs).
+        EXPECT_EQ(polylines, 12);
         EXPECT_EQ(folds, 0);
-        ASSERT_EQ(arc_radii.size(), 10u);
+        ASSERT_EQ(arc_radii.size(), 20u);
         EXPECT_NEAR(arc_radii[0], 1000.0 * run.design.cone_slant_length_m, 1e-3);
         EXPECT_LT(arc_radii[1], arc_radii[0] / 3);  // the throat's
     } else {

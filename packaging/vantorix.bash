@@ -36,16 +36,16 @@ _vantorix() {
   case $subcommand in
     design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --full-wave --max-runs --waveguide
                      --units --format --metal --save --paper --tabs --sheet --flange --batch --model --wall
-                     --printer-volume --help" ;;
+                     --printer-volume --band --help" ;;
     analyse|analyze) options="--frequency --waveguide --mouth --diameter --throat --length --units --format --metal --help" ;;
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
                      --save --plot --units --format --metal --help" ;;
     feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
-                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --plot --help" ;;
+                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot --help" ;;
     waveguides) options="--format --help" ;;
-    *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --help --version" ;;
+    *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --band --help --version" ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -74,9 +74,23 @@ ThroatTube throat_tube(const ThroatTubeInput& input) {
         tube.tab_fold = {{tube.length_mm, w}, {0, w}};
     }
     tube.probe_hole_centre = {input.throat.probe_from_short_mm, w / 2};
-    tube.probe_hole_diameter_mm = input.probe_hole_diameter_mm;
-    tube.back_short_diameter_mm = d + 2 * t;
     tube.plate_window_mm = d;
     tube.plate_outside_mm = d + 2 * joining_plate_rim_mm;
+    if (!input.connector) return tube;
+    const CoaxConnector& k = *input.connector;
+    tube.connector = k;
+    tube.probe_hole_diameter_mm = k.bore_mm;
+    tube.back_short_diameter_mm = d + 2 * t;
+    SocketPad pad;
+    pad.side_mm = k.flange_side_mm;
+    const long double r = d / 2 + t, half = pad.side_mm / 2;
+    // How far the tube falls away from a flat face at a distance x across it.
+    auto fall = [r](long double x) { return x >= r ? r : r - std::sqrt(r * r - x * x); };
+    pad.groove_radius_mm = r;
+    pad.groove_depth_mm = fall(half);
+    pad.thickness_mm = pad.groove_depth_mm + pad_cover_mm;
+    pad.screw_depth_mm = pad.thickness_mm - (pad.groove_depth_mm - fall(k.hole_spacing_mm / 2));
+    pad.pin_beyond_flange_mm = pad_cover_mm + t + input.throat.probe_length_mm;
+    tube.pad = pad;
     return tube;
 }

@@ -22,6 +22,9 @@
 // lambda_g = lambda / sqrt(1 - (f_c / f)^2) in front of the back short,
 // about a quarter free-space wavelength long.
 
+#include <optional>
+
+#include "workshop/coax_connectors.h"
 #include "workshop/plane_geometry.h"
 #include "workshop/sheet_allowance.h"
 
@@ -84,12 +87,36 @@ ConeSector thick_cone_sector(const ConeSector& inside, long double thickness_mm)
 //
 // The back short is a disc of d + 2t soldered over the end, and the joining
 // plate a ring: the window d, the outside d + 2 rim.
+//
+// The socket's flat flange cannot sit on the round tube: over its half
+// width w / 2 the tube falls away by R - sqrt(R^2 - (w / 2)^2) (R the
+// tube's outside radius), about 2 mm for the SMA's 12.7 mm flange on a
+// 22 mm tube. It sits on a pad: a block the flange's size, flat on top,
+// with a groove of the tube's outside radius along its underside (as deep
+// as the tube falls away under the flange, at most the radius), soldered
+// onto the tube. The block stands pad_cover_mm above the groove's crest,
+// enough for the socket's tapped screw holes; the probe's hole goes through
+// block and tube, the screw holes into the block alone, and so none is
+// drilled in the tube's strip. The socket's pin must then reach through
+// the block, the wall and the probe's length.
+inline constexpr long double pad_cover_mm = 3;
+
 struct ThroatTubeInput {
     CircularThroat throat;
     long double margin_mm = 0;
     long double thickness_mm = 0;
     long double tab_width_mm = 0;
-    long double probe_hole_diameter_mm = 0;
+    // The probe's socket; none: fed from a flange, with no probe and no back short.
+    std::optional<CoaxConnector> connector;
+};
+
+struct SocketPad {
+    long double side_mm = 0;            // square, the socket's flange
+    long double groove_radius_mm = 0;   // the tube's outside radius
+    long double groove_depth_mm = 0;
+    long double thickness_mm = 0;       // groove depth + pad_cover_mm
+    long double screw_depth_mm = 0;     // the block's metal under each screw hole
+    long double pin_beyond_flange_mm = 0;  // the socket's pin, past its flange: block over the crest, wall, probe
 };
 
 struct ThroatTube {
@@ -100,8 +127,10 @@ struct ThroatTube {
     FlatSegment tab_fold;
     FlatPoint probe_hole_centre;          // (lambda_g / 4, half the circumference)
     long double probe_hole_diameter_mm = 0;
-    long double back_short_diameter_mm = 0;
+    long double back_short_diameter_mm = 0;  // 0: none (no probe)
     long double plate_window_mm = 0, plate_outside_mm = 0;
+    std::optional<CoaxConnector> connector;  // the probe's socket; none: no probe
+    std::optional<SocketPad> pad;            // the socket's, with a probe
 };
 
 ThroatTube throat_tube(const ThroatTubeInput& input);

@@ -69,3 +69,37 @@ TEST(ConeSector, ThickSheet) {
     EXPECT_NEAR(thick.outer_radius_mm * angle / (2 * pi), 66 + 0.47011L, 1e-5L);
     EXPECT_NEAR(std::hypot(thick.outer_right.x_mm, thick.outer_right.y_mm), thick.outer_radius_mm, 1e-12L);
 }
+
+// The socket's pad: its groove meets the tube at the flange's edges (or
+// wraps half the tube when the tube is narrower than the flange), the
+// screws keep at least the pad's cover of metal, and the pin reaches
+// through block, wall and probe. Without a socket there is no probe.
+TEST(ThroatTube, TheSocketSitsOnAGroovedPad) {
+    for (const long double f_ghz : {10.368L, 30.0L}) {
+        ThroatTubeInput in;
+        in.throat = circular_throat(f_ghz);
+        in.margin_mm = 10;
+        in.thickness_mm = 1;
+        in.connector = f_ghz < 18 ? sma_connector() : k_connector();
+        const ThroatTube tube = throat_tube(in);
+        ASSERT_TRUE(tube.pad) << f_ghz;
+        const SocketPad& p = *tube.pad;
+        const long double r = in.throat.diameter_mm / 2 + 1, half = p.side_mm / 2;
+        EXPECT_EQ(p.groove_radius_mm, r);
+        if (r > half) {
+            EXPECT_NEAR(r - p.groove_depth_mm, std::sqrt(r * r - half * half), 1e-12L);
+        } else {
+            EXPECT_EQ(p.groove_depth_mm, r);
+        }
+        EXPECT_EQ(p.thickness_mm, p.groove_depth_mm + pad_cover_mm);
+        EXPECT_GE(p.screw_depth_mm, pad_cover_mm);
+        EXPECT_LE(p.screw_depth_mm, p.thickness_mm);
+        EXPECT_NEAR(p.pin_beyond_flange_mm, pad_cover_mm + 1 + in.throat.probe_length_mm, 1e-12L);
+        EXPECT_EQ(tube.probe_hole_diameter_mm, in.connector->bore_mm);
+    }
+    EXPECT_NEAR(throat_tube({circular_throat(10.368L), 10, 1, 0, sma_connector()}).pad->groove_depth_mm, 2.09L, 0.01L);
+    const ThroatTube fed_by_flange = throat_tube({circular_throat(50), 10, 1, 0, std::nullopt});
+    EXPECT_FALSE(fed_by_flange.pad);
+    EXPECT_EQ(fed_by_flange.probe_hole_diameter_mm, 0);
+    EXPECT_EQ(fed_by_flange.back_short_diameter_mm, 0);
+}

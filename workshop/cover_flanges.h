@@ -50,3 +50,39 @@ struct FlangeDrilling {
 };
 
 FlangeDrilling flange_drilling(const CoverFlange& flange, long double a_mm, long double b_mm);
+
+// The screws of a flange's holes and where their nuts go. Each hole takes
+// the screw it clears: UG-39/U's 0.169 in holes #8-32, UG-419/U's 0.144 in
+// #6-32, UG-595/U's and UG-599/U's 0.116 in #4-40; hex nuts of ASME
+// B18.6.3 (across flats 11/32, 5/16 and 1/4 in, 1/8, 7/64 and 3/32 in
+// thick) and socket-head cap screws of ASME B18.3 (heads of 0.270, 0.226
+// and 0.183 in across, 0.164, 0.138 and 0.112 in high).
+//
+// A nut or a head needs a circle of its size round the hole, up to its
+// height above the flange's face. On the section's side the walls stand
+// straight, outside a + 2t by b + 2t; on the horn's side they flare, so
+// that at a height z the outside reaches a / 2 + z tan(alpha) + t / cos(alpha)
+// across the broad side (alpha its flare's half-angle) and the same across
+// the narrow side. The clearance is the distance from the hole's centre to
+// that outside at the top of the nut or head, less the circle's radius (a
+// hex nut's across the corners, as it may turn); below 0 they overlap.
+struct FlangeScrews {
+    const char* screw = "";
+    long double nut_across_corners_mm = 0, nut_thickness_mm = 0;
+    long double head_diameter_mm = 0, head_height_mm = 0;
+};
+FlangeScrews flange_screws(const CoverFlange& flange);
+
+struct FlangeBolting {
+    FlangeScrews screws;
+    long double nut_section_mm = 0, nut_horn_mm = 0;    // a nut's clearance on either side
+    long double head_section_mm = 0, head_horn_mm = 0;  // a head's
+    bool nuts_on_section = true;  // the nuts behind, on the section's side, the heads on the horn's
+    bool fits = true;             // one of the two ways round clears both
+};
+
+// The bolting of a flange on a guide a x b of walls wall_mm thick, the
+// horn's walls flaring from its throat at the tangents given across the
+// broad and the narrow side.
+FlangeBolting flange_bolting(const CoverFlange& flange, long double a_mm, long double b_mm, long double wall_mm,
+                             long double tan_broad, long double tan_narrow);

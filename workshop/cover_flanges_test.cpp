@@ -52,3 +52,27 @@ TEST(CoverFlanges, FiguresOfTheStandardForEachGuide) {
     // The guides with no square cover flange here.
     for (const int wg : {6, 8, 10, 12, 14, 24, 26, 28, 0}) EXPECT_FALSE(cover_flange(wg)) << wg;
 }
+
+// UG-595/U on WR-42 with 1 mm walls: a #4-40 nut (7.33 mm across the
+// corners, 2.38 mm high) behind the flange stands 1.98 mm clear of the
+// section's straight walls; on the horn's side, flaring at 45 degrees
+// across both sides, it would overlap them by 1.11 mm, and even a
+// socket-head screw's head (4.65 mm, 2.84 mm high) by 0.23 mm: no way round
+// fits. A narrow-side flare of 0.5 leaves both the nut and the head room.
+TEST(CoverFlanges, TheNutsGoWhereTheWallsLeaveThemRoom) {
+    const CoverFlange f = *cover_flange(20);
+    const long double a = 10.668L, b = 4.318L;
+    const FlangeBolting steep = flange_bolting(f, a, b, 1, 1, 1);
+    EXPECT_STREQ(steep.screws.screw, "#4-40");
+    EXPECT_NEAR(steep.nut_section_mm, 1.977L, 0.002L);
+    EXPECT_NEAR(steep.nut_horn_mm, -1.11L, 0.01L);
+    EXPECT_NEAR(steep.head_horn_mm, -0.233L, 0.002L);
+    EXPECT_FALSE(steep.fits);
+    const FlangeBolting gentle = flange_bolting(f, a, b, 1, 1, 0.5L);
+    EXPECT_NEAR(gentle.nut_horn_mm, 0.375L, 0.002L);
+    EXPECT_NEAR(gentle.head_horn_mm, 1.485L, 0.002L);
+    EXPECT_TRUE(gentle.fits);
+    EXPECT_TRUE(gentle.nuts_on_section);
+    EXPECT_STREQ(flange_screws(*cover_flange(16)).screw, "#8-32");
+    EXPECT_STREQ(flange_screws(*cover_flange(18)).screw, "#6-32");
+}

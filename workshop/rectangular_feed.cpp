@@ -69,9 +69,10 @@ WaveguideSection waveguide_section(const WaveguideSectionInput& input) {
 
     // 3. The probe hole and the end plate.
     s.probe_hole_centre = {s.feed.probe_from_short_mm, input.a_mm / 2};
-    s.probe_hole_diameter_mm = input.probe_hole_diameter_mm;
+    s.probe_hole_diameter_mm = input.connector ? input.connector->bore_mm : 0;
+    s.connector = input.connector;
     const long double w = input.a_mm + 2 * t, h = input.b_mm + 2 * t;
-    s.back_short = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    if (input.connector) s.back_short = {{0, 0}, {w, 0}, {w, h}, {0, h}};
 
     // 4. The joining plate and the socket's screw holes: the flange on the
     //    broad wall (y from 0 to a) and on the strip (x from 0).
@@ -79,12 +80,13 @@ WaveguideSection waveguide_section(const WaveguideSectionInput& input) {
     const long double pw = input.a_mm + 2 * rim, ph = input.b_mm + 2 * rim;
     s.joining_plate = {{0, 0}, {pw, 0}, {pw, ph}, {0, ph}};
     s.plate_window = {{rim, rim}, {rim + input.a_mm, rim}, {rim + input.a_mm, rim + input.b_mm}, {rim, rim + input.b_mm}};
-    const long double half_flange = sma_flange_side_mm / 2, half_spacing = sma_hole_spacing_mm / 2;
+    if (!input.connector) return s;
+    const long double half_flange = input.connector->flange_side_mm / 2;
+    const long double half_spacing = input.connector->hole_spacing_mm / 2;
     const FlatPoint c = s.probe_hole_centre;
-    s.socket_fits = input.probe_hole_diameter_mm > 0 && c.x_mm - half_flange >= 0 &&
-                    c.y_mm - half_flange >= 0 && c.y_mm + half_flange <= input.a_mm;
+    s.socket_fits = c.x_mm - half_flange >= 0 && c.y_mm - half_flange >= 0 && c.y_mm + half_flange <= input.a_mm;
     if (s.socket_fits) {
-        s.socket_hole_diameter_mm = sma_screw_hole_mm;
+        s.socket_hole_diameter_mm = input.connector->screw_hole_mm;
         s.socket_holes = {FlatPoint{c.x_mm - half_spacing, c.y_mm - half_spacing},
                           {c.x_mm + half_spacing, c.y_mm - half_spacing},
                           {c.x_mm + half_spacing, c.y_mm + half_spacing},

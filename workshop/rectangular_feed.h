@@ -25,7 +25,9 @@
 // The margin is where the section meets the horn or its flange.
 
 #include <array>
+#include <optional>
 
+#include "workshop/coax_connectors.h"
 #include "workshop/plane_geometry.h"
 #include "workshop/sheet_allowance.h"
 
@@ -55,20 +57,17 @@ inline constexpr long double section_margin_mm = 10;
 // round the window leaves room for the walls' thickness and the fillets.
 inline constexpr long double joining_plate_rim_mm = 10;
 
-// The common flange of an SMA panel socket: 12.7 mm (0.5 in) square, four
-// holes on an 8.64 mm (0.34 in) square for M2.5 or 2-56 screws, drilled
-// 2.7 mm, round the hole for the socket's PTFE.
-inline constexpr long double sma_flange_side_mm = 12.7L;
-inline constexpr long double sma_hole_spacing_mm = 8.64L;
-inline constexpr long double sma_screw_hole_mm = 2.7L;
-
 struct WaveguideSectionInput {
     long double frequency_ghz = 0;
     long double a_mm = 0, b_mm = 0;     // inside dimensions of the guide
     long double margin_mm = section_margin_mm;
     SheetMetal sheet;
     long double tab_width_mm = 0;       // on the seam, 0: none
-    long double probe_hole_diameter_mm = 0;  // of the connector's dielectric
+    // The probe's socket (coax_connectors.h): its hole is the socket's
+    // bore, its four screw holes round it on the socket's flange. None: a
+    // guide fed from a waveguide flange, with no probe, no hole and no
+    // back short.
+    std::optional<CoaxConnector> connector;
 };
 
 // The four walls of the section cut as one strip and folded into a tube,
@@ -94,8 +93,9 @@ struct WaveguideSection {
     FlatSegment tab_fold;
     std::array<long double, 4> wall_start_y_mm{};  // inside edge of each wall; widths a, b, a, b
     FlatPoint probe_hole_centre;           // (lambda_g / 4, a / 2)
-    long double probe_hole_diameter_mm = 0;
-    FlatPolygon back_short;                // the end plate, (a + 2t) by (b + 2t), soldered over the end
+    long double probe_hole_diameter_mm = 0;  // 0: no probe
+    std::optional<CoaxConnector> connector;  // the probe's socket
+    FlatPolygon back_short;                // the end plate, (a + 2t) by (b + 2t), soldered over the end; none without a probe
     // The joining plate, in its own frame from its lower left corner: the
     // outline (a + 2 rim) by (b + 2 rim) and the window a by b in its middle.
     FlatPolygon joining_plate, plate_window;

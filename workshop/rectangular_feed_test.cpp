@@ -47,7 +47,7 @@ TEST(WaveguideSection, Wg16Plain) {
     in.frequency_ghz = 10.368L;
     in.a_mm = 22.86L;
     in.b_mm = 10.16L;
-    in.probe_hole_diameter_mm = 4.1L;
+    in.connector = sma_connector();
     const WaveguideSection s = waveguide_section(in);
     EXPECT_NEAR(s.length_mm, 37.9965L, 1e-4L);
     EXPECT_NEAR(s.higher_mode_decay_db, 27.29L, 0.01L);
@@ -78,6 +78,7 @@ TEST(WaveguideSection, Wg16WithSheetAndTab) {
     in.b_mm = 10.16L;
     in.sheet = sheet_of_thickness(1);
     in.tab_width_mm = 5;
+    in.connector = sma_connector();
     const WaveguideSection s = waveguide_section(in);
     const long double extra = 0.0891591146L;
     const long double starts[4] = {0, 22.86L + extra, 33.02L + 2 * extra, 55.88L + 3 * extra};
@@ -91,4 +92,27 @@ TEST(WaveguideSection, Wg16WithSheetAndTab) {
     EXPECT_NEAR(s.probe_hole_centre.y_mm, 11.43L, 1e-12L);  // the first wall keeps its place
     EXPECT_NEAR(s.back_short[2].x_mm, 24.86L, 1e-12L);
     EXPECT_NEAR(s.back_short[2].y_mm, 12.16L, 1e-12L);
+}
+
+// The socket's flange lies on the broad wall when it fits there (WG16's
+// 22.86 mm takes the 12.7 mm flange); a guide fed from a flange has no
+// probe hole, no socket and no back short.
+TEST(WaveguideSection, TheSocketOrNoProbe) {
+    WaveguideSectionInput in;
+    in.frequency_ghz = 10.368L;
+    in.a_mm = 22.86L;
+    in.b_mm = 10.16L;
+    in.connector = sma_connector();
+    const WaveguideSection probed = waveguide_section(in);
+    ASSERT_TRUE(probed.socket_fits);
+    EXPECT_NEAR(probed.socket_holes[2].x_mm - probed.socket_holes[0].x_mm, 8.64L, 1e-12L);
+    EXPECT_EQ(probed.socket_hole_diameter_mm, 2.7L);
+    in.frequency_ghz = 60;
+    in.a_mm = 3.7592L;
+    in.b_mm = 1.8796L;
+    in.connector = std::nullopt;
+    const WaveguideSection plain = waveguide_section(in);
+    EXPECT_EQ(plain.probe_hole_diameter_mm, 0);
+    EXPECT_FALSE(plain.socket_fits);
+    EXPECT_TRUE(plain.back_short.empty());
 }
