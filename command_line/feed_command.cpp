@@ -179,14 +179,18 @@ int run_feed_command(const Options& options) {
         error = take_value(options, "--focal-length", options.focal_length, read_length_m(*options.focal_length, options.unit), focal);
     if (!error && options.f_over_d) {
         if (offset) error = refused_option(options, "--f-over-d", "an offset dish is given by its focal length");
-        else if (const std::optional<long double> r = read_decimal(*options.f_over_d); r && *r > 0 && *r < 100)
+        else if (const std::optional<long double> r = read_decimal(*options.f_over_d);
+                 r && *r >= min_f_over_d && *r <= max_f_over_d)
             focal = *r * diameter;
-        else error = UsageError{usage_prefix(options) + quoted_value("--f-over-d", *options.f_over_d) + ": needs a ratio above 0"};
+        else error = UsageError{usage_prefix(options) + quoted_value("--f-over-d", *options.f_over_d) +
+                                ": needs a ratio from 0.2 to 1.5, the f/D of real dishes (0.25 to 0.45 is usual)"};
     }
     if (!error) {
         command.dish = offset ? offset_dish(static_cast<double>(rim_length), static_cast<double>(rim_width), static_cast<double>(focal))
                               : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
-        if (!command.dish.failure.empty()) error = refused_option(options, "--dish-diameter", command.dish.failure.c_str());
+        if (!command.dish.failure.empty())
+            error = refused_option(options, command.dish.failure.starts_with("its f/D") ? "--focal-length" : "--dish-diameter",
+                                   command.dish.failure.c_str());
     }
     // A horn already run full-wave: the dish's figures from its far field.
     std::optional<SimulatedFeed> simulated;

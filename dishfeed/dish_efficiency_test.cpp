@@ -110,6 +110,10 @@ TEST(DishGeometry, PrimeFocusAndOffsetWorkedByHand) {
     EXPECT_LT(offset.edge_half_angle_rad / degree, 30);
     EXPECT_FALSE(offset_dish(0.5, 0.55, 0.45).failure.empty());
     EXPECT_FALSE(prime_focus_dish(0.6, 0).failure.empty());
+    // A focal length typed as the f/D (0.4 m on a 600 mm dish: 179.7 degrees
+    // of half-angle), or an f/D beyond what dishes have, is no dish.
+    for (const double focal : {0.0004, 0.06, 0.119, 0.901, 3.0}) EXPECT_FALSE(prime_focus_dish(0.6, focal).failure.empty()) << focal;
+    for (const double focal : {0.12, 0.24, 0.9}) EXPECT_TRUE(prime_focus_dish(0.6, focal).failure.empty()) << focal;
     EXPECT_NEAR(dish_gain_db(prime, 0.7, 0.0289), 10 * std::log10(0.7 * std::pow(pi * 0.6 / 0.0289, 2)), 1e-12);
 }
 

@@ -1,6 +1,7 @@
 #include "dishfeed/dish_geometry.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 DishGeometry prime_focus_dish(double diameter_m, double focal_length_m) {
@@ -12,6 +13,16 @@ DishGeometry prime_focus_dish(double diameter_m, double focal_length_m) {
         return d;
     }
     d.edge_half_angle_rad = 2 * std::atan(diameter_m / (4 * focal_length_m));
+    const double ratio = focal_length_m / diameter_m;
+    if (!(ratio >= min_f_over_d && ratio <= max_f_over_d)) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "its f/D, %.3g, is outside the 0.2 to 1.5 of real dishes (a rim half-angle of %.1f degrees): "
+                      "the focal length is the distance from the dish's centre to its focus, as a length "
+                      "(240 mm for a 600 mm dish of f/D 0.4)",
+                      ratio, d.edge_half_angle_rad * 180 / std::numbers::pi);
+        d.failure = text;
+    }
     return d;
 }
 

@@ -31,6 +31,12 @@ struct DishGeometry {
     std::string failure;             // why no dish: empty when it is one
 };
 
+// A prime-focus dish; none (its failure says why and what to give) for an
+// f/D outside the 0.2 to 1.5 of dishes that are made: deeper, the focus
+// lies far inside the dish and the rim's half-angle passes 130 degrees;
+// shallower, no horn of a reasonable size illuminates it. A focal length
+// typed as the f/D (0.4 for 400 mm) lands here.
+inline constexpr double min_f_over_d = 0.2, max_f_over_d = 1.5;
 DishGeometry prime_focus_dish(double diameter_m, double focal_length_m);
 DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_length_m);
 
