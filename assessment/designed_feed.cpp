@@ -35,6 +35,7 @@ DesignedFeed design_feed(const FeedRequest& request) {
     search.dish = request.dish;
     search.waveguide_a_m = request.guide.wg_a_m;
     search.waveguide_b_m = request.guide.wg_b_m;
+    search.max_length_m = request.dish.focal_length_m;
     bool first = true;
     for (HornKind kind : {HornKind::conical, HornKind::pyramidal}) {
         if ((kind == HornKind::conical && request.kind == FeedKind::pyramidal) ||

@@ -6,6 +6,8 @@
 
 #include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
+#include "dishfeed/dish_checks.h"
+#include "text/printed_text.h"
 #include "drawing/run_drawings.h"
 #include "surface/drawing_surface.h"
 
@@ -80,7 +82,11 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
         "theory; place the mouth so that the focus lies the stated distance behind it, on the horn's axis" +
         std::string(dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".") +
         " Run vantorix verify on the horn (vantorix feed --format json gives its dimensions) for its full-wave figures.");
-
+    if (outcome.result.length_limited)
+        report.notes.push_back(printed("The horn's length is held to the dish's focal length, %.0f mm, and the best horn "
+                                       "found lies at that limit: a longer one would illuminate the dish better.",
+                                       dish.focal_length_m * 1000));
+    for (const HornCheck& check : dish_checks(dish, best)) report.checks.push_back(check);
     return report;
 }
 

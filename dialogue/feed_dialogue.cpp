@@ -10,6 +10,7 @@
 #include "dialogue/program_flow.h"
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
+#include "dishfeed/dish_checks.h"
 #include "documents/saved_drawings.h"
 #include "drawing/radiation_pattern.h"
 #include "drawing/run_drawings.h"
@@ -30,7 +31,13 @@ DishGeometry ask_dish(Console& console) {
         DishGeometry dish;
         if (kind == 'P') {
             const long double diameter = ask_length_mm(console, "         Dish diameter (mm)          ");
-            const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
+            // The focus as the user knows it: the focal length, the f/D, or
+            // the depth c at the centre (F = D^2 / 16c for a paraboloid).
+            const char by = ask_choice(console, "         Focus: F - focal length   R - f/D   C - depth   F/R/C   ", "FRC");
+            long double focal = 0;
+            if (by == 'F') focal = ask_length_mm(console, "         Focal length (mm)           ");
+            else if (by == 'R') focal = diameter * ask_positive_number(console, "         f/D                         ", "");
+            else focal = diameter * diameter / (16 * ask_length_mm(console, "         Depth at the centre (mm)    "));
             dish = prime_focus_dish(static_cast<double>(diameter) / 1000, static_cast<double>(focal) / 1000);
         } else {
             const long double length = ask_length_mm(console, "         Rim along the offset (mm)   ");
@@ -81,7 +88,13 @@ void print_feed(Console& console, const FeedRequest& request, const DesignedFeed
                                 best.focus_behind_mouth_m * 1000, best.phase_centre_e_m * 1000,
                                 best.phase_centre_h_m * 1000));
     set_color(console, color_text);
-    if (!feed.analysis.checks.empty()) print_horn_warnings(console, feed.analysis.checks, WarningSpacing::blank_before);
+    std::vector<HornCheck> checks = feed.analysis.checks;
+    for (const HornCheck& check : dish_checks(request.dish, best)) checks.push_back(check);
+    if (feed.result.length_limited)
+        checks.push_back({"feed_length_limited", printed("The horn's length is held to the dish's focal length, %.0f mm: "
+                                                         "the best horn found lies at that limit.",
+                                                         request.dish.focal_length_m * 1000)});
+    if (!checks.empty()) print_horn_warnings(console, checks, WarningSpacing::blank_before);
 }
 
 void draw_feed(const FeedRequest& request, const DesignedFeed& feed, const RunOutputs& outputs) {

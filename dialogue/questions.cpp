@@ -168,9 +168,11 @@ char ask_choice(Console& console, std::string_view prompt, std::string_view choi
     return choice;
 }
 
-long double ask_length_mm(Console& console, std::string_view prompt) {
+long double ask_length_mm(Console& console, std::string_view prompt) { return ask_positive_number(console, prompt, "mm"); }
+
+long double ask_positive_number(Console& console, std::string_view prompt, std::string_view unit) {
     for (;;) {
-        const long double value = read_nonzero_number(console, prompt, "mm");
+        const long double value = read_nonzero_number(console, prompt, unit);
         if (value > 0) return value;
     }
 }

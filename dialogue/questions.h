@@ -45,3 +45,6 @@ char ask_choice(Console& console, std::string_view prompt, std::string_view choi
 
 // A length in millimetres, asked until it is above zero.
 long double ask_length_mm(Console& console, std::string_view prompt);
+
+// A positive number in the unit (empty: a plain ratio), asked until one is typed.
+long double ask_positive_number(Console& console, std::string_view prompt, std::string_view unit);

@@ -96,11 +96,12 @@ HornDimensions feed_search_horn(const FeedSearch& search, const std::vector<doub
 
 FeedSearchRange feed_search_range(const FeedSearch& s) {
     const double lambda = 299792458.0 / s.frequency_hz;
+    const double longest = s.max_length_m > 0 ? std::clamp(s.max_length_m / lambda, 0.2, 8.0) : 8.0;
     if (s.kind == HornKind::conical) {
         const double throat = static_cast<double>(circular_throat(s.frequency_hz / 1e9).diameter_mm) / 1000 / lambda;
-        return {{throat * 1.02, 0.1}, {5.0, 8.0}};
+        return {{throat * 1.02, 0.1}, {5.0, longest}};
     }
-    return {{s.waveguide_a_m / lambda * 1.02, s.waveguide_b_m / lambda * 1.02, 0.1}, {5.0, 5.0, 8.0}};
+    return {{s.waveguide_a_m / lambda * 1.02, s.waveguide_b_m / lambda * 1.02, 0.1}, {5.0, 5.0, longest}};
 }
 
 std::vector<double> feed_search_dimensions(const HornDimensions& horn) {
@@ -180,5 +181,7 @@ FeedResult best_feed(const FeedSearch& s) {
         kept = e;
     }
     result.best = kept;
+    // The limit binds when the search's best (before it was shortened) lies on it.
+    result.length_limited = range[length_axis][1] < 8.0 && best_x[length_axis] >= 0.99 * range[length_axis][1];
     return result;
 }

@@ -37,11 +37,16 @@ struct FeedSearch {
     double frequency_hz = 0;
     double waveguide_a_m = 0, waveguide_b_m = 0;  // the pyramidal horn's feed
     DishGeometry dish;
+    // The longest horn the search may give (0: no limit but its range's):
+    // the dish's focal length, as a horn longer than that hangs far out
+    // behind the focus on the dish's arm.
+    double max_length_m = 0;
 };
 
 struct FeedResult {
     FeedEvaluation best;
     int evaluated = 0;  // the horns tried
+    bool length_limited = false;  // the best horn lies at the search's max_length_m
 };
 
 // The horn of the search's kind from its free dimensions in metres: a

@@ -155,6 +155,7 @@ RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed&
     search.waveguide_a_m = command.guide.wg_a_m;
     search.waveguide_b_m = command.guide.wg_b_m;
     search.dish = command.dish;
+    search.max_length_m = command.dish.focal_length_m;
     out.refinement = refine_feed(starts, search, settings, openems_runner(settings));
     if (out.refinement.best < 0) {
         out.failure = !out.refinement.failure.empty() ? out.refinement.failure

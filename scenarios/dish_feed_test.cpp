@@ -173,6 +173,18 @@ TEST(DishFeed, TheConsoleAsksForTheDish) {
     for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
     // Input that ends before ESC: the status of an unfinished run.
     EXPECT_EQ(run_program("10.368\rP600\r", {"feed"}).status, 1);
+    // A prime-focus dish by its f/D or its depth: 600 mm at f/D 0.4 is 240
+    // mm of focal length, 93.75 mm deep; the focal length typed as the f/D
+    // is told why it is no dish and asked again.
+    for (const char* focus : {"R0.4\r", "C93.75\r"}) {
+        const ProgramRun prime = run_program(std::string("10.368\rP600\r") + focus + "CN\x1b", {"feed"});
+        EXPECT_EQ(prime.status, 0) << prime.out;
+        EXPECT_NE(prime.out.find("     Rim half-angle         64.0 deg   (f/D 0.400)"), std::string::npos) << prime.out;
+    }
+    const ProgramRun typed_as_ratio = run_program("10.368\rP600\rF0.4\rP600\rF240\rCN\x1b", {"feed"});
+    EXPECT_NE(typed_as_ratio.out.find("Warning: No dish: its f/D, 0.000667, is outside the 0.2 to 1.5"), std::string::npos)
+        << typed_as_ratio.out;
+    EXPECT_NE(typed_as_ratio.out.find("(f/D 0.400)"), std::string::npos) << typed_as_ratio.out;
 }
 
 }  // namespace
