@@ -1,5 +1,6 @@
 #include "refinement/horn_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,18 @@
 #include <system_error>
 
 #include "fullwave/full_wave_run.h"
+
+namespace {
+
+// The kept folder's lock file, removed when the run is over, however it ends.
+struct FolderClaim {
+    std::filesystem::path path;
+    ~FolderClaim() {
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -108,6 +121,7 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
     job.threads = request.threads;
 
     // The run's folder: the kept one, new or empty, or a private temporary one.
+    FolderClaim claim;
     bool temporary = false;
     std::error_code error;
     if (request.keep) {
@@ -115,8 +129,34 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         if (error || !std::filesystem::is_directory(*request.keep) ||
             !std::filesystem::is_empty(*request.keep, error)) {
             outcome.status = 2;
-            outcome.failure = who + "--save '" + request.keep->string() + "': needs a new or empty folder (" +
-                              (error ? error.message() : std::string("it holds files")) + ")";
+            const bool held = !error && std::filesystem::exists(*request.keep / ".vantorix-run", error);
+            outcome.failure = who + "--save '" + request.keep->string() + "': " +
+                              (held ? std::string("another run holds the folder")
+                                    : "needs a new or empty folder (" +
+                                          (error ? error.message() : std::string("it holds files")) + ")");
+            return outcome;
+        }
+        // Two runs started together into one new folder both find it empty:
+        // each claims it with a lock file made only if none is there, and a
+        // run that finds the folder claimed, or holding another's files once
+        // it has claimed it, leaves it to that run.
+        claim.path = *request.keep / ".vantorix-run";
+        const int fd = open(claim.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            outcome.status = 2;
+            outcome.failure = who + "--save '" + request.keep->string() + "': another run holds the folder (" +
+                              std::strerror(errno) + ")";
+            claim.path.clear();
+            return outcome;
+        }
+        close(fd);
+        std::size_t entries = 0;
+        for (auto it = std::filesystem::directory_iterator(*request.keep, error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error))
+            ++entries;
+        if (error || entries != 1) {
+            outcome.status = 2;
+            outcome.failure = who + "--save '" + request.keep->string() + "': needs a new or empty folder (another run wrote into it)";
             return outcome;
         }
         job.folder = *request.keep;

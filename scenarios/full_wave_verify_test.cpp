@@ -130,6 +130,10 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
     const std::string occupied = kept.file("occupied");
     std::filesystem::create_directory(occupied);
     { std::ofstream(occupied + "/a-file") << "x"; }
+    // A folder another run has claimed (its lock file).
+    const std::string claimed = kept.file("claimed");
+    std::filesystem::create_directory(claimed);
+    { std::ofstream(claimed + "/.vantorix-run"); }
     const struct {
         std::vector<std::string> arguments;
         std::string says;
@@ -138,13 +142,14 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--from", "6", "--to", "10", "--step", "1"}, "cut-off"},
         {{"--from", "9"}, "--to is missing"},
         {{"--save", occupied}, "needs a new or empty folder"},
+        {{"--save", claimed}, "another run holds the folder"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify", "pyramidal", "--frequency", "10", "--gain",
                                               "15"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const CommandRun run = run_command(arguments);
-        if (!openems_present() && c.says.find("new or empty") != std::string::npos) continue;
+        if (!openems_present() && c.arguments[0] == "--save") continue;
         EXPECT_EQ(run.status, 2) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
