@@ -10,9 +10,24 @@
 
 namespace {
 
+// A length in a saved name: millimetres to six figures, so that dishes a
+// fraction of a millimetre apart keep names of their own.
 std::string millimetres(double metres) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.0f", metres * 1000);
+    std::snprintf(text, sizeof text, "%.6g", metres * 1000);
+    return text;
+}
+
+// A horn's size in a saved name, to a tenth of a millimetre: the mouth and
+// the length, which tell two feeds of one dish apart (the fast choice and
+// the refined one, or a kept full-wave run's).
+std::string horn_size(const HornDimensions& h) {
+    char text[80];
+    if (h.kind == HornKind::conical)
+        std::snprintf(text, sizeof text, "D%.1fxL%.1fmm", h.mouth_diameter_m * 1000, h.axial_length_m * 1000);
+    else
+        std::snprintf(text, sizeof text, "%.1fx%.1fxL%.1fmm", h.mouth_a_m * 1000, h.mouth_b_m * 1000,
+                      h.axial_length_m * 1000);
     return text;
 }
 
@@ -80,11 +95,12 @@ DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& resu
     feed.build_sheet.push_back(line);
     std::snprintf(line, sizeof line, "  Aperture efficiency %.2f, dish gain %.1f dBi.", best.efficiency.aperture, gain);
     feed.build_sheet.push_back(line);
-    feed.stem_prefix = dish.offset ? "feed-offset-" + millimetres(dish.rim_length_m) + "x" +
-                                         millimetres(dish.aperture_diameter_m) + "mm-F" +
-                                         millimetres(dish.focal_length_m) + "mm-"
-                                   : "feed-D" + millimetres(dish.aperture_diameter_m) + "mm-F" +
-                                         millimetres(dish.focal_length_m) + "mm-";
+    feed.stem_prefix = (dish.offset ? "feed-offset-" + millimetres(dish.rim_length_m) + "x" +
+                                          millimetres(dish.aperture_diameter_m) + "mm-F" +
+                                          millimetres(dish.focal_length_m) + "mm-"
+                                    : "feed-D" + millimetres(dish.aperture_diameter_m) + "mm-F" +
+                                          millimetres(dish.focal_length_m) + "mm-") +
+                       horn_size(feed.dimensions) + "-";
 
     HornDesign& record = feed.record;
     record.horn_family = HornFamily::optimum_gain;

@@ -144,13 +144,27 @@ TEST(DishFeed, SaveWritesTheHornsTemplatesUnderTheDishsName) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) names.push_back(entry.path().filename());
     ASSERT_FALSE(names.empty());
     std::string build;
+    // The dish and the horn's size (its mouth and length, to a tenth of a
+    // millimetre) name the files: two feeds that differ never share a name.
     for (const std::string& name : names) {
-        EXPECT_EQ(name.rfind("feed-D600mm-F240mm-conical-10.368GHz-", 0), 0u) << name;
+        EXPECT_EQ(name.rfind("feed-D600mm-F240mm-D", 0), 0u) << name;
+        EXPECT_NE(name.find("mm-conical-10.368GHz-"), std::string::npos) << name;
         if (name.ends_with("-build.txt")) build = file_text(folder.file(name));
     }
     EXPECT_EQ(names.size(), 7u);
     EXPECT_NE(build.find("DISH FEED"), std::string::npos) << build;
     EXPECT_NE(build.find("The focus lies "), std::string::npos) << build;
+    // Focal lengths 0.4 mm apart make different horns: each keeps its files.
+    ScratchFolder three("vantorix-feeds-");
+    for (const char* focal : {"240", "240.4", "239.6"})
+        EXPECT_EQ(feed({"--frequency", "10.368", "--dish-diameter", "600", "--focal-length", focal, "--kind", "pyramidal",
+                        "--save", three.path})
+                      .status,
+                  0);
+    std::size_t sheets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(three.path))
+        sheets += entry.path().filename().string().ends_with("-build.txt");
+    EXPECT_EQ(sheets, 3u);
 }
 
 }  // namespace
