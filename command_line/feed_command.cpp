@@ -33,8 +33,9 @@ const char feed_help[] =
     "the edge taper in each plane, the half-angles, and where the focus lies\n"
     "behind the mouth.\n"
     "\n"
-    "  -f, --frequency GHZ    the frequency, 10.368 or 10368MHz\n"
-    "      --dish-diameter D  a prime-focus dish's diameter (its rim across)\n"
+    "  -f, --frequency GHZ    the frequency, 10.368 or 10368MHz (0.3 to 300 GHz)\n"
+    "      --dish-diameter D  a prime-focus dish's diameter (its rim across), 2\n"
+    "                         wavelengths or more\n"
     "      --dish-diameter LONGxWIDE\n"
     "                         an offset dish's rim: its length along the offset\n"
     "                         (top to bottom over the surface, the longer one)\n"
@@ -45,7 +46,9 @@ const char feed_help[] =
     "                         states it, or as measured from its original feed\n"
     "                         (the focus is where the LNB's horn had its mouth's\n"
     "                         phase centre, about its mouth)\n"
-    "      --f-over-d R       a prime-focus dish's focal length over diameter\n"
+    "      --f-over-d R       a prime-focus dish's focal length over diameter,\n"
+    "                         0.2 to 1.5 (an offset dish's rim seen as by such a\n"
+    "                         dish)\n"
     "      --kind conical|pyramidal|auto\n"
     "                         the horn's kind; auto (the default) tries both\n"
     "      --full-wave        refine the horn on openEMS runs at the normal mesh:\n"
@@ -150,6 +153,9 @@ int run_feed_command(const Options& options) {
     std::optional<UsageError> error = read_workshop_settings(options, workshop);
     if (!error && !options.frequency) error = missing_option(options, "--frequency", "the frequency in GHz");
     if (!error) error = take_value(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), command.frequency_ghz);
+    if (!error && !(command.frequency_ghz >= min_feed_ghz && command.frequency_ghz <= max_feed_ghz))
+        error = UsageError{usage_prefix(options) + quoted_value("--frequency", *options.frequency) +
+                           ": a feed is designed from 0.3 to 300 GHz"};
     if (!error && !options.dish)
         error = missing_option(options, "--dish-diameter", "the dish's diameter, or an offset dish's rim LONGxWIDE");
     if (!error && options.feed_kind) {
@@ -188,8 +194,14 @@ int run_feed_command(const Options& options) {
     if (!error) {
         command.dish = offset ? offset_dish(static_cast<double>(rim_length), static_cast<double>(rim_width), static_cast<double>(focal))
                               : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
-        if (!command.dish.failure.empty())
-            error = refused_option(options, command.dish.failure.starts_with("its f/D") ? "--focal-length" : "--dish-diameter",
+        const std::string small = dish_size_failure(command.dish, static_cast<double>(command.frequency_ghz) * 1e9);
+        if (!small.empty() && command.dish.aperture_diameter_m > 0)
+            error = refused_option(options, "--dish-diameter", small.c_str());
+        else if (!command.dish.failure.empty())
+            error = refused_option(options,
+                                   command.dish.failure.starts_with("its f/D") || command.dish.failure.starts_with("the rim is seen")
+                                       ? "--focal-length"
+                                       : "--dish-diameter",
                                    command.dish.failure.c_str());
     }
     // A horn already run full-wave: the dish's figures from its far field.

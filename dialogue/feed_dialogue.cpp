@@ -24,6 +24,13 @@ constexpr int color_text = 7;
 constexpr int color_figures = 3;  // the report's figures, cyan as the template's listing
 constexpr double degrees = 180 / std::numbers::pi;
 
+// A warning in red, in the report's width.
+void warn(Console& console, const std::string& text) {
+    set_color(console, warning_color);
+    for (const std::string& line : wrapped_lines(text, report_width, "Warning: ", "         ")) print_line(console, line);
+    set_color(console, color_text);
+}
+
 // The dish, asked until its figures describe one.
 DishGeometry ask_dish(Console& console) {
     for (;;) {
@@ -47,10 +54,7 @@ DishGeometry ask_dish(Console& console) {
                                static_cast<double>(focal) / 1000);
         }
         if (dish.failure.empty()) return dish;
-        set_color(console, warning_color);
-        for (const std::string& line : wrapped_lines("No dish: " + dish.failure + ".", report_width, "Warning: ", "         "))
-            print_line(console, line);
-        set_color(console, color_text);
+        warn(console, "No dish: " + dish.failure + ".");
     }
 }
 
@@ -163,8 +167,18 @@ int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
     print_line(console, "        ---------");
     end_line(console);
     FeedRequest request;
-    request.frequency_ghz = ask_frequency_ghz(console);
-    request.dish = ask_dish(console);
+    // The frequencies and dishes the command line takes, asked again with the reason.
+    for (;;) {
+        request.frequency_ghz = ask_frequency_ghz(console);
+        if (request.frequency_ghz >= min_feed_ghz && request.frequency_ghz <= max_feed_ghz) break;
+        warn(console, "No feed: a feed is designed from 0.3 to 300 GHz.");
+    }
+    for (;;) {
+        request.dish = ask_dish(console);
+        const std::string small = dish_size_failure(request.dish, static_cast<double>(request.frequency_ghz) * 1e9);
+        if (small.empty()) break;
+        warn(console, "No dish: " + small + ".");
+    }
     HornInput input;
     apply_frequency_ghz(input, request.frequency_ghz);
     const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);

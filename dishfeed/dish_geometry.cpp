@@ -50,7 +50,26 @@ DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_l
     d.upper_edge_rad = 2 * std::atan((d.offset_m + a) / (2 * f));
     d.feed_tilt_rad = (d.upper_edge_rad + d.lower_edge_rad) / 2;
     d.edge_half_angle_rad = (d.upper_edge_rad - d.lower_edge_rad) / 2;
+    const double ratio = equivalent_f_over_d(d.edge_half_angle_rad);
+    if (!(ratio >= min_f_over_d && ratio <= max_f_over_d)) {
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "the rim is seen through %.2f degrees from the focus, as by a prime-focus dish of f/D %.3g, "
+                      "outside the 0.2 to 1.5 of real dishes: the focal length is that of the parent paraboloid, as a "
+                      "length (450 mm for a 600 x 550 mm TV dish)",
+                      2 * d.edge_half_angle_rad * 180 / std::numbers::pi, ratio);
+        d.failure = text;
+    }
     return d;
+}
+
+std::string dish_size_failure(const DishGeometry& dish, double frequency_hz) {
+    const double across = dish.aperture_diameter_m * frequency_hz / 299792458.0;
+    if (across >= 2) return {};
+    char text[200];
+    std::snprintf(text, sizeof text, "a dish %.3g wavelengths across gathers next to nothing: a dish to feed is 2 or more "
+                                     "(10 or more for its figures to hold)", across);
+    return text;
 }
 
 double equivalent_f_over_d(double edge_half_angle_rad) { return 1 / (4 * std::tan(edge_half_angle_rad / 2)); }

@@ -38,6 +38,17 @@ struct DishGeometry {
 // typed as the f/D (0.4 for 400 mm) lands here.
 inline constexpr double min_f_over_d = 0.2, max_f_over_d = 1.5;
 DishGeometry prime_focus_dish(double diameter_m, double focal_length_m);
+
+// The frequencies a feed is designed for, GHz: past them a horn is no
+// longer a thing of sheet and solder (a 300 GHz cone's throat is 0.7 mm, a
+// 0.3 GHz one's 670 mm), and the figures' names and sizes lose their sense.
+inline constexpr double min_feed_ghz = 0.3, max_feed_ghz = 300;
+
+// Why the dish is too small for the frequency to be fed (under 2
+// wavelengths across, where it gathers next to nothing); empty when it is not.
+std::string dish_size_failure(const DishGeometry& dish, double frequency_hz);
+// An offset dish; none, as for the prime-focus dish, when the f/D of the
+// prime-focus dish of its rim's half-angle lies outside 0.2 to 1.5.
 DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_length_m);
 
 // The f/D of a prime-focus dish of the same edge half-angle: 1 / (4 tan(theta_0 / 2)).

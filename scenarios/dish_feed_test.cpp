@@ -205,6 +205,37 @@ TEST(DishFeed, TheConsoleAsksForTheDish) {
 
 namespace {
 
+// Dishes that gather nothing, and frequencies no feed is made for, are
+// refused with the option to mend (they printed efficiencies of 2.6e-33,
+// gains of -345 dBi and saved a 25 mm feed for a 1 mm dish).
+TEST(DishFeed, NonsenseDishesAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {{"-f", "10.368", "--dish-diameter", "1", "--f-over-d", "0.4"}, "--dish-diameter: a dish 0.0346 wavelengths"},
+        {{"-f", "10.368", "--dish-diameter", "1e-9", "--f-over-d", "0.4"}, "--dish-diameter: a dish 3.46e-11 wavelengths"},
+        {{"-f", "10.368", "--dish-diameter", "600", "--focal-length", "0.4"}, "--focal-length: its f/D, 0.000667"},
+        {{"-f", "10.368", "--dish-diameter", "600", "--focal-length", "1e30"}, "--focal-length: its f/D, 1.67e+27"},
+        {{"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "1e9"}, "--f-over-d '1e9': needs a ratio from 0.2 to 1.5"},
+        {{"-f", "10.368", "--dish-diameter", "600x1e-9", "--focal-length", "450"}, "--dish-diameter: a dish 3.46e-11"},
+        {{"-f", "10.368", "--dish-diameter", "600x550", "--focal-length", "1e9"}, "--focal-length: the rim is seen through"},
+        {{"-f", "1e30", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical"},
+         "--frequency '1e30': a feed is designed from 0.3 to 300 GHz"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = feed(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    // The console asks again, with the reason.
+    const ProgramRun asked = run_program("1e30\r10.368\rP1\rR0.4\rP600\rR0.4\rCN\x1b", {"feed"});
+    EXPECT_EQ(asked.status, 0) << asked.out;
+    EXPECT_NE(asked.out.find("Warning: No feed: a feed is designed from 0.3 to 300 GHz."), std::string::npos) << asked.out;
+    EXPECT_NE(asked.out.find("Warning: No dish: a dish 0.0346 wavelengths across"), std::string::npos) << asked.out;
+}
+
 TEST(DishFeed, HelpSaysHowToMeasureTheDish) {
     const CommandRun run = feed({"--help"});
     EXPECT_EQ(run.status, 0);
