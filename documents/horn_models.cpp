@@ -138,6 +138,14 @@ void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest
         model.part_paths.push_back(path.empty() ? "/dev/null" : path);
     }
     const ModelResult result = write_horn_model(model);
+    // The parts of an earlier save of this design beyond this one's: a
+    // re-save leaves exactly the current parts (the name itself removed,
+    // never what a link there points to).
+    if (choice.stl && result.failure.empty())
+        for (std::size_t k = model.part_paths.size(); k <= static_cast<std::size_t>(max_print_parts); ++k) {
+            std::error_code ignored;
+            std::filesystem::remove(request.directory / (stem + part_suffix(k)), ignored);
+        }
     for (OutputFile& out : files) {
         if (!result.failure.empty() && out.failure.empty()) out.failure = result.failure;
         // The module wrote past the stream: it is closed (and renamed) as it stands.

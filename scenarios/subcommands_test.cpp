@@ -590,6 +590,14 @@ TEST(Subcommands, APrintTallerThanThePrinterComesInParts) {
         EXPECT_EQ(sliced.status, 0) << sliced.out << sliced.err;
         EXPECT_GT(file_text(stem + part + ".gcode").size(), 10000u);
     }
+    // Saved again for a printer that takes it whole: no part of the earlier
+    // save is left beside the new files.
+    std::vector<std::string> again = design;
+    again.insert(again.end(), {"--model", "stl", "--printer-volume", "250x210x400"});
+    ASSERT_EQ(run(again).status, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(stem + "-model.stl"));
+    for (const char* part : {"-model-part1.stl", "-model-part2.stl"}) EXPECT_FALSE(std::filesystem::exists(stem + part)) << part;
+    ASSERT_EQ(run(arguments).status, 0);
     const std::string sheet = file_text(stem + "-build.txt");
     EXPECT_NE(sheet.find("THE PRINT  (250.0 x 210.0 x 120.0 mm printer)\n"
                          "  2 parts, model-part1.stl from the back short up, cut across the axis\n"
