@@ -169,7 +169,10 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else return UsageError{usage_prefix(options) + quoted_value("--units", value) + ": is neither mm nor in"};
                 break;
             case option_format:
-                if (strcasecmp(value.c_str(), "text") == 0 && options.subcommand != Subcommand::sweep) options.format = Format::text;
+                if (strcasecmp(value.c_str(), "text") == 0 && options.subcommand != Subcommand::sweep) {
+                    options.format = Format::text;
+                    options.text_format_given = true;
+                }
                 else if (strcasecmp(value.c_str(), "json") == 0) options.format = Format::json;
                 else if (strcasecmp(value.c_str(), "csv") == 0) options.format = Format::csv;
                 else

@@ -29,6 +29,7 @@ struct Options {
     std::optional<HornKind> kind;
     LengthUnit unit = LengthUnit::mm;
     Format format = Format::text;
+    bool text_format_given = false;  // --format text, as typed
     Metal metal = Metal::copper;
     bool help = false;
     // Texts kept until the unit is known.

@@ -149,6 +149,11 @@ int run_batch(const Options& options) {
                               "--beamwidth, --to-analysed-gain or --save beside it)");
         return subcommand_usage_status;
     }
+    if (options.text_format_given && options.format == Format::text) {
+        say(usage_prefix(options) + "--batch: writes csv (the default) or json, one row a design; --format text is the "
+                                    "report of one design");
+        return subcommand_usage_status;
+    }
     std::FILE* in = *options.batch == "-" ? stdin : std::fopen(options.batch->c_str(), "r");
     if (in == nullptr) {
         say(usage_prefix(options) + quoted_value("--batch", *options.batch) + ": " + std::strerror(errno));
@@ -157,7 +162,7 @@ int run_batch(const Options& options) {
     const bool json = options.format == Format::json;
     bool bad_row = false, failed_check = false, header_written = false;
     std::string line, text;
-    long number = 0;
+    long number = 0, designs = 0;
     auto finish_line = [&]() -> bool {
         ++number;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -188,6 +193,7 @@ int run_batch(const Options& options) {
             bad_row = true;
             return true;
         }
+        ++designs;
         const DesignedHorn horn =
             design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal, false);
         const FigureReport report = designed_horn_report(horn);
@@ -222,6 +228,11 @@ int run_batch(const Options& options) {
     if (read_failed) {
         say(usage_prefix(options) + quoted_value("--batch", *options.batch) + ": could not be read to its end");
         return 1;
+    }
+    if (designs == 0 && !bad_row) {
+        // Nothing to design (an empty file, or standard input closed or at its end).
+        say(usage_prefix(options) + quoted_value("--batch", *options.batch) + ": holds no design (rows of frequency, gain)");
+        return subcommand_usage_status;
     }
     return bad_row ? subcommand_usage_status : failed_check ? check_failure_status : 0;
 }

@@ -221,10 +221,15 @@ void note_cuts_not_integrated(const HornDimensions& dimensions, const HornAnalys
         report.notes.push_back(note);
         return;
     }
-    std::snprintf(note, sizeof note,
-                  "The mouth is %.0f wavelengths across, more than %.0f: its far-field cuts are not integrated, so "
-                  "it has no beamwidths, side lobes or phase centres here.",
-                  mouth_wavelengths(dimensions), max_cut_mouth_wavelengths);
+    if (mouth_wavelengths(dimensions) <= max_cut_mouth_wavelengths)  // left out on purpose: a batch's
+        std::snprintf(note, sizeof note,
+                      "A batch does not integrate the far-field cuts, so the horn has no beamwidths, side lobes or "
+                      "phase centres here: design it alone for them.");
+    else
+        std::snprintf(note, sizeof note,
+                      "The mouth is %.0f wavelengths across, more than %.0f: its far-field cuts are not integrated, so "
+                      "it has no beamwidths, side lobes or phase centres here.",
+                      mouth_wavelengths(dimensions), max_cut_mouth_wavelengths);
     report.notes.push_back(note);
 }
 
