@@ -2,7 +2,9 @@
 
 #include "analysis/analysis_uncertainty.h"
 #include "analysis/aperture_directivity.h"
+#include "analysis/edge_diffraction.h"
 #include "analysis/horn_directivity.h"
+#include "analysis/wavefront_aperture.h"
 #include "calibration/analysis_correction.h"
 
 #include <algorithm>
@@ -27,6 +29,53 @@ HornParameters horn_parameters(const HornDimensions& horn) {
     }
     return {horn.mouth_a_m / lambda, horn.mouth_b_m / lambda, phase_error(horn.mouth_b_m, horn.apex_to_mouth_e_m),
             phase_error(horn.mouth_a_m, horn.apex_to_mouth_h_m)};
+}
+
+void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& horn, const CutOptions& cuts) {
+    if (horn.kind == HornKind::conical || !std::isfinite(analysis.directivity_db)) return;
+    const EPlaneEdges edges = e_plane_edges(horn);
+    if (analysis.cuts_integrated) {
+        const BeamFigures e = beam_figures(e_plane_edge_cut(edges, cuts), analysis.wavelength_m);
+        analysis.e_plane.beamwidth_3db_deg = e.beamwidth_3db_deg;
+        // A pyramid's -10 dB width and phase centre stay aperture theory's:
+        // on the reference library's held-out runs the corrected figures
+        // from the edge-diffraction pattern lay farther from the full-wave
+        // runs (95th percentile 0.42 against 0.34 in the width's logarithm,
+        // 0.31 against 0.29 wavelength), the sectoral horns' nearer.
+        if (horn.kind != HornKind::pyramidal) {
+            analysis.e_plane.beamwidth_10db_deg = e.beamwidth_10db_deg;
+            analysis.e_plane.phase_centre_behind_mouth_m = e.phase_centre_behind_mouth_m;
+        }
+    }
+    // The diffraction's share of the directivity falls as the E-plane mouth
+    // widens (as 1 / (k B)); past max_integrated_mouth_wavelengths it is none.
+    if (horn.mouth_b_m / analysis.wavelength_m > max_integrated_mouth_wavelengths) return;
+    const double change_db =
+        10 * std::log10(e_plane_edge_directivity(edges) / e_plane_aperture_directivity(edges));
+    if (!std::isfinite(change_db)) return;
+    analysis.directivity_db += change_db;
+    analysis.gain_db += change_db;
+    analysis.aperture_efficiency *= std::pow(10.0, change_db / 10);
+}
+
+void add_wavefront(HornAnalysis& analysis, const HornDimensions& horn, const CutOptions& cuts) {
+    if (horn.kind == HornKind::conical || !std::isfinite(horn.apex_to_mouth_h_m) ||
+        !std::isfinite(analysis.directivity_db))
+        return;
+    const HPlaneWavefront flare = h_plane_wavefront(horn);
+    if (analysis.cuts_integrated) {
+        const BeamFigures h = beam_figures(h_plane_wavefront_cut(flare, cuts), analysis.wavelength_m);
+        analysis.h_plane.beamwidth_3db_deg = h.beamwidth_3db_deg;
+        analysis.h_plane.beamwidth_10db_deg = h.beamwidth_10db_deg;
+        analysis.h_plane.phase_centre_behind_mouth_m = h.phase_centre_behind_mouth_m;
+    }
+    if (horn.mouth_a_m / analysis.wavelength_m > max_integrated_mouth_wavelengths) return;
+    const double change_db =
+        10 * std::log10(h_plane_wavefront_directivity(flare) / h_plane_aperture_directivity(flare));
+    if (!std::isfinite(change_db)) return;
+    analysis.directivity_db += change_db;
+    analysis.gain_db += change_db;
+    analysis.aperture_efficiency *= std::pow(10.0, change_db / 10);
 }
 
 void calibrate(HornAnalysis& analysis, const HornDimensions& horn) {
@@ -82,6 +131,8 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
             analysis.h_plane = beam_figures(analysis.cuts.h_plane, analysis.wavelength_m);
             if (options.cuts.main_beam_only) analysis.e_plane.first_side_lobe_db = analysis.h_plane.first_side_lobe_db = std::nullopt;
         }
+        if (options.edge_diffraction) add_edge_diffraction(analysis, horn, options.cuts);
+        if (options.wavefront) add_wavefront(analysis, horn, options.cuts);
         if (options.calibrated) calibrate(analysis, horn);
         directivity_db = analysis.directivity_db;
     }

@@ -24,6 +24,16 @@ struct AnalysisOptions {
     CutOptions cuts;              // 0 to 90 degrees by 0.1 degree unless changed
     CheckLimits limits;           // required gain and band, when known
     bool integrate_cuts = true;   // false: no far-field cuts (no beam figures), the rest as ever
+    // A rectangular horn's E-plane by edge diffraction (edge_diffraction.h):
+    // its widths and phase centre from that pattern, and the directivity
+    // times the ratio of its E-plane's directivity to aperture theory's;
+    // false: aperture theory's E-plane throughout.
+    bool edge_diffraction = true;
+    // A flared H-plane by the Huygens integral over its wavefront
+    // (wavefront_aperture.h): its widths and phase centre, and the
+    // directivity times the ratio of its H-plane's directivity to aperture
+    // theory's; false: aperture theory's H-plane throughout.
+    bool wavefront = true;
     // The figures corrected by what the reference library of full-wave runs
     // shows aperture theory leaves out (calibration/); false: aperture
     // theory alone, as verify sets it beside the runs.
@@ -62,6 +72,14 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
 // mouth's sides (or diameter) in wavelengths and its flares' peak phase
 // errors in wavelengths.
 HornParameters horn_parameters(const HornDimensions& horn);
+
+// A rectangular horn's E-plane figures and directivity by edge diffraction
+// (AnalysisOptions::edge_diffraction); a conical horn is left as it is.
+void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& horn, const CutOptions& cuts);
+
+// A flared H-plane's figures and directivity by its wavefront
+// (AnalysisOptions::wavefront); an unflared H-plane or a cone is left as it is.
+void add_wavefront(HornAnalysis& analysis, const HornDimensions& horn, const CutOptions& cuts);
 
 // The analysis corrected by the library's fit (AnalysisOptions::calibrated).
 void calibrate(HornAnalysis& analysis, const HornDimensions& horn);

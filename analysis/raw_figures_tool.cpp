@@ -60,7 +60,7 @@ int main() {
         AnalysisOptions options;
         options.calibrated = false;
         const HornAnalysis a = analyse_horn(horn, options);
-        std::printf("%.12g %.12g %.12g %.12g %.12g %.12g %.12g\n", a.horn_exists ? a.directivity_db : NAN,
+        std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", a.horn_exists ? a.directivity_db : NAN,
                     or_nan(a.e_plane.beamwidth_3db_deg), or_nan(a.h_plane.beamwidth_3db_deg),
                     or_nan(a.e_plane.beamwidth_10db_deg), or_nan(a.h_plane.beamwidth_10db_deg),
                     or_nan(a.e_plane.phase_centre_behind_mouth_m), or_nan(a.h_plane.phase_centre_behind_mouth_m));
