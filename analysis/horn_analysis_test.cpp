@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,14 +81,14 @@ ConicalDesignFigures conical_design(double ghz, double gain_db) {
 AnalysisOptions aperture_theory_only() {
     AnalysisOptions options;
     options.calibrated = false;
-    options.edge_diffraction = options.wavefront = false;
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = false;
     return options;
 }
 
 AnalysisOptions options_for(double required_db, double band_low_ghz, double band_high_ghz) {
     AnalysisOptions options;
     options.calibrated = false;
-    options.edge_diffraction = options.wavefront = false;
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = false;
     options.limits.required_gain_db = required_db;
     options.limits.band_low_hz = band_low_ghz * 1e9;
     options.limits.band_high_hz = band_high_ghz * 1e9;
@@ -222,7 +223,7 @@ TEST(HornAnalysis, BeamFiguresConvergeWithTheStep) {
                                        horn_from_design(conical_design(10, 20))}) {
         SCOPED_TRACE(horn.mouth_a_m + horn.mouth_diameter_m + added);
         AnalysisOptions coarse = aperture_theory_only();
-        coarse.edge_diffraction = coarse.wavefront = added;
+        coarse.edge_diffraction = coarse.wavefront = coarse.guide_wavenumber = added;
         AnalysisOptions fine = coarse;
         fine.cuts.step_deg = 0.005;
         const HornAnalysis coarse_run = analyse_horn(horn, coarse), fine_run = analyse_horn(horn, fine);
@@ -359,7 +360,7 @@ TEST(HornAnalysis, EdgeDiffractionAndWavefrontMeetTheFullWaveRuns) {
         const HornDimensions horn = horn_from_design(pyramidal_design(10, row.required_db, 0.9, 0.4));
         AnalysisOptions options = options_for(row.required_db, 8.2, 12.4);
         const HornAnalysis aperture = analyse_horn(horn, options);
-        options.edge_diffraction = options.wavefront = true;
+        options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
         const HornAnalysis both = analyse_horn(horn, options);
         EXPECT_NEAR(both.directivity_db, row.full_wave_db, row.within_db);
         EXPECT_NEAR(both.gain_db, both.directivity_db - both.loss.conductor_db, 1e-12);
@@ -372,6 +373,36 @@ TEST(HornAnalysis, EdgeDiffractionAndWavefrontMeetTheFullWaveRuns) {
     const HornDimensions cone = horn_from_design(conical_design(10, 20));
     AnalysisOptions options = options_for(20, 0, 1e3);
     const HornAnalysis aperture = analyse_horn(cone, options);
-    options.edge_diffraction = options.wavefront = true;
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
     EXPECT_EQ(analyse_horn(cone, options).directivity_db, aperture.directivity_db);
+}
+
+// The E-plane sectoral horns, whose wave runs at the guide's wavenumber
+// (radiating_horn): two short ones of the reference library, 13.47 and 9.61
+// dB full-wave, 2.1 and 1.2 dB above aperture theory, within half a dB
+// with the E-plane's edges and the guide's wavenumber.
+TEST(HornAnalysis, ESectoralHornsRadiateAtTheGuidesWavenumber) {
+    const struct {
+        double mouth_b_m, apex_m, axial_m, full_wave_db;
+    } rows[] = {{0.122056, 0.12042743776046156, 0.110403, 13.47}, {0.048591, 0.015496117638980957, 0.012256, 9.61}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mouth_b_m);
+        const HornDimensions horn{.kind = HornKind::e_sectoral, .frequency_hz = 10e9, .waveguide_a_m = 0.9 * inch,
+                                  .waveguide_b_m = 0.4 * inch, .mouth_a_m = 0.9 * inch, .mouth_b_m = row.mouth_b_m,
+                                  .apex_to_mouth_e_m = row.apex_m,
+                                  .apex_to_mouth_h_m = std::numeric_limits<double>::infinity(),
+                                  .axial_length_m = row.axial_m};
+        const HornDimensions radiating = radiating_horn(horn);
+        EXPECT_NEAR(radiating.apex_to_mouth_e_m / horn.apex_to_mouth_e_m, 1.325, 0.001);
+        EXPECT_EQ(radiating.mouth_b_m, horn.mouth_b_m);
+        AnalysisOptions options = aperture_theory_only();
+        const double aperture_db = analyse_horn(horn, options).directivity_db;
+        options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
+        const double both_db = analyse_horn(horn, options).directivity_db;
+        EXPECT_LT(aperture_db, row.full_wave_db - 1);
+        EXPECT_NEAR(both_db, row.full_wave_db, 0.5);
+    }
+    // The other kinds radiate as built.
+    const HornDimensions pyramid = horn_from_design(pyramidal_design(10, 20, 0.9, 0.4));
+    EXPECT_EQ(radiating_horn(pyramid).apex_to_mouth_e_m, pyramid.apex_to_mouth_e_m);
 }
