@@ -11,7 +11,6 @@
 #include "analysis/horn_analysis.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -60,8 +59,6 @@ int main() {
         horn.cone_apex_to_mouth_m = read_number(in);
         AnalysisOptions options;
         options.calibrated = false;
-        if (getenv("NO_EDGE")) options.edge_diffraction = false;
-        if (getenv("NO_WAVE")) options.wavefront = false;
         const HornAnalysis a = analyse_horn(horn, options);
         std::printf("%.17g %.17g %.17g %.17g %.17g %.17g %.17g\n", a.horn_exists ? a.directivity_db : NAN,
                     or_nan(a.e_plane.beamwidth_3db_deg), or_nan(a.h_plane.beamwidth_3db_deg),
