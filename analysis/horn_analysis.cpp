@@ -58,7 +58,7 @@ void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& horn, co
             // not see lay farther (2.8 against 2.3 wavelengths, 95th
             // percentile; the long horns' by a fifth of the distance).
             analysis.e_plane.phase_centre_behind_mouth_m =
-                &built == &horn ? e.phase_centre_behind_mouth_m
+                built.apex_to_mouth_e_m == horn.apex_to_mouth_e_m ? e.phase_centre_behind_mouth_m
                                 : beam_figures(e_plane_edge_cut(e_plane_edges(built), cuts), analysis.wavelength_m)
                                       .phase_centre_behind_mouth_m;
         }
