@@ -26,25 +26,6 @@ double obliquity(const CutOptions& options, double theta) {
     return options.obliquity ? (1.0 + std::cos(theta)) / 2 : 1.0;
 }
 
-// Levels relative to the largest sample and the phase unwrapped along the cut.
-FarFieldCut cut_from_field(const Field& field, double step_deg) {
-    FarFieldCut cut;
-    cut.step_deg = step_deg;
-    double peak = 0;
-    for (const auto& value : field) peak = std::fmax(peak, std::abs(value));
-    double previous = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const double magnitude = std::abs(field[i]);
-        cut.level_db.push_back(magnitude > 0 && peak > 0 ? std::fmax(floor_db, 20 * std::log10(magnitude / peak))
-                                                         : floor_db);
-        double phase = std::arg(field[i]);
-        if (i > 0) phase = previous + std::remainder(phase - previous, 2 * pi);
-        cut.phase_rad.push_back(phase);
-        previous = phase;
-    }
-    return cut;
-}
-
 // N cuts computed together from fields_at(i), their fields at sample i:
 // every sample, or with main_beam_only those of the main beams (see
 // far_field_cut.h), until every one of them has fallen.
@@ -130,6 +111,24 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
 }
 
 }  // namespace
+
+FarFieldCut cut_from_field(const std::vector<std::complex<double>>& field, double step_deg) {
+    FarFieldCut cut;
+    cut.step_deg = step_deg;
+    double peak = 0;
+    for (const auto& value : field) peak = std::fmax(peak, std::abs(value));
+    double previous = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const double magnitude = std::abs(field[i]);
+        cut.level_db.push_back(magnitude > 0 && peak > 0 ? std::fmax(floor_db, 20 * std::log10(magnitude / peak))
+                                                         : floor_db);
+        double phase = std::arg(field[i]);
+        if (i > 0) phase = previous + std::remainder(phase - previous, 2 * pi);
+        cut.phase_rad.push_back(phase);
+        previous = phase;
+    }
+    return cut;
+}
 
 FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& options) {
     assert(options.step_deg > 0 && options.max_angle_deg > 0 && options.panel_factor >= 1);

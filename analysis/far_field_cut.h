@@ -26,6 +26,7 @@
 #include "analysis/mouth_phase.h"
 #include "analysis/horn_dimensions.h"
 
+#include <complex>
 #include <vector>
 
 struct CutOptions {
@@ -57,6 +58,10 @@ struct FarFieldCuts {
     FarFieldCut e_plane;
     FarFieldCut h_plane;
 };
+
+// A cut from its field's samples at 0, step_deg, 2 step_deg, ...: the levels
+// relative to the largest sample, the phase unwrapped along the cut.
+FarFieldCut cut_from_field(const std::vector<std::complex<double>>& field, double step_deg);
 
 // Both cuts of the horn; the horn must exist (every length positive).
 FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& options);

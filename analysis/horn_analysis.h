@@ -24,6 +24,19 @@ struct AnalysisOptions {
     CutOptions cuts;              // 0 to 90 degrees by 0.1 degree unless changed
     CheckLimits limits;           // required gain and band, when known
     bool integrate_cuts = true;   // false: no far-field cuts (no beam figures), the rest as ever
+    // A pyramidal or E-plane sectoral horn's E-plane by edge diffraction (edge_diffraction.h):
+    // its widths and phase centre from that pattern, and the directivity
+    // times the ratio of its E-plane's directivity to aperture theory's;
+    // false: aperture theory's E-plane throughout.
+    bool edge_diffraction = true;
+    // A flared H-plane by the Huygens integral over its wavefront
+    // (wavefront_aperture.h): its widths and phase centre, and the
+    // directivity times the ratio of its H-plane's directivity to aperture
+    // theory's; false: aperture theory's H-plane throughout.
+    bool wavefront = true;
+    // An E-plane sectoral horn's E-plane phase from the guide's wavenumber
+    // (radiating_horn); false: from the free-space wavenumber.
+    bool guide_wavenumber = true;
     // The figures corrected by what the reference library of full-wave runs
     // shows aperture theory leaves out (calibration/); false: aperture
     // theory alone, as verify sets it beside the runs.
@@ -62,6 +75,29 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
 // mouth's sides (or diameter) in wavelengths and its flares' peak phase
 // errors in wavelengths.
 HornParameters horn_parameters(const HornDimensions& horn);
+
+// A pyramidal or E-plane sectoral horn's E-plane figures and directivity by
+// edge diffraction (AnalysisOptions::edge_diffraction), of the radiating
+// horn (radiating_horn), the phase centre of the horn as built; an H-plane
+// sectoral or conical horn is left as it is.
+void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& radiating, const HornDimensions& built,
+                          const CutOptions& cuts);
+
+// The horn whose mouth radiates as the horn does: the horn itself but for
+// an E-plane sectoral horn, whose flare keeps the guide's width a, so that
+// its wave runs at the guide's wavenumber beta = sqrt(k^2 - (pi / a)^2), a
+// cylindrical wave in the E-plane of radial wavenumber beta (Barrow and Chu,
+// "Theory of the electromagnetic horn", Proc. IRE 27, 1939), not k as the
+// textbooks' mouth field has it (Balanis, Antenna Theory, 3rd ed., sect.
+// 13.2): its phase over the mouth is that of a free-space wave from an apex
+// k / beta times as far (1.33 times on WG16 at 10 GHz), and the radiating
+// horn has that apex. The reference library's E-plane sectoral horns lie
+// 0.9 dB (median) above aperture theory, 0.5 dB above it so.
+HornDimensions radiating_horn(const HornDimensions& horn);
+
+// A flared H-plane's figures and directivity by its wavefront
+// (AnalysisOptions::wavefront); an unflared H-plane or a cone is left as it is.
+void add_wavefront(HornAnalysis& analysis, const HornDimensions& horn, const CutOptions& cuts);
 
 // The analysis corrected by the library's fit (AnalysisOptions::calibrated).
 void calibrate(HornAnalysis& analysis, const HornDimensions& horn);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,17 +74,21 @@ ConicalDesignFigures conical_design(double ghz, double gain_db) {
     return {ghz * 1e9, d, d * d / (3 * l)};
 }
 
-// These tests hold aperture theory itself, uncorrected by the reference
-// library (calibration/ and its own tests hold the correction).
+// These tests hold aperture theory itself, without the E-plane's edge
+// diffraction and the H-plane's wavefront and uncorrected by the reference
+// library (calibration/ and its own tests hold the correction; the last test
+// here the two additions).
 AnalysisOptions aperture_theory_only() {
     AnalysisOptions options;
     options.calibrated = false;
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = false;
     return options;
 }
 
 AnalysisOptions options_for(double required_db, double band_low_ghz, double band_high_ghz) {
     AnalysisOptions options;
     options.calibrated = false;
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = false;
     options.limits.required_gain_db = required_db;
     options.limits.band_low_hz = band_low_ghz * 1e9;
     options.limits.band_high_hz = band_high_ghz * 1e9;
@@ -209,16 +214,19 @@ TEST(HornAnalysis, WholeAnalysisOfThe20dBDesign) {
 
 // The figures at 0.1 degree steps against those at 0.005 degree steps: the
 // widths agree to 0.003 degree, the side lobes to 1e-3 dB and the phase
-// centres to 0.05 %.
+// centres to 0.05 %; by aperture theory, and with the E-plane's edge
+// diffraction and the H-plane's wavefront (whose cuts give no side lobes).
 TEST(HornAnalysis, BeamFiguresConvergeWithTheStep) {
+    for (bool added : {false, true})
     for (const HornDimensions& horn : {horn_from_design(pyramidal_design(10, 20, 0.9, 0.4)),
                                        horn_from_design(pyramidal_design(10, 30, 0.9, 0.4)),
                                        horn_from_design(conical_design(10, 20))}) {
-        SCOPED_TRACE(horn.mouth_a_m + horn.mouth_diameter_m);
-        AnalysisOptions fine;
-        fine.calibrated = false;
+        SCOPED_TRACE(horn.mouth_a_m + horn.mouth_diameter_m + added);
+        AnalysisOptions coarse = aperture_theory_only();
+        coarse.edge_diffraction = coarse.wavefront = coarse.guide_wavenumber = added;
+        AnalysisOptions fine = coarse;
         fine.cuts.step_deg = 0.005;
-        const HornAnalysis coarse_run = analyse_horn(horn, aperture_theory_only()), fine_run = analyse_horn(horn, fine);
+        const HornAnalysis coarse_run = analyse_horn(horn, coarse), fine_run = analyse_horn(horn, fine);
         for (const auto& [coarse, finer] : {std::pair{coarse_run.e_plane, fine_run.e_plane}, std::pair{coarse_run.h_plane, fine_run.h_plane}}) {
             EXPECT_NEAR(*coarse.beamwidth_3db_deg, *finer.beamwidth_3db_deg, 0.003);
             EXPECT_NEAR(*coarse.beamwidth_10db_deg, *finer.beamwidth_10db_deg, 0.003);
@@ -335,4 +343,66 @@ TEST(HornChecks, TheGainCheckCountsTheWallsLoss) {
               std::string::npos)
         << gain_message(3);
     EXPECT_NE(gain_message(5000).find("its walls' loss is over 1000 dB"), std::string::npos) << gain_message(5000);
+}
+
+// The E-plane's edge diffraction and the H-plane's wavefront bring the
+// short, wide pyramids that aperture theory leaves 0.8 to 1.4 dB low near
+// their full-wave runs (calibration/reference/library.jsonl: 8.96, 12.01,
+// 14.90 and 19.87 dB for the 10, 12, 15 and 20 dB designs), and leave the
+// long ones where they were; the H-plane's widths follow the wavefront, the
+// E-plane's -3 dB width the edges' pattern.
+TEST(HornAnalysis, EdgeDiffractionAndWavefrontMeetTheFullWaveRuns) {
+    const struct {
+        double required_db, full_wave_db, within_db;
+    } rows[] = {{10, 8.96, 0.5}, {12, 12.01, 0.15}, {15, 14.90, 0.15}, {20, 19.87, 0.2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.required_db);
+        const HornDimensions horn = horn_from_design(pyramidal_design(10, row.required_db, 0.9, 0.4));
+        AnalysisOptions options = options_for(row.required_db, 8.2, 12.4);
+        const HornAnalysis aperture = analyse_horn(horn, options);
+        options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
+        const HornAnalysis both = analyse_horn(horn, options);
+        EXPECT_NEAR(both.directivity_db, row.full_wave_db, row.within_db);
+        EXPECT_NEAR(both.gain_db, both.directivity_db - both.loss.conductor_db, 1e-12);
+        EXPECT_NE(*both.h_plane.beamwidth_3db_deg, *aperture.h_plane.beamwidth_3db_deg);
+        EXPECT_NE(*both.e_plane.beamwidth_3db_deg, *aperture.e_plane.beamwidth_3db_deg);
+        // A pyramid's -10 dB E-plane width stays aperture theory's (horn_analysis.cpp).
+        EXPECT_EQ(both.e_plane.beamwidth_10db_deg, aperture.e_plane.beamwidth_10db_deg);
+    }
+    // A cone is left as it is.
+    const HornDimensions cone = horn_from_design(conical_design(10, 20));
+    AnalysisOptions options = options_for(20, 0, 1e3);
+    const HornAnalysis aperture = analyse_horn(cone, options);
+    options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
+    EXPECT_EQ(analyse_horn(cone, options).directivity_db, aperture.directivity_db);
+}
+
+// The E-plane sectoral horns, whose wave runs at the guide's wavenumber
+// (radiating_horn): two short ones of the reference library, 13.47 and 9.61
+// dB full-wave, 2.1 and 1.2 dB above aperture theory, within half a dB
+// with the E-plane's edges and the guide's wavenumber.
+TEST(HornAnalysis, ESectoralHornsRadiateAtTheGuidesWavenumber) {
+    const struct {
+        double mouth_b_m, apex_m, axial_m, full_wave_db;
+    } rows[] = {{0.122056, 0.12042743776046156, 0.110403, 13.47}, {0.048591, 0.015496117638980957, 0.012256, 9.61}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mouth_b_m);
+        const HornDimensions horn{.kind = HornKind::e_sectoral, .frequency_hz = 10e9, .waveguide_a_m = 0.9 * inch,
+                                  .waveguide_b_m = 0.4 * inch, .mouth_a_m = 0.9 * inch, .mouth_b_m = row.mouth_b_m,
+                                  .apex_to_mouth_e_m = row.apex_m,
+                                  .apex_to_mouth_h_m = std::numeric_limits<double>::infinity(),
+                                  .axial_length_m = row.axial_m};
+        const HornDimensions radiating = radiating_horn(horn);
+        EXPECT_NEAR(radiating.apex_to_mouth_e_m / horn.apex_to_mouth_e_m, 1.325, 0.001);
+        EXPECT_EQ(radiating.mouth_b_m, horn.mouth_b_m);
+        AnalysisOptions options = aperture_theory_only();
+        const double aperture_db = analyse_horn(horn, options).directivity_db;
+        options.edge_diffraction = options.wavefront = options.guide_wavenumber = true;
+        const double both_db = analyse_horn(horn, options).directivity_db;
+        EXPECT_LT(aperture_db, row.full_wave_db - 1);
+        EXPECT_NEAR(both_db, row.full_wave_db, 0.5);
+    }
+    // The other kinds radiate as built.
+    const HornDimensions pyramid = horn_from_design(pyramidal_design(10, 20, 0.9, 0.4));
+    EXPECT_EQ(radiating_horn(pyramid).apex_to_mouth_e_m, pyramid.apex_to_mouth_e_m);
 }
