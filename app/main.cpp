@@ -304,6 +304,10 @@ int main(int argc, char** argv) {
             usage_error();
         }
         model.wall_mm = static_cast<double>(*wall.value);
+        if (!model.step && !model.stl && !help && !version) {
+            std::fprintf(stderr, "vantorix: --wall belongs to --model (the solid's walls)\n");
+            usage_error();
+        }
     }
     if (printer_text) {
         const ReadValue<PrinterVolume> printer = read_printer_volume_mm(printer_text, workshop.unit);

@@ -458,6 +458,8 @@ std::optional<UsageError> read_workshop_settings(const Options& options, Worksho
         if (!wall.value || !(*wall.value > 0))
             return UsageError{usage_prefix(options) + quoted_value("--wall", *options.wall) + ": " +
                               (wall.value ? std::string("must be above zero") : wall.reason)};
+        if (!options.model.step && !options.model.stl)
+            return UsageError{usage_prefix(options) + "--wall: belongs to --model (the solid's walls)"};
     }
     if (options.printer_volume) {
         const ReadValue<PrinterVolume> printer = read_printer_volume_mm(*options.printer_volume, options.unit);

@@ -18,6 +18,7 @@
 #include "core/program_end.h"
 #include "refinement/feed_refinement.h"
 #include "drawing/feed_plot.h"
+#include "workshop/cover_flanges.h"
 
 const char feed_help[] =
     "Usage: vantorix feed --frequency GHZ --dish-diameter D (--focal-length F | --f-over-d R) [OPTION]...\n"
@@ -230,6 +231,19 @@ int run_feed_command(const Options& options) {
             error = refused_option(options, "--waveguide", "the waveguide is below cut-off at the frequency");
     } else if (!error && options.waveguide) {
         error = refused_option(options, "--waveguide", "a conical feed grows from its own circular throat");
+    }
+    // --flange cover where no cover flange can be: a conical feed, or a guide
+    // the flanges' table has none for (as design refuses it).
+    if (!error && options.joint == FeedJoint::cover) {
+        if (command.kind == FeedKind::conical)
+            error = refused_option(options, "--flange cover", "the conical horn's round throat guide has no cover flange");
+        else if (!cover_flange(command.guide.wg_number))
+            error = refused_option(options, "--flange cover",
+                                   command.guide.wg_number
+                                       ? ("WG" + std::to_string(command.guide.wg_number) +
+                                          " has no cover flange in the table (WG16 to WG22 have)")
+                                             .c_str()
+                                       : "a custom guide has no standard flange");
     }
     if (error) {
         say(error->line);

@@ -222,6 +222,13 @@ TEST(DishFeed, NonsenseDishesAreRefused) {
         {{"-f", "10.368", "--dish-diameter", "600x550", "--focal-length", "1e9"}, "--focal-length: the rim is seen through"},
         {{"-f", "1e30", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical"},
          "--frequency '1e30': a feed is designed from 0.3 to 300 GHz"},
+        // A cover flange where none can be (the plate was saved with status 0).
+        {{"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical", "--save", "/tmp", "--flange",
+          "cover"},
+         "--flange cover: the conical horn's round throat guide has no cover flange"},
+        {{"-f", "7", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal", "--save", "/tmp", "--flange",
+          "cover"},
+         "--flange cover: WG14 has no cover flange in the table"},
     };
     for (const auto& c : cases) {
         const CommandRun run = feed(c.arguments);

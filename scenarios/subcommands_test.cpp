@@ -620,6 +620,12 @@ TEST(Subcommands, APrintTallerThanThePrinterComesInParts) {
         EXPECT_NE(refusal.err.find(c.message), std::string::npos) << refusal.err;
     }
     EXPECT_EQ(run({"design", "pyramidal", "-f", "10", "-g", "20", "--printer-volume", "250x210x210"}).status, 2);
+    // --wall means nothing without the solid it thickens: refused, not ignored.
+    std::vector<std::string> wall_alone = design;
+    wall_alone.insert(wall_alone.end(), {"--wall", "1.5"});
+    const ProgramRun ignored = run(wall_alone);
+    EXPECT_EQ(ignored.status, 2);
+    EXPECT_NE(ignored.err.find("--wall: belongs to --model"), std::string::npos) << ignored.err;
 }
 
 // The documented order, options after the kind, holds under
