@@ -40,8 +40,15 @@ std::vector<std::string> build_sheet_figures(const HornAnalysis& a, double requi
     const bool warned = std::any_of(a.checks.begin(), a.checks.end(),
                                     [](const HornCheck& c) { return c.code == "gain_differs_from_required"; });
     if (short_by >= 0.05 && !warned) {
-        lines.push_back(printed("  Note: %.1f dB short of the %.1f dB asked for, within the check's 1 dB;", short_by,
-                                required_gain_db));
+        // What is printed is what is compared: a shortfall that prints over
+        // 1 dB passed because the check also allows the analysis's uncertainty.
+        const bool past_one = std::round(short_by * 10) > 10;
+        if (past_one)
+            lines.push_back(printed("  Note: %.1f dB short of the %.1f dB asked for, within the check's 1 dB and the",
+                                    short_by, required_gain_db));
+        lines.push_back(past_one ? printed("        analysis's \xB1%.1f dB;", a.directivity_uncertainty_db)
+                                 : printed("  Note: %.1f dB short of the %.1f dB asked for, within the check's 1 dB;",
+                                           short_by, required_gain_db));
         lines.push_back("        vantorix design --to-analysed-gain makes the horn that gives it.");
     }
     return lines;

@@ -48,6 +48,14 @@ TEST(BuildSheetFigures, GainWidthsAndPhaseCentresAndTheNoteWhenShort) {
     EXPECT_TRUE(has_line(lines, "  -10 dB widths          E "));
     EXPECT_TRUE(has_line(lines, "  Phase centres          E "));
     EXPECT_TRUE(has_line(lines, "  Note: 0.3 dB short of the 15.0 dB asked for"));
+    // 1.08 dB short prints as 1.1: it passed the check by the analysis's
+    // uncertainty, which the note then names.
+    HornAnalysis past = low;
+    past.gain_db = 15 - 1.08;
+    past.directivity_uncertainty_db = 0.7;
+    const std::vector<std::string> past_lines = build_sheet_figures(past, 15, false);
+    EXPECT_TRUE(has_line(past_lines, "  Note: 1.1 dB short of the 15.0 dB asked for, within the check's 1 dB and the"));
+    EXPECT_TRUE(has_line(past_lines, "        analysis's \xB1" "0.7 dB;"));
     HornAnalysis twenty = pyramid(10, 20, 16);
     twenty.gain_db = 20.0;
     EXPECT_FALSE(has_line(build_sheet_figures(twenty, 20, false), "  Note:"));

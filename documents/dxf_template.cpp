@@ -105,23 +105,32 @@ void write_tables(DL_Dxf& dxf, DL_WriterA& dw, const DxfUnits& u) {
 }
 
 // 3. Entities of one drawing moved by (dx, dy) mm: each piece a closed
-//    LWPOLYLINE on CUT, the folds on FOLD, the labels on TEXT.
-void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d, const DxfUnits& u, double dx, double dy) {
+//    LWPOLYLINE on CUT and the folds on FOLD, or its labels on TEXT. Every
+//    drawing's pieces come before any text: FreeCAD's importer (0.20) drops
+//    a polyline that follows a TEXT ending in its vertical alignment's group
+//    (73), which dxflib writes.
+enum class EntityPart { pieces, texts };
+void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d, const DxfUnits& u, double dx, double dy,
+                    EntityPart part) {
     const DL_Attributes cut("CUT", 256, -1, -1, "BYLAYER");  // colour, width and line type by layer
     const DL_Attributes fold("FOLD", 256, -1, -1, "BYLAYER");
     const DL_Attributes text("TEXT", 256, -1, -1, "BYLAYER");
     auto x_of = [&](Real x) { return (static_cast<double>(x) + dx) * u.per_mm; };
     auto y_of = [&](Real y) { return (static_cast<double>(y) + dy) * u.per_mm; };
-    for (const CutPiece& piece : d.pieces) {
-        dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(piece.corners.size()), 0, 0, 1), cut);
-        for (std::size_t i = 0; i < piece.corners.size(); ++i)
-            dxf.writeVertex(dw, DL_VertexData(x_of(piece.corners[i].x), y_of(piece.corners[i].y), 0,
-                                              i < piece.bulges.size() ? static_cast<double>(piece.bulges[i]) : 0));
-        dxf.writePolylineEnd(dw);
-    }
-    for (const ScaleLine& line : d.lines) {
-        if (line.kind != ScaleLineKind::fold) continue;
-        dxf.writeLine(dw, DL_LineData(x_of(line.from.x), y_of(line.from.y), 0, x_of(line.to.x), y_of(line.to.y), 0), fold);
+    if (part == EntityPart::pieces) {
+        for (const CutPiece& piece : d.pieces) {
+            dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(piece.corners.size()), 0, 0, 1), cut);
+            for (std::size_t i = 0; i < piece.corners.size(); ++i)
+                dxf.writeVertex(dw, DL_VertexData(x_of(piece.corners[i].x), y_of(piece.corners[i].y), 0,
+                                                  i < piece.bulges.size() ? static_cast<double>(piece.bulges[i]) : 0));
+            dxf.writePolylineEnd(dw);
+        }
+        for (const ScaleLine& line : d.lines) {
+            if (line.kind != ScaleLineKind::fold) continue;
+            dxf.writeLine(dw, DL_LineData(x_of(line.from.x), y_of(line.from.y), 0, x_of(line.to.x), y_of(line.to.y), 0),
+                          fold);
+        }
+        return;
     }
     for (const ScaleText& t : d.texts) {
         if (!t.for_cutting || t.text.empty()) continue;
@@ -249,8 +258,10 @@ std::string write_template_dxf(const TemplateSet& set, const std::filesystem::pa
     write_header(dxf, *dw, u, static_cast<double>(d.extent_left_mm), static_cast<double>(d.extent_bottom_mm), x1, y1);
     write_tables(dxf, *dw, u);
     dw->sectionEntities();
-    write_entities(dxf, *dw, d, u, 0, 0);
-    if (set.has_feed) write_entities(dxf, *dw, set.feed, u, feed_dx, feed_dy);
+    for (const EntityPart part : {EntityPart::pieces, EntityPart::texts}) {
+        write_entities(dxf, *dw, d, u, 0, 0, part);
+        if (set.has_feed) write_entities(dxf, *dw, set.feed, u, feed_dx, feed_dy, part);
+    }
     dw->sectionEnd();
     dxf.writeObjects(*dw);
     dxf.writeObjectsEnd(*dw);
