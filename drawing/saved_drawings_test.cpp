@@ -350,6 +350,62 @@ TEST_P(SavedDrawings, FilesAtTrueScaleAndWindowPictures) {
     fs::remove_all(dir.parent_path().parent_path());
 }
 
+// The length of all the DXF's lines and outlines as a reader finds them:
+// ezdxf, and FreeCAD's importer (0.20 dropped every polyline that followed
+// a TEXT ending in its 73 group: the feed section's strip, the tube's).
+const char* ezdxf_length = R"py(
+import sys, ezdxf
+total = 0.0
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    parts = e.virtual_entities() if e.dxftype() == "LWPOLYLINE" else [e] if e.dxftype() == "LINE" else []
+    for v in parts:
+        if v.dxftype() == "LINE": total += (v.dxf.end - v.dxf.start).magnitude
+        else:
+            import math
+            span = (v.dxf.end_angle - v.dxf.start_angle) % 360
+            total += v.dxf.radius * math.radians(span)
+print("%.3f" % total)
+)py";
+const char* freecad_length = R"py(
+import os, FreeCAD, importDXF
+doc = FreeCAD.newDocument("read")
+importDXF.insert(os.environ["VANTORIX_DXF"], "read")
+total = sum(e.Length for o in doc.Objects if o.TypeId.startswith("Part::") for e in o.Shape.Edges)
+open(os.environ["VANTORIX_LENGTH"], "w").write("%.3f\n" % total)
+)py";
+
+TEST_P(SavedDrawings, EveryReaderFindsEveryPiece) {
+    const fs::path dir = fresh_dir("readers-" + std::to_string(int(GetParam())));
+    SavedRun run;
+    make_run(run, GetParam(), dir);
+    const std::string dxf = (dir / (run.stem + "-template.dxf")).string();
+    const double by_ezdxf = std::stod(run_command({debian_python(), "-c", ezdxf_length, dxf}).out);
+    // What was drawn: every piece's outline and every fold.
+    double drawn = 0;
+    const TemplateSet set = run_templates(run);
+    for (const TrueScaleDrawing* d : {&set.cutting, &set.feed}) {
+        if (d == &set.feed && !set.has_feed) continue;
+        for (const CutPiece& piece : d->pieces) {
+            const std::vector<ScalePoint> path = piece_path(piece);
+            for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                drawn += static_cast<double>(std::hypot(path[i + 1].x - path[i].x, path[i + 1].y - path[i].y));
+            drawn += static_cast<double>(std::hypot(path.front().x - path.back().x, path.front().y - path.back().y));
+        }
+        for (const ScaleLine& line : d->lines)
+            if (line.kind == ScaleLineKind::fold)
+                drawn += static_cast<double>(std::hypot(line.to.x - line.from.x, line.to.y - line.from.y));
+    }
+    EXPECT_NEAR(by_ezdxf, drawn, 0.01 * drawn);
+    if (run_command({"sh", "-c", "command -v freecadcmd"}).status != 0) GTEST_SKIP() << "no freecadcmd";
+    const fs::path script = dir / "read.py", out = dir / "length";
+    { std::ofstream(script) << freecad_length; }
+    const CommandRun read =
+        run_command({"env", "VANTORIX_DXF=" + dxf, "VANTORIX_LENGTH=" + out.string(), "freecadcmd", script.string()});
+    ASSERT_TRUE(fs::exists(out)) << read.out_and_err;
+    EXPECT_NEAR(std::stod(file_text(out.string())), by_ezdxf, 0.01) << run.kind;
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(FourDesigns, SavedDrawings,
                          ::testing::Values(Design::pyramidal, Design::e_sectoral, Design::h_sectoral,
                                            Design::conical),

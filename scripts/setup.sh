@@ -17,7 +17,7 @@ test_packages=(
   tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils time strace
   dpkg-dev file
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-modeling-data-dev libocct-foundation-dev
-  libtbb-dev admesh slic3r
+  libtbb-dev admesh slic3r freecad
 )
 
 ensure_packages() {  # ensure_packages [test]: the run's packages, and with "test" the tests' too
