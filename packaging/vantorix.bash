@@ -25,7 +25,7 @@ _vantorix() {
     --paper) COMPREPLY=($(compgen -W "a4 letter" -- "$cur")); return ;;
     --flange) COMPREPLY=($(compgen -W "plate cover" -- "$cur")); return ;;
     --mesh) COMPREPLY=($(compgen -W "coarse normal fine" -- "$cur")); return ;;
-    --kind) COMPREPLY=($(compgen -W "$kinds" -- "$cur")); return ;;
+    --kind) COMPREPLY=($(compgen -W "conical pyramidal auto" -- "$cur")); return ;;  # the feed's kinds
     --level) COMPREPLY=($(compgen -W "10 3" -- "$cur")); return ;;
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
     --model) COMPREPLY=($(compgen -W "step stl step,stl" -- "$cur")); return ;;

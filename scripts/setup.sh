@@ -48,7 +48,12 @@ ensure_packages() {  # ensure_packages [test]: the run's packages, and with "tes
 }
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+# The build's jobs: JOBS=N to use fewer cores, else every core.
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "JOBS='$jobs': needs a whole number of jobs, 1 or more" >&2
+  exit 2
+fi
 
 build_in() {  # build_in DIR [cmake options...]: the program and its tests
   local dir=$1; shift
@@ -68,6 +73,9 @@ build_program_in() {  # build_program_in DIR [cmake options...]
     testing=(-DBUILD_TESTING=OFF)
   fi
   cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=Release "${testing[@]}" "$@" >/dev/null
+  local built=0
   cmake --build "$top/$dir" -j "$jobs" --target vantorix |
-    { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)' || true; } >&2
+    { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking)' || true; } >&2 || built=$?
+  [ "$built" -eq 0 ] || return "$built"
+  echo "Built $dir/app/vantorix; starting it." >&2
 }
