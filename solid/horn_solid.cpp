@@ -86,15 +86,22 @@ PrintSplit print_split(const HornSolid& s, double bed_x, double bed_y, double he
     // lug and a millimetre: the lugs stand on plain wall.
     const double clear = lug_height / 2 + 1;
     const double below_plate = -s.plate_thickness - clear, above_plate = clear;
-    // The widest part: the mouth's outside (the plate's, when wider), with
-    // the lugs when cut.
-    const bool cut = total > height;
-    const double lugs = cut ? 2 * lug_side : 0;
-    split.footprint_x = std::max(2 * s.outer_mouth_x + lugs, s.plate_x);
-    split.footprint_y = std::max(2 * s.outer_mouth_y + lugs, s.plate_y);
-    split.fits_bed = (split.footprint_x <= bed_x && split.footprint_y <= bed_y) ||
-                     (split.footprint_x <= bed_y && split.footprint_y <= bed_x);
-    if (!cut) return split;
+    // The widest part: the mouth's outside (the plate's, when wider), or
+    // where a cut's lugs stand out from the walls, at the cut's own height
+    // (the walls' outside there, not the mouth's).
+    auto set_footprint = [&](const std::vector<double>& cuts) {
+        split.footprint_x = std::max(2 * s.outer_mouth_x, s.plate_x);
+        split.footprint_y = std::max(2 * s.outer_mouth_y, s.plate_y);
+        for (const double z : cuts) {
+            const double t = s.length > 0 ? std::clamp(z / s.length, 0.0, 1.0) : 0;
+            split.footprint_x = std::max(split.footprint_x, 2 * (s.outer_throat_x + t * (s.outer_mouth_x - s.outer_throat_x) + lug_side));
+            split.footprint_y = std::max(split.footprint_y, 2 * (s.outer_throat_y + t * (s.outer_mouth_y - s.outer_throat_y) + lug_side));
+        }
+        split.fits_bed = (split.footprint_x <= bed_x && split.footprint_y <= bed_y) ||
+                         (split.footprint_x <= bed_y && split.footprint_y <= bed_x);
+    };
+    set_footprint({});
+    if (total <= height) return split;
     // The fewest parts of equal height, a cut that would fall on the plate
     // moved off it (above, else below) as long as the parts still fit.
     for (int parts = static_cast<int>(std::ceil(total / height)); parts <= max_print_parts; ++parts) {
@@ -114,6 +121,7 @@ PrintSplit print_split(const HornSolid& s, double bed_x, double bed_y, double he
         }
         if (good) {
             split.cut_z = cuts;
+            set_footprint(cuts);
             return split;
         }
     }

@@ -180,9 +180,20 @@ TEST(HornSolid, APrintTallerThanThePrinterIsCut) {
         ASSERT_EQ(split.cut_z.size(), c.cuts.size()) << c.height;
         for (std::size_t k = 0; k < c.cuts.size(); ++k) EXPECT_NEAR(split.cut_z[k], c.cuts[k], 1e-9) << c.height;
     }
-    // The lugs widen the mouth's part: 2 x 39.70 + 16 = 95.4 mm does not fit a 90 mm bed.
-    EXPECT_FALSE(print_split(s, 90, 90, 45).fits_bed);
-    EXPECT_TRUE(print_split(s, 90, 90, 210).fits_bed);
+    // The lugs stand out from the walls where they are cut, not at the
+    // mouth: the cut 7 mm below the throat puts them round the guide, so
+    // the widest part is the mouth's 2 x 39.70 = 79.4 mm, which fits a 90 mm
+    // bed (it was said to be 95.4 mm, the lugs added to the mouth).
+    const PrintSplit two = print_split(s, 90, 90, 45);
+    EXPECT_NEAR(two.footprint_x, 2 * s.outer_mouth_x, 1e-9);
+    EXPECT_TRUE(two.fits_bed);
+    EXPECT_FALSE(print_split(s, 75, 75, 45).fits_bed);
+    // A straight guide cut in its middle: there the lugs are the widest,
+    // 2 x (11 + 8) by 2 x (6 + 8) mm.
+    const PrintSplit straight = print_split(rectangular_solid(20, 10, 20, 10, 100, 1, 0, 0, 0, 0, 0, 0, {}), 250, 210, 60);
+    ASSERT_EQ(straight.cut_z.size(), 1u);
+    EXPECT_NEAR(straight.footprint_x, 38, 1e-9);
+    EXPECT_NEAR(straight.footprint_y, 28, 1e-9);
     // A guide 2 m long in parts of 20 mm: more than the most.
     const PrintSplit long_one = print_split(rectangular_solid(20, 10, 20, 10, 2000, 1, 0, 0, 0, 0, 0, 0, {}), 250, 210, 20);
     EXPECT_TRUE(long_one.too_many_parts);
