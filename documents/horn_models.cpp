@@ -42,12 +42,27 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
     double plate_t = t;
     std::vector<SolidHole> holes;
     if (const std::optional<CoverFlange> flange = joint == FeedJoint::cover ? cover_flange(r.guide.wg_number) : std::nullopt) {
+        // The two flanges bolted face to face, the section's and the horn's.
         plate_x = plate_y = static_cast<double>(flange->side_mm);
-        plate_t = static_cast<double>(flange->thickness_mm);
+        plate_t = 2 * static_cast<double>(flange->thickness_mm);
         const FlangeDrilling drilling = flange_drilling(*flange, a, b);
         for (const FlatPoint& c : drilling.hole_centres)
             holes.push_back({static_cast<double>(c.x_mm) - plate_x / 2, static_cast<double>(c.y_mm) - plate_y / 2,
                              -plate_t - 0.01, 0, 0, 1, static_cast<double>(flange->hole_mm), plate_t + 0.02});
+    }
+    // The socket's four screw holes round the probe's, through the broad
+    // wall, where the template drills them (its flange clear of the wall's edges).
+    WaveguideSectionInput section;
+    section.frequency_ghz = static_cast<Real>(f_ghz);
+    section.a_mm = a;
+    section.b_mm = b;
+    section.connector = connector;
+    const WaveguideSection drilled = waveguide_section(section);
+    if (drilled.socket_fits) {
+        const double short_z = -plate_t - feed_length;
+        for (const FlatPoint& q : drilled.socket_holes)
+            holes.push_back({static_cast<double>(q.y_mm) - a / 2, b / 2 - 0.01, short_z + static_cast<double>(q.x_mm), 0, 1,
+                             0, static_cast<double>(drilled.socket_hole_diameter_mm), t + 0.02});
     }
     return rectangular_solid(a, b, A, B, length, t, feed_length, static_cast<double>(feed.probe_from_short_mm), probe_hole,
                              plate_x, plate_y, plate_t, holes);
