@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dishfeed/dish_geometry.h"
@@ -90,6 +91,114 @@ TEST(DishEfficiency, BlockageOfTheCentre) {
     const DishEfficiency e = dish_efficiency(uniform, t, tb);
     EXPECT_NEAR(e.blockage, std::pow(1 - 0.01, 2), 1e-4);
     EXPECT_NEAR(e.illumination, 1, 1e-4);
+}
+
+// A feed of different E- and H-plane patterns, E cos^(e/2), H cos^(h/2)
+// in field, in phase, sampled at `step_deg` from 0 to 180 degrees.
+FeedPattern two_plane_feed(double e, double h, double step_deg) {
+    FeedPattern p;
+    p.step_rad = step_deg * degree;
+    const int n = static_cast<int>(std::lround(180 / step_deg));
+    for (int i = 0; i <= n; ++i) {
+        const double theta = i * p.step_rad, c = std::cos(theta);
+        p.e_plane.push_back(theta < pi / 2 ? std::pow(c, e / 2) : 0.0);
+        p.h_plane.push_back(theta < pi / 2 ? std::pow(c, h / 2) : 0.0);
+    }
+    return p;
+}
+
+// With no offset and no tilt the offset dish's integral is the prime-focus
+// dish's (without its blockage), factor by factor, for a feed whose planes
+// differ and one off its phase centre.
+TEST(OffsetDishEfficiency, WithNoOffsetItIsThePrimeFocusDishs) {
+    for (const double t_deg : {30.0, 64.0}) {
+        const DishGeometry prime = prime_focus_dish(0.6, 0.6 / (4 * std::tan(t_deg * degree / 2)));
+        DishGeometry symmetric = prime;
+        symmetric.offset = true;
+        for (const FeedPattern& feed : {two_plane_feed(6, 10, 1), shifted(two_plane_feed(12, 8, 1), 0.01, 0.03)}) {
+            SCOPED_TRACE(t_deg);
+            const OffsetDishModel model = offset_dish_model(symmetric, feed.step_rad, feed.e_plane.size());
+            const DishEfficiency e = offset_dish_efficiency(feed, model), expected = dish_efficiency(feed, prime.edge_half_angle_rad, 0);
+            EXPECT_NEAR(e.aperture, expected.aperture, 1e-9);
+            EXPECT_NEAR(e.other_polarisation_aperture, expected.aperture, 1e-9);
+            EXPECT_NEAR(e.spillover, expected.spillover, 1e-9);
+            // The prime-focus factors are Kildal's: their polarisation
+            // loss holds all of (A - B) / 2, the aperture's cross-polar
+            // part (A - B) / 2 sin 2 phi and its co-polar cos 2 phi part;
+            // the offset's counts the cross-polar part alone, a half, and
+            // its illumination the rest.
+            EXPECT_NEAR(e.cross_polar_power, (1 - expected.polarisation) / 2, 1e-9);
+            EXPECT_NEAR(e.polarisation, 1 - e.cross_polar_power, 1e-12);
+            EXPECT_NEAR(e.polarisation * e.illumination * e.phase,
+                        expected.polarisation * expected.illumination * expected.phase, 1e-9);
+            EXPECT_NEAR(e.edge_taper_top_v_db, expected.edge_taper_e_db, 1e-9);
+            EXPECT_NEAR(e.edge_taper_sides_v_db, expected.edge_taper_h_db, 1e-9);
+            EXPECT_NEAR(offset_aperture_efficiency(feed, model, 0, 0.03), expected.aperture, 1e-9);
+        }
+    }
+}
+
+// The 60 x 55 cm offset dish of 45 cm focal length against a brute-force
+// integral over its projected aperture: each point of the disc traced to
+// the paraboloid, its direction from the focus put in the tilted feed's
+// angles, the feed's field there (from its formula, not its samples)
+// reflected off the surface. The rim is a circle seen from the focus, so
+// the spillover is the closed form of a cos^n feed, 1 - cos^(n+1) theta*,
+// the equivalent dish's; the efficiency and the cross-polar share are the
+// offset geometry's own.
+TEST(OffsetDishEfficiency, TheOffsetDishAgainstABruteForceIntegral) {
+    const DishGeometry dish = offset_dish(0.60, 0.55, 0.45);
+    ASSERT_TRUE(dish.failure.empty());
+    const double f = dish.focal_length_m, a = dish.aperture_diameter_m / 2, h = dish.offset_m, tilt = dish.feed_tilt_rad;
+    const double ne = 14, nh = 20;
+    const FeedPattern feed = two_plane_feed(ne, nh, 0.25);
+    const OffsetDishModel model = offset_dish_model(dish, feed.step_rad, feed.e_plane.size());
+    const DishEfficiency e = offset_dish_efficiency(feed, model);
+
+    struct V {
+        double x, y, z;
+    };
+    auto dot = [](V p, V q) { return p.x * q.x + p.y * q.y + p.z * q.z; };
+    auto cross = [](V p, V q) { return V{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x}; };
+    const V u{std::sin(tilt), 0, -std::cos(tilt)}, x1{std::cos(tilt), 0, std::sin(tilt)}, y1{0, -1, 0};
+    double re = 0, co = 0, cx = 0;
+    const int nr = 300, np = 360;
+    for (int i = 0; i < nr; ++i)
+        for (int j = 0; j < np; ++j) {
+            const double rho = a * (i + 0.5) / nr, psi = 2 * pi * (j + 0.5) / np, dA = a / nr * rho * 2 * pi / np;
+            const double x = h + rho * std::cos(psi), y = rho * std::sin(psi), z = (x * x + y * y) / (4 * f);
+            const double r = f + z;  // a paraboloid's point is as far from its focus as from its directrix
+            const V d{x / r, y / r, (z - f) / r};
+            const double tp = std::acos(std::clamp(dot(d, u), -1.0, 1.0)), pp = std::atan2(dot(d, y1), dot(d, x1));
+            const V phi_hat{-std::sin(pp) * x1.x + std::cos(pp) * y1.x, -std::sin(pp) * x1.y + std::cos(pp) * y1.y,
+                            -std::sin(pp) * x1.z + std::cos(pp) * y1.z};
+            const V theta_hat = cross(phi_hat, d);
+            const double ae = std::pow(std::cos(tp), ne / 2), bh = std::pow(std::cos(tp), nh / 2);
+            const V field{ae * std::cos(pp) * theta_hat.x - bh * std::sin(pp) * phi_hat.x,
+                          ae * std::cos(pp) * theta_hat.y - bh * std::sin(pp) * phi_hat.y,
+                          ae * std::cos(pp) * theta_hat.z - bh * std::sin(pp) * phi_hat.z};
+            const double g = std::sqrt(x * x / (4 * f * f) + y * y / (4 * f * f) + 1);
+            const V n{-x / (2 * f) / g, -y / (2 * f) / g, 1 / g};
+            const double k = 2 * dot(n, field);
+            const V out{k * n.x - field.x, k * n.y - field.y, k * n.z - field.z};
+            EXPECT_NEAR(out.z, 0, 1e-9);  // the reflected ray runs along the axis
+            re += out.x / r * dA;
+            co += out.x * out.x / (r * r) * dA;
+            cx += out.y * out.y / (r * r) * dA;
+        }
+    // The feed's whole power, pi int (|A|^2 + |B|^2) sin theta: cos^n in closed form.
+    const double total = pi * (1 / (ne + 1) + 1 / (nh + 1));
+    EXPECT_NEAR(e.aperture, re * re / (pi * a * a * total), 2e-4);
+    EXPECT_NEAR(e.cross_polar_power, cx / (co + cx), 2e-5);
+    EXPECT_NEAR(e.spillover, (co + cx) / total, 2e-4);
+    const double t = dish.edge_half_angle_rad;
+    EXPECT_NEAR(e.spillover, 1 - (std::pow(std::cos(t), ne + 1) / (ne + 1) + std::pow(std::cos(t), nh + 1) / (nh + 1)) /
+                                    (1 / (ne + 1) + 1 / (nh + 1)),
+                1e-4);
+    // The offset's own figures: a cross-polar share near 1 %, an
+    // efficiency below the equivalent dish's.
+    EXPECT_GT(e.cross_polar_power, 0.003);
+    EXPECT_LT(e.aperture, dish_efficiency(feed, t, 0).aperture);
 }
 
 // A 60 cm prime-focus dish at f/D 0.4 subtends 64.0 degrees; a 60 x 55 cm
