@@ -226,4 +226,70 @@ TEST(DishGeometry, PrimeFocusAndOffsetWorkedByHand) {
     EXPECT_NEAR(dish_gain_db(prime, 0.7, 0.0289), 10 * std::log10(0.7 * std::pow(pi * 0.6 / 0.0289, 2)), 1e-12);
 }
 
+// The 60 x 55 cm dish of 45 cm focal length measured the other two ways,
+// its focus's distances to the rim and its depth, gives its focal length
+// back; measurements that cannot be one offset dish are refused.
+TEST(DishGeometry, AnOffsetDishsFocalLengthFromWhatATapeMeasures) {
+    const DishGeometry dish = offset_dish(0.60, 0.55, 0.45);
+    const OffsetDishMeasures m = offset_dish_measures(dish);
+    // By hand: 450 + 667.4^2 / 1800 and 450 + 117.4^2 / 1800; the top
+    // farther by sqrt(600^2 - 550^2) = 239.8 mm; the depth a^2 / 4F W / L less
+    // a third of a per cent.
+    EXPECT_NEAR(m.focus_to_top_m, 0.6975, 0.0003);
+    EXPECT_NEAR(m.focus_to_bottom_m, 0.4577, 0.0003);
+    EXPECT_NEAR(m.focus_to_top_m - m.focus_to_bottom_m, std::sqrt(0.36 - 0.3025), 1e-12);
+    EXPECT_NEAR(m.depth_m, 0.275 * 0.275 / 1.8 * 0.55 / 0.6, 0.0002);
+    EXPECT_LT(m.depth_m, 0.275 * 0.275 / 1.8 * 0.55 / 0.6);
+    const DishGeometry by_distances = offset_dish_from_distances(0.60, 0.55, m.focus_to_top_m, m.focus_to_bottom_m);
+    const DishGeometry by_depth = offset_dish_from_depth(0.60, 0.55, m.depth_m);
+    for (const DishGeometry& d : {by_distances, by_depth}) {
+        ASSERT_TRUE(d.failure.empty()) << d.failure;
+        EXPECT_NEAR(d.focal_length_m, 0.45, 1e-9);
+        EXPECT_NEAR(d.feed_tilt_rad, dish.feed_tilt_rad, 1e-9);
+        EXPECT_NEAR(d.edge_half_angle_rad, dish.edge_half_angle_rad, 1e-9);
+    }
+    // A tape a few millimetres off still gives the dish, near its 450 mm.
+    const DishGeometry near = offset_dish_from_distances(0.60, 0.55, 0.700, 0.455);
+    ASSERT_TRUE(near.failure.empty()) << near.failure;
+    EXPECT_NEAR(near.focal_length_m, 0.45, 0.003);
+    const struct {
+        DishGeometry dish;
+        const char* says;
+    } refused[] = {
+        {offset_dish_from_distances(0.60, 0.55, 0.4577, 0.6975), "swapped"},
+        {offset_dish_from_distances(0.60, 0.55, 0.70, 0.40), "measure the rim and the two distances again"},
+        {offset_dish_from_distances(0.60, 0.55, 0.60, 0.45), "measure the rim and the two distances again"},
+        {offset_dish_from_distances(0.60, 0.55, 6.975, 6.737), "beyond the 1.5 of real dishes"},
+        {offset_dish_from_depth(0.60, 0.55, 0.20), "deeper than an offset dish"},
+        {offset_dish_from_depth(0.60, 0.55, 0.00385), "beyond the 1.5 of real dishes"},
+        {offset_dish_from_depth(0.55, 0.60, 0.0385), "longer along the offset"},
+        {offset_dish_from_depth(0.60, 0.55, 0), "above zero"},
+    };
+    for (const auto& r : refused) EXPECT_NE(r.dish.failure.find(r.says), std::string::npos) << r.says << ": " << r.dish.failure;
+}
+
+// Where the feed of that dish goes: its mouth at the focus is the focus's
+// distances; the axis meets the dish below the middle of the long axis
+// (the bisector of the rim's angles, not the middle), and leans towards
+// the top of the rim.
+TEST(DishGeometry, TheOffsetFeedsPlaceInWhatCanBeMeasured) {
+    const DishGeometry dish = offset_dish(0.60, 0.55, 0.45);
+    const OffsetDishMeasures m = offset_dish_measures(dish);
+    const OffsetFeedPlacement at_focus = offset_feed_placement(dish, 0);
+    EXPECT_NEAR(at_focus.mouth_to_top_m, m.focus_to_top_m, 1e-12);
+    EXPECT_NEAR(at_focus.mouth_to_bottom_m, m.focus_to_bottom_m, 1e-12);
+    // rho = 2 F tan(tilt / 2) = 363 mm against the rim's 117 to 667 mm.
+    EXPECT_NEAR(2 * 0.45 * std::tan(dish.feed_tilt_rad / 2), 0.363, 0.001);
+    // 304 mm across the aperture, over a surface sloping 0.40 to 0.74: 351 mm.
+    EXPECT_NEAR(at_focus.aim_from_top_surface_m, 0.351, 0.001);
+    EXPECT_GT(at_focus.aim_from_top_surface_m, at_focus.aim_from_top_straight_m);
+    EXPECT_LT(at_focus.aim_from_top_surface_m - at_focus.aim_from_top_straight_m, 0.002);
+    // The axis against the rim's line: 90 less the tilt and the rim's slope, atan(h / 2F).
+    EXPECT_NEAR(at_focus.axis_to_rim_line_rad, pi / 2 - dish.feed_tilt_rad + std::atan(dish.offset_m / 0.9), 1e-12);
+    // The mouth 20 mm ahead of the focus: nearer both edges.
+    const OffsetFeedPlacement ahead = offset_feed_placement(dish, 0.02);
+    EXPECT_LT(ahead.mouth_to_top_m, m.focus_to_top_m - 0.015);
+    EXPECT_LT(ahead.mouth_to_bottom_m, m.focus_to_bottom_m - 0.015);
+}
+
 }  // namespace
