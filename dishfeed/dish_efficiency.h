@@ -44,7 +44,9 @@ struct DishEfficiency {
     double spillover = 0;
     double illumination = 0;   // the taper
     double phase = 0;
-    double polarisation = 0;   // the cross-polar loss
+    double polarisation = 0;   // the cross-polar loss: Kildal's, all of (A - B) / 2; an offset
+                               // dish's, the aperture's cross-polar part alone (its co-polar
+                               // field's cos 2 phi part then lowers the illumination)
     double blockage = 1;       // 1 for an offset dish
     double aperture = 0;       // the product
     double edge_taper_e_db = 0;  // the feed's level at the rim in each plane, with the space loss
