@@ -150,11 +150,12 @@ DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& resu
         feed.build_sheet.push_back("    straight edge from B to T (90 would be square to the rim).");
         feed.build_sheet.push_back("    Vertical polarisation: " + polarisation_phrase(feed.conical, true) + ";");
         feed.build_sheet.push_back("    horizontal: " + polarisation_phrase(feed.conical, false) + ".");
-        std::snprintf(line, sizeof line, "  Edge taper, V: top %.1f, bottom %.1f, sides %.1f dB; H: top %.1f, bottom %.1f,",
-                      e.edge_taper_top_v_db, e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db, e.edge_taper_top_h_db,
-                      e.edge_taper_bottom_h_db);
+        feed.build_sheet.push_back("  Edge taper, with the space loss of each rim's own distance:");
+        std::snprintf(line, sizeof line, "    vertical polarisation: top %.1f, bottom %.1f, sides %.1f dB;", e.edge_taper_top_v_db,
+                      e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db);
         feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "  sides %.1f dB (with the space loss of each rim's distance).", e.edge_taper_sides_h_db);
+        std::snprintf(line, sizeof line, "    horizontal: top %.1f, bottom %.1f, sides %.1f dB.", e.edge_taper_top_h_db,
+                      e.edge_taper_bottom_h_db, e.edge_taper_sides_h_db);
         feed.build_sheet.push_back(line);
         std::snprintf(line, sizeof line, "  Aperture efficiency %.2f (cross-polar %.1f %%), dish gain %.1f dBi.", e.aperture,
                       e.cross_polar_power * 100, gain);

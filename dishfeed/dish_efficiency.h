@@ -127,7 +127,9 @@ OffsetDishModel offset_dish_model(const DishGeometry& dish, double step_rad, std
 
 // All the figures, the vertical polarisation's (the feed's E-plane along
 // the dish's long axis) as the dish's, the horizontal's aperture
-// efficiency beside it.
+// efficiency beside it (the same, with the feed on the bisector, however
+// its planes differ: the integral finds it so, and so does a brute-force
+// one over the aperture).
 DishEfficiency offset_dish_efficiency(const FeedPattern& pattern, const OffsetDishModel& model);
 
 // The aperture efficiency alone, the mean of the two polarisations', with

@@ -196,7 +196,11 @@ TEST(OffsetDishEfficiency, TheOffsetDishAgainstABruteForceIntegral) {
                                     (1 / (ne + 1) + 1 / (nh + 1)),
                 1e-4);
     // The offset's own figures: a cross-polar share near 1 %, an
-    // efficiency below the equivalent dish's.
+    // efficiency below the equivalent dish's. With the feed on the
+    // bisector the horn turned a quarter turn does as well, though its
+    // planes differ (a brute-force integral of the other polarisation
+    // agrees to 1e-8; off the bisector the two part).
+    EXPECT_NEAR(e.other_polarisation_aperture, e.aperture, 1e-9);
     EXPECT_GT(e.cross_polar_power, 0.003);
     EXPECT_LT(e.aperture, dish_efficiency(feed, t, 0).aperture);
 }
