@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "assessment/designed_horn.h"
 #include "core/arithmetic.h"
@@ -41,6 +42,52 @@ std::string dish_phrase(const DishGeometry& dish) {
 
 double dish_f_over_d(const DishGeometry& dish) {
     return dish.offset ? equivalent_f_over_d(dish.edge_half_angle_rad) : dish.focal_length_m / dish.aperture_diameter_m;
+}
+
+std::string polarisation_phrase(bool conical, bool vertical) {
+    if (conical) return vertical ? "the probe upright (E-plane top to bottom)" : "the probe level (E-plane across)";
+    return vertical ? "the broad walls level (E-plane top to bottom)" : "the broad walls upright (E-plane across)";
+}
+
+const char offset_placement_note[] =
+    ", the mouth at the stated distances from the top and the bottom of the rim (on its long axis) and the axis "
+    "aimed at the stated point on the dish, below the middle of the long axis (the axis bisects the rim's angles at "
+    "the focus). V is the horn's E-plane along the dish's long axis, vertical polarisation on a dish standing "
+    "upright; H the horn turned a quarter turn. Each rim's taper is the feed's level there with the space loss of its "
+    "own distance, against the point the axis meets.";
+
+std::vector<std::string> offset_dish_measuring_lines(const DishGeometry& dish) {
+    const OffsetDishMeasures m = offset_dish_measures(dish);
+    char line[240];
+    std::vector<std::string> out;
+    out.push_back("");
+    out.push_back("MEASURING THE DISH (the focal length, three ways)");
+    out.push_back("  The rim: its length L from the top edge to the bottom edge, straight across");
+    out.push_back("  the face (a tape pulled taut, not along the curve), and its width W across.");
+    out.push_back("  1. The maker's focal length (--focal-length).");
+    out.push_back("  2. A tape from the middle of the original LNB's mouth (about its phase");
+    out.push_back("     centre, the focus) to the top and to the bottom of the rim, on its long");
+    out.push_back("     axis (--to-top, --to-bottom); the top is always the farther, by");
+    std::snprintf(line, sizeof line, "     sqrt(L^2 - W^2). This dish: %.1f and %.1f mm.", m.focus_to_top_m * 1000,
+                  m.focus_to_bottom_m * 1000);
+    out.push_back(line);
+    out.push_back("  3. A straight edge laid across the rim from top to bottom; the depth from");
+    out.push_back("     its middle down to the dish, square to the edge (--depth).");
+    std::snprintf(line, sizeof line, "     This dish: %.1f mm.", m.depth_m * 1000);
+    out.push_back(line);
+    out.push_back("");
+    out.push_back("           T  top of the rim");
+    out.push_back("          /| .");
+    out.push_back("         / |    .      MT, the mouth to the top");
+    out.push_back("        (  |       .");
+    out.push_back("        (  |          .");
+    out.push_back("        (<-|- depth      M  the horn's mouth (the LNB's, to measure);");
+    out.push_back("     P->(  |          .     its axis meets the dish at P");
+    out.push_back("         \\ |       .");
+    out.push_back("          \\|    .      MB, the mouth to the bottom");
+    out.push_back("           B .");
+    out.push_back("             bottom of the rim; T-B the straight edge laid across it");
+    return out;
 }
 
 DesignedFeed design_feed(const FeedRequest& request) {
@@ -90,11 +137,47 @@ DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& resu
     std::snprintf(line, sizeof line, "  For %s, focal length %s mm (f/D %.3f), at %.6g GHz.", dish_phrase(dish).c_str(),
                   millimetres(dish.focal_length_m).c_str(), dish_f_over_d(dish), static_cast<double>(request.frequency_ghz));
     feed.build_sheet.push_back(line);
-    std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis%s.",
-                  best.focus_behind_mouth_m * 1000, dish.offset ? ", aimed at the middle of the rim" : "");
-    feed.build_sheet.push_back(line);
-    std::snprintf(line, sizeof line, "  Aperture efficiency %.2f, dish gain %.1f dBi.", best.efficiency.aperture, gain);
-    feed.build_sheet.push_back(line);
+    if (!dish.offset) {
+        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
+                      best.focus_behind_mouth_m * 1000);
+        feed.build_sheet.push_back(line);
+        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f, dish gain %.1f dBi.", best.efficiency.aperture, gain);
+        feed.build_sheet.push_back(line);
+    } else {
+        const DishEfficiency& e = best.efficiency;
+        const OffsetFeedPlacement p = offset_feed_placement(dish, best.focus_behind_mouth_m);
+        if (!dish.focal_length_from.empty()) {
+            std::snprintf(line, sizeof line, "  The focal length is found from %s.", dish.focal_length_from.c_str());
+            feed.build_sheet.push_back(line);
+        }
+        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
+                      best.focus_behind_mouth_m * 1000);
+        feed.build_sheet.push_back(line);
+        feed.build_sheet.push_back("  Where the feed goes, the dish upright (its long axis vertical, the arm below):");
+        std::snprintf(line, sizeof line, "    the mouth %.1f mm from the top of the rim and %.1f mm from its bottom;",
+                      p.mouth_to_top_m * 1000, p.mouth_to_bottom_m * 1000);
+        feed.build_sheet.push_back(line);
+        std::snprintf(line, sizeof line, "    its axis aimed at P, %.0f mm from the top of the rim down the middle of",
+                      p.aim_from_top_surface_m * 1000);
+        feed.build_sheet.push_back(line);
+        std::snprintf(line, sizeof line, "    the dish (a tape on the surface; %.0f mm straight), at %.1f deg to the",
+                      p.aim_from_top_straight_m * 1000, p.axis_to_rim_line_rad * 180 / std::numbers::pi);
+        feed.build_sheet.push_back(line);
+        feed.build_sheet.push_back("    straight edge from B to T (90 would be square to the rim).");
+        feed.build_sheet.push_back("    Vertical polarisation: " + polarisation_phrase(feed.conical, true) + ";");
+        feed.build_sheet.push_back("    horizontal: " + polarisation_phrase(feed.conical, false) + ".");
+        feed.build_sheet.push_back("  Edge taper, with the space loss of each rim's own distance:");
+        std::snprintf(line, sizeof line, "    vertical polarisation: top %.1f, bottom %.1f, sides %.1f dB;", e.edge_taper_top_v_db,
+                      e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db);
+        feed.build_sheet.push_back(line);
+        std::snprintf(line, sizeof line, "    horizontal: top %.1f, bottom %.1f, sides %.1f dB.", e.edge_taper_top_h_db,
+                      e.edge_taper_bottom_h_db, e.edge_taper_sides_h_db);
+        feed.build_sheet.push_back(line);
+        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f (cross-polar %.1f %%), dish gain %.1f dBi.", e.aperture,
+                      e.cross_polar_power * 100, gain);
+        feed.build_sheet.push_back(line);
+        for (const std::string& l : offset_dish_measuring_lines(dish)) feed.build_sheet.push_back(l);
+    }
     feed.stem_prefix = (dish.offset ? "feed-offset-" + millimetres(dish.rim_length_m) + "x" +
                                           millimetres(dish.aperture_diameter_m) + "mm-F" +
                                           millimetres(dish.focal_length_m) + "mm-"

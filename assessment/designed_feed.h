@@ -43,3 +43,15 @@ std::string dish_phrase(const DishGeometry& dish);
 
 // The f/D of the dish, the offset dish's equivalent.
 double dish_f_over_d(const DishGeometry& dish);
+
+// Which way the horn lies for a polarisation on an offset dish standing
+// upright (its long axis vertical): "the broad walls level (E-plane top to
+// bottom)" for a pyramid's vertical polarisation; a cone by its probe.
+std::string polarisation_phrase(bool conical, bool vertical);
+
+// The sentence's end that says how an offset dish's feed is placed.
+extern const char offset_placement_note[];
+
+// The build sheet's lines on how an offset dish is measured, with what this
+// dish measures each way, and a sketch.
+std::vector<std::string> offset_dish_measuring_lines(const DishGeometry& dish);

@@ -69,6 +69,9 @@ enum {
     option_max_runs,
     option_far_field,
     option_band,
+    option_to_top,
+    option_to_bottom,
+    option_depth,
 };
 
 }  // namespace
@@ -103,6 +106,9 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"max-runs", required_argument, nullptr, option_max_runs},
         {"far-field", required_argument, nullptr, option_far_field},
         {"band", required_argument, nullptr, option_band},
+        {"to-top", required_argument, nullptr, option_to_top},
+        {"to-bottom", required_argument, nullptr, option_to_bottom},
+        {"depth", required_argument, nullptr, option_depth},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -135,7 +141,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
                        code == option_full_wave || code == option_max_runs || code == option_far_field ||
-                       code == option_band;
+                       code == option_band || code == option_to_top || code == option_to_bottom || code == option_depth;
         }
         return false;
     };
@@ -215,6 +221,9 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case option_dish: options.dish = value; break;
             case option_focal_length: options.focal_length = value; break;
             case option_f_over_d: options.f_over_d = value; break;
+            case option_to_top: options.to_top = value; break;
+            case option_to_bottom: options.to_bottom = value; break;
+            case option_depth: options.depth = value; break;
             case option_kind: options.feed_kind = value; break;
             case option_tabs: options.tabs = value; break;
             case option_batch: options.batch = value; break;

@@ -38,6 +38,7 @@ struct Options {
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
+    std::optional<std::string> to_top, to_bottom, depth;  // feed: an offset dish's focus measured on it
     std::optional<std::string> beamwidth, level, plane;
     bool to_analysed_gain = false;
     bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)

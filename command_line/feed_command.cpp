@@ -22,7 +22,8 @@
 
 const char feed_help[] =
     "Usage: vantorix feed --frequency GHZ --dish-diameter D (--focal-length F | --f-over-d R) [OPTION]...\n"
-    "       vantorix feed --frequency GHZ --dish-diameter LONGxWIDE --focal-length F [OPTION]...\n"
+    "       vantorix feed --frequency GHZ --dish-diameter LONGxWIDE\n"
+    "                     (--focal-length F | --to-top T --to-bottom B | --depth C) [OPTION]...\n"
     "\n"
     "Chooses the horn that feeds a dish best: its mouth and length, free of the\n"
     "optimum-gain family, for the highest aperture efficiency of the dish, from\n"
@@ -32,21 +33,37 @@ const char feed_help[] =
     "for a prime-focus dish, the blockage of the feed's mouth. It reports the\n"
     "horn as analyse does, each efficiency and their product, the dish's gain,\n"
     "the edge taper in each plane, the half-angles, and where the focus lies\n"
-    "behind the mouth.\n"
+    "behind the mouth. An offset dish is integrated as it is (the tilted feed's\n"
+    "field reflected off the paraboloid, with its cross-polar part); its feed\n"
+    "is placed by the mouth's distances to the top and the bottom of the rim,\n"
+    "the point its axis meets on the dish and the axis's angle to the rim, and\n"
+    "each rim's taper is given apart, for either polarisation.\n"
     "\n"
     "  -f, --frequency GHZ    the frequency, 10.368 or 10368MHz (0.3 to 300 GHz)\n"
     "      --dish-diameter D  a prime-focus dish's diameter (its rim across), 2\n"
     "                         wavelengths or more\n"
     "      --dish-diameter LONGxWIDE\n"
     "                         an offset dish's rim: its length along the offset\n"
-    "                         (top to bottom over the surface, the longer one)\n"
-    "                         and its width across (the shorter one)\n"
+    "                         (from the top edge to the bottom edge, straight\n"
+    "                         across the face, a tape pulled taut; the longer\n"
+    "                         one) and its width across (the shorter one)\n"
     "      --focal-length F   the focal length of the dish's paraboloid: a\n"
     "                         prime-focus dish's from its depth c at the centre,\n"
     "                         F = D^2 / (16 c); an offset dish's as its maker\n"
-    "                         states it, or as measured from its original feed\n"
-    "                         (the focus is where the LNB's horn had its mouth's\n"
-    "                         phase centre, about its mouth)\n"
+    "                         states it. An offset dish's may be measured\n"
+    "                         instead, one of two ways:\n"
+    "      --to-top T --to-bottom B\n"
+    "                         the distances from the middle of the original\n"
+    "                         LNB's mouth (about its phase centre, the focus) to\n"
+    "                         the top and to the bottom edge of the rim, on its\n"
+    "                         long axis; the top is the farther, by\n"
+    "                         sqrt(LONG^2 - WIDE^2) (a paraboloid's points lie as\n"
+    "                         far from its focus as from a plane): distances\n"
+    "                         that disagree with the rim are refused\n"
+    "      --depth C          the depth at the middle of the long axis: a\n"
+    "                         straight edge laid across the rim from top to\n"
+    "                         bottom, C from its middle to the dish, square to\n"
+    "                         the edge\n"
     "      --f-over-d R       a prime-focus dish's focal length over diameter,\n"
     "                         0.2 to 1.5 (an offset dish's rim seen as by such a\n"
     "                         dish)\n"
@@ -74,7 +91,8 @@ const char feed_help[] =
     "      --metal NAME       the walls: copper (the default), brass, aluminium\n"
     "  -s, --save DIR         also write the horn's templates into DIR, named\n"
     "                         feed-DISH-KIND-... ; the build sheet says where the\n"
-    "                         focus lies\n"
+    "                         focus lies (an offset dish's: where the feed goes,\n"
+    "                         and how the dish is measured, with a sketch)\n"
     "      --paper a4|letter, --tabs LENGTH, --sheet LENGTH, --flange plate|cover,\n"
     "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ, --band FROM-TO\n"
     "                         as for design --save\n"
@@ -178,10 +196,32 @@ int run_feed_command(const Options& options) {
             error = take_value(options, "--dish-diameter", options.dish, read_length_m(*options.dish, options.unit), diameter);
         }
     }
+    // An offset dish's focus measured on it: its distances to the rim, or its depth.
+    const bool distances = options.to_top || options.to_bottom, measured = distances || options.depth;
+    if (!error && measured && !offset)
+        error = refused_option(options, options.depth ? "--depth" : options.to_top ? "--to-top" : "--to-bottom",
+                               "measures an offset dish (--dish-diameter LONGxWIDE); a prime-focus dish's focal length "
+                               "is F = D^2 / (16 c) from its depth c at the centre");
+    if (!error && measured && (options.focal_length || options.f_over_d || (distances && options.depth)))
+        error = refused_option(options, options.depth ? "--depth" : "--to-top",
+                               "give one of --focal-length, --to-top with --to-bottom, or --depth");
+    if (!error && distances && !options.to_top)
+        error = missing_option(options, "--to-top", "the distance from the LNB's mouth to the top of the rim");
+    if (!error && distances && !options.to_bottom)
+        error = missing_option(options, "--to-bottom", "the distance from the LNB's mouth to the bottom of the rim");
+    long double to_top = 0, to_bottom = 0, depth = 0;
+    if (!error && options.to_top)
+        error = take_value(options, "--to-top", options.to_top, read_length_m(*options.to_top, options.unit), to_top);
+    if (!error && options.to_bottom)
+        error = take_value(options, "--to-bottom", options.to_bottom, read_length_m(*options.to_bottom, options.unit), to_bottom);
+    if (!error && options.depth)
+        error = take_value(options, "--depth", options.depth, read_length_m(*options.depth, options.unit), depth);
     if (!error && options.focal_length && options.f_over_d)
         error = refused_option(options, "--f-over-d", "give the focal length or f/D, not both");
-    if (!error && !options.focal_length && !options.f_over_d)
-        error = missing_option(options, "--focal-length", "the dish's focal length (or --f-over-d for a prime-focus dish)");
+    if (!error && !measured && !options.focal_length && !options.f_over_d)
+        error = missing_option(options, "--focal-length",
+                               offset ? "the offset dish's focal length, or what measures it: --to-top with --to-bottom, or --depth"
+                                      : "the dish's focal length (or --f-over-d for a prime-focus dish)");
     if (!error && options.focal_length)
         error = take_value(options, "--focal-length", options.focal_length, read_length_m(*options.focal_length, options.unit), focal);
     if (!error && options.f_over_d) {
@@ -193,17 +233,22 @@ int run_feed_command(const Options& options) {
                                 ": needs a ratio from 0.2 to 1.5, the f/D of real dishes (0.25 to 0.45 is usual)"};
     }
     if (!error) {
-        command.dish = offset ? offset_dish(static_cast<double>(rim_length), static_cast<double>(rim_width), static_cast<double>(focal))
-                              : prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
+        const double l = static_cast<double>(rim_length), w = static_cast<double>(rim_width);
+        const char* option = "--dish-diameter";
+        if (!offset) command.dish = prime_focus_dish(static_cast<double>(diameter), static_cast<double>(focal));
+        else if (distances) command.dish = offset_dish_from_distances(l, w, static_cast<double>(to_top), static_cast<double>(to_bottom));
+        else if (options.depth) command.dish = offset_dish_from_depth(l, w, static_cast<double>(depth));
+        else command.dish = offset_dish(l, w, static_cast<double>(focal));
+        if (command.dish.failure.starts_with("its f/D") || command.dish.failure.starts_with("the rim is seen"))
+            option = "--focal-length";
+        else if (!(w > 0 && l > w)) option = "--dish-diameter";
+        else if (distances) option = "--to-top";
+        else if (options.depth) option = "--depth";
         const std::string small = dish_size_failure(command.dish, static_cast<double>(command.frequency_ghz) * 1e9);
         if (!small.empty() && command.dish.aperture_diameter_m > 0)
             error = refused_option(options, "--dish-diameter", small.c_str());
         else if (!command.dish.failure.empty())
-            error = refused_option(options,
-                                   command.dish.failure.starts_with("its f/D") || command.dish.failure.starts_with("the rim is seen")
-                                       ? "--focal-length"
-                                       : "--dish-diameter",
-                                   command.dish.failure.c_str());
+            error = refused_option(options, option, command.dish.failure.c_str());
     }
     // A horn already run full-wave: the dish's figures from its far field.
     std::optional<SimulatedFeed> simulated;
@@ -266,7 +311,7 @@ int run_feed_command(const Options& options) {
                 note = "The dish's figures are those of the far field that vantorix verify kept in " + *options.far_field +
                        " (the horn as it modelled it); place the mouth so that the focus lies the stated distance "
                        "behind it, on the horn's axis" +
-                       std::string(command.dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".");
+                       std::string(command.dish.offset ? offset_placement_note : ".");
     } else if (options.full_wave) {
         RefinementSettings settings;
         settings.max_runs = max_runs;

@@ -52,12 +52,18 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
         d.push_back(length_figure("dish_diameter", "Diameter", dish.aperture_diameter_m));
     }
     d.push_back(length_figure("focal_length", "Focal length", dish.focal_length_m));
+    if (!dish.focal_length_from.empty()) d.push_back(text_figure("focal_length_from", "  found from", dish.focal_length_from));
     d.push_back(ratio_figure("f_over_d", dish.offset ? "Equivalent f/D" : "f/D", dish_f_over_d(dish)));
     d.push_back(angle_figure("edge_half_angle", "Rim half-angle at the feed", dish.edge_half_angle_rad * degrees));
     if (dish.offset) {
         d.push_back(angle_figure("feed_tilt", "Feed tilt from the parent axis", dish.feed_tilt_rad * degrees));
         d.push_back(angle_figure("lower_edge_angle", "Lower rim from the parent axis", dish.lower_edge_rad * degrees));
         d.push_back(angle_figure("upper_edge_angle", "Upper rim from the parent axis", dish.upper_edge_rad * degrees));
+        // What the other ways of finding the focal length measure on it.
+        const OffsetDishMeasures m = offset_dish_measures(dish);
+        d.push_back(length_figure("focus_to_top_of_rim", "Focus to the top of the rim", m.focus_to_top_m));
+        d.push_back(length_figure("focus_to_bottom_of_rim", "Focus to the bottom of the rim", m.focus_to_bottom_m));
+        d.push_back(length_figure("depth_at_middle", "Depth at the long axis's middle", m.depth_m));
     }
     report.sections.push_back(dish_section);
 
@@ -68,19 +74,44 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
     f.push_back(ratio_figure("illumination_efficiency", "Illumination (taper) efficiency", e.illumination));
     f.push_back(ratio_figure("phase_efficiency", "Phase efficiency", e.phase));
     f.push_back(ratio_figure("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
+    if (dish.offset) f.push_back(ratio_figure("cross_polar_power", "  cross-polar share of the offset", e.cross_polar_power, 4));
     f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
     f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
     f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
-    f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
-    f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
+    if (dish.offset) {
+        // Each rim apart: the feed's level there and the space loss of its
+        // own distance, against the point the horn's axis meets.
+        f.push_back(level_figure("edge_taper_top_v", "Edge taper, top rim (V)", e.edge_taper_top_v_db, 1));
+        f.push_back(level_figure("edge_taper_bottom_v", "Edge taper, bottom rim (V)", e.edge_taper_bottom_v_db, 1));
+        f.push_back(level_figure("edge_taper_sides_v", "Edge taper, side rims (V)", e.edge_taper_sides_v_db, 1));
+        f.push_back(level_figure("edge_taper_top_h", "Edge taper, top rim (H)", e.edge_taper_top_h_db, 1));
+        f.push_back(level_figure("edge_taper_bottom_h", "Edge taper, bottom rim (H)", e.edge_taper_bottom_h_db, 1));
+        f.push_back(level_figure("edge_taper_sides_h", "Edge taper, side rims (H)", e.edge_taper_sides_h_db, 1));
+    } else {
+        f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
+        f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
+    }
     f.push_back(length_figure("phase_centre_over_dish_e", "E phase centre over the rim", best.phase_centre_e_m));
     f.push_back(length_figure("phase_centre_over_dish_h", "H phase centre over the rim", best.phase_centre_h_m));
     f.push_back(length_figure("focus_behind_mouth", "Focus behind the mouth", best.focus_behind_mouth_m));
     report.sections.push_back(feed);
+    if (dish.offset) {
+        const OffsetFeedPlacement p = offset_feed_placement(dish, best.focus_behind_mouth_m);
+        ReportSection place{"Where the feed goes (the dish upright, its long axis vertical)", {}};
+        std::vector<Figure>& g = place.figures;
+        g.push_back(length_figure("mouth_to_top_of_rim", "Mouth to the top of the rim", p.mouth_to_top_m));
+        g.push_back(length_figure("mouth_to_bottom_of_rim", "Mouth to the bottom of the rim", p.mouth_to_bottom_m));
+        g.push_back(length_figure("aim_from_top_of_rim", "Axis meets the dish, from the top", p.aim_from_top_surface_m));
+        g.push_back(length_figure("aim_from_top_of_rim_straight", "  the same, straight", p.aim_from_top_straight_m));
+        g.push_back(angle_figure("axis_to_rim_line", "Axis to the rim's bottom-top line", p.axis_to_rim_line_rad * degrees));
+        g.push_back(text_figure("vertical_polarisation", "V polarisation", polarisation_phrase(outcome.conical, true)));
+        g.push_back(text_figure("horizontal_polarisation", "H polarisation", polarisation_phrase(outcome.conical, false)));
+        report.sections.push_back(place);
+    }
     report.notes.push_back(
         "The horn's mouth and length are chosen for the dish's aperture efficiency from its patterns by aperture "
         "theory; place the mouth so that the focus lies the stated distance behind it, on the horn's axis" +
-        std::string(dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".") +
+        std::string(dish.offset ? offset_placement_note : ".") +
         " Run vantorix verify on the horn (vantorix feed --format json gives its dimensions) for its full-wave figures.");
     if (outcome.result.length_limited)
         report.notes.push_back(printed("The horn's length is held to the dish's focal length, %.0f mm, and the best horn "
@@ -165,7 +196,7 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
             note = "The horn's mouth and length are refined on openEMS runs at the normal mesh, each scored by the dish's "
                    "aperture efficiency from that run's far field, from the fast choice by aperture theory; place the "
                    "mouth so that the focus lies the stated distance behind it, on the horn's axis" +
-                   std::string(request.dish.offset ? ", the axis aimed at the rim's middle (the stated tilt)." : ".");
+                   std::string(request.dish.offset ? offset_placement_note : ".");
     if (refinement.stop_signal)
         report.notes.push_back("The search was stopped after " + std::to_string(refinement.runs.size()) +
                                " runs: the best horn so far is given.");

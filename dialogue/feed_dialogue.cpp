@@ -47,11 +47,26 @@ DishGeometry ask_dish(Console& console) {
             else focal = diameter * diameter / (16 * ask_length_mm(console, "         Depth at the centre (mm)    "));
             dish = prime_focus_dish(static_cast<double>(diameter) / 1000, static_cast<double>(focal) / 1000);
         } else {
-            const long double length = ask_length_mm(console, "         Rim along the offset (mm)   ");
-            const long double width = ask_length_mm(console, "         Rim across (mm)             ");
-            const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
-            dish = offset_dish(static_cast<double>(length) / 1000, static_cast<double>(width) / 1000,
-                               static_cast<double>(focal) / 1000);
+            print_line(console, "         The rim straight across the face, top edge to bottom, and across:");
+            const double length = static_cast<double>(ask_length_mm(console, "         Rim along the offset (mm)   ")) / 1000;
+            const double width = static_cast<double>(ask_length_mm(console, "         Rim across (mm)             ")) / 1000;
+            const char way = ask_choice(
+                console, "  Focal length: M - the maker's   T - LNB to rim   S - depth   M/T/S   ", "MTS");
+            if (way == 'M') {
+                const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
+                dish = offset_dish(length, width, static_cast<double>(focal) / 1000);
+            } else if (way == 'T') {
+                print_line(console, "         From the middle of the LNB's mouth to the rim, on its long axis:");
+                const long double top = ask_length_mm(console, "         To the top of the rim (mm)  ");
+                const long double bottom = ask_length_mm(console, "         To the bottom (mm)          ");
+                dish = offset_dish_from_distances(length, width, static_cast<double>(top) / 1000,
+                                                  static_cast<double>(bottom) / 1000);
+            } else {
+                print_line(console, "         A straight edge across the rim, top to bottom; square to it, at its");
+                print_line(console, "         middle, the depth down to the dish:");
+                const long double depth = ask_length_mm(console, "         Depth (mm)                  ");
+                dish = offset_dish_from_depth(length, width, static_cast<double>(depth) / 1000);
+            }
         }
         if (dish.failure.empty()) return dish;
         warn(console, "No dish: " + dish.failure + ".");
@@ -79,18 +94,38 @@ void print_feed(Console& console, const FeedRequest& request, const DesignedFeed
     print_line(console, printed("     Axial length        %7.1f mm", h.axial_length_m * 1000));
     print_line(console, printed("     Rim half-angle      %7.1f deg   (f/D %.3f)", request.dish.edge_half_angle_rad * degrees,
                                 dish_f_over_d(request.dish)));
-    if (request.dish.offset)
-        print_line(console, printed("     Feed tilt           %7.1f deg from the parent's axis",
-                                    request.dish.feed_tilt_rad * degrees));
+    if (request.dish.offset && !request.dish.focal_length_from.empty())
+        print_line(console, printed("     Focal length        %7.1f mm   (from %s)", request.dish.focal_length_m * 1000,
+                                    request.dish.focal_length_from.c_str()));
     print_line(console, printed("     Efficiency          %7.3f     spillover %.3f   taper %.3f", e.aperture, e.spillover,
                                 e.illumination));
     print_line(console, printed("                     phase %.3f   cross-polar %.3f   blockage %.3f", e.phase,
                                 e.polarisation, e.blockage));
     print_line(console, printed("     Dish gain           %7.1f dBi", dish_gain_db(request.dish, e.aperture, lambda)));
-    print_line(console, printed("     Edge taper          E %.1f dB   H %.1f dB", e.edge_taper_e_db, e.edge_taper_h_db));
+    if (request.dish.offset) {
+        print_line(console, printed("     Edge taper, V       top %.1f   bottom %.1f   sides %.1f dB", e.edge_taper_top_v_db,
+                                    e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db));
+        print_line(console, printed("     Edge taper, H       top %.1f   bottom %.1f   sides %.1f dB", e.edge_taper_top_h_db,
+                                    e.edge_taper_bottom_h_db, e.edge_taper_sides_h_db));
+        print_line(console, printed("     Cross-polar         %7.2f %%   of the power on the dish", e.cross_polar_power * 100));
+    } else {
+        print_line(console, printed("     Edge taper          E %.1f dB   H %.1f dB", e.edge_taper_e_db, e.edge_taper_h_db));
+    }
     print_line(console, printed("     Focus               %7.1f mm behind the mouth  (E %.1f, H %.1f)",
                                 best.focus_behind_mouth_m * 1000, best.phase_centre_e_m * 1000,
                                 best.phase_centre_h_m * 1000));
+    if (request.dish.offset) {
+        // Where the feed goes, in what a tape measures on the dish.
+        const OffsetFeedPlacement p = offset_feed_placement(request.dish, best.focus_behind_mouth_m);
+        print_line(console, printed("     Mouth to the rim    %7.1f mm to the top, %.1f mm to the bottom",
+                                    p.mouth_to_top_m * 1000, p.mouth_to_bottom_m * 1000));
+        print_line(console, printed("     Axis meets dish     %7.1f mm from the top, over the surface,",
+                                    p.aim_from_top_surface_m * 1000));
+        print_line(console, printed("                         at %.1f deg to the rim's bottom-top line",
+                                    p.axis_to_rim_line_rad * degrees));
+        print_line(console, "     V polarisation      " + polarisation_phrase(feed.conical, true));
+        print_line(console, "     H polarisation      " + polarisation_phrase(feed.conical, false));
+    }
     set_color(console, color_text);
     std::vector<HornCheck> checks = feed.analysis.checks;
     for (const HornCheck& check : dish_checks(request.dish, best)) checks.push_back(check);

@@ -50,7 +50,7 @@ HornDimensions cone(const FeedSearch& s, double diameter_m, double length_m) {
 
 }  // namespace
 
-FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish) {
+FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish, const OffsetDishModel* model) {
     if (!horn_exists(horn)) {
         FeedEvaluation e;
         e.horn = horn;
@@ -59,10 +59,11 @@ FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dis
     CutOptions options;
     options.step_deg = step_deg;
     options.max_angle_deg = 180;
-    return evaluate_feed_cuts(horn, far_field_cuts(horn, options), dish);
+    return evaluate_feed_cuts(horn, far_field_cuts(horn, options), dish, model);
 }
 
-FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish) {
+FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish,
+                                  const OffsetDishModel* model) {
     FeedEvaluation e;
     e.horn = horn;
     if (!horn_exists(horn) || cuts.e_plane.level_db.size() < 2 || cuts.h_plane.level_db.size() != cuts.e_plane.level_db.size())
@@ -80,11 +81,24 @@ FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts
                                                            : horn.mouth_a_m * horn.mouth_b_m;
         e.blocked_half_angle_rad = 2 * std::atan(std::sqrt(area / pi) / (2 * dish.focal_length_m));
     }
+    const double low = std::min(e.phase_centre_e_m, e.phase_centre_h_m) - lambda / 2;
+    const double high = std::max(e.phase_centre_e_m, e.phase_centre_h_m) + lambda / 2;
+    if (dish.offset) {
+        // The offset dish by its own integral, its weights found once for
+        // the dish where the caller gives them.
+        OffsetDishModel own;
+        if (!model || model->step_rad != e.pattern.step_rad || model->samples != e.pattern.e_plane.size()) {
+            own = offset_dish_model(dish, e.pattern.step_rad, e.pattern.e_plane.size());
+            model = &own;
+        }
+        e.focus_behind_mouth_m = golden_maximum(
+            low, high, [&](double d) { return offset_aperture_efficiency(e.pattern, *model, -d, lambda); });
+        e.efficiency = offset_dish_efficiency(shifted(e.pattern, -e.focus_behind_mouth_m, lambda), *model);
+        return e;
+    }
     auto at_focus = [&](double behind) {
         return dish_efficiency(shifted(e.pattern, -behind, lambda), dish.edge_half_angle_rad, e.blocked_half_angle_rad);
     };
-    const double low = std::min(e.phase_centre_e_m, e.phase_centre_h_m) - lambda / 2;
-    const double high = std::max(e.phase_centre_e_m, e.phase_centre_h_m) + lambda / 2;
     e.focus_behind_mouth_m = golden_maximum(low, high, [&](double d) { return at_focus(d).aperture; });
     e.efficiency = at_focus(e.focus_behind_mouth_m);
     return e;
@@ -120,13 +134,17 @@ FeedResult best_feed(const FeedSearch& s) {
     auto horn_at = [&](const std::vector<double>& x) {
         return conical ? cone(s, x[0] * lambda, x[1] * lambda) : pyramid(s, x[0] * lambda, x[1] * lambda, x[2] * lambda);
     };
+    // The offset dish's weights, once for the search.
+    const OffsetDishModel model =
+        s.dish.offset ? offset_dish_model(s.dish, step_deg * pi / 180, static_cast<std::size_t>(180 / step_deg) + 1) : OffsetDishModel{};
+    const OffsetDishModel* weights = s.dish.offset ? &model : nullptr;
     std::vector<double> best_x;
     double best = -1;
     auto try_at = [&](const std::vector<double>& x) {
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i] < range[i][0] || x[i] > range[i][1]) return -1.0;
         ++result.evaluated;
-        const FeedEvaluation e = evaluate_feed(horn_at(x), s.dish);
+        const FeedEvaluation e = evaluate_feed(horn_at(x), s.dish, weights);
         if (e.efficiency.aperture > best) {
             best = e.efficiency.aperture;
             best_x = x;
@@ -176,7 +194,7 @@ FeedResult best_feed(const FeedSearch& s) {
     for (double l = best_x[length_axis] - 0.05; l >= range[length_axis][0]; l -= 0.05) {
         shorter[length_axis] = l;
         ++result.evaluated;
-        const FeedEvaluation e = evaluate_feed(horn_at(shorter), s.dish);
+        const FeedEvaluation e = evaluate_feed(horn_at(shorter), s.dish, weights);
         if (e.efficiency.aperture < target) break;
         kept = e;
     }

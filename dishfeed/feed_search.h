@@ -23,14 +23,17 @@ struct FeedEvaluation {
     double blocked_half_angle_rad = 0;
 };
 
-// The feed's figures for the dish: 1 degree cuts from 0 to 180 degrees.
-FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish);
+// The feed's figures for the dish: 1 degree cuts from 0 to 180 degrees;
+// an offset dish by its own integral (offset_dish_efficiency), its weights
+// `model` when given for the cuts' samples, else found for the call.
+FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dish, const OffsetDishModel* model = nullptr);
 
 // The same from the horn's two cuts however they were found (aperture
 // theory, a full-wave run): from theta = 0 to 180 degrees at one step, the
 // levels of the two on one scale and the phases referred to the mouth's
 // centre. None (an efficiency of 0) without two such cuts.
-FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish);
+FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish,
+                                  const OffsetDishModel* model = nullptr);
 
 struct FeedSearch {
     HornKind kind = HornKind::conical;   // pyramidal or conical

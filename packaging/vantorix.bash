@@ -42,7 +42,7 @@ _vantorix() {
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
                      --save --plot --units --format --metal --help" ;;
-    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
+    feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
                    --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot --help" ;;
     waveguides) options="--format --help" ;;
     *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --band --help --version" ;;

@@ -107,6 +107,41 @@ TEST(DishFeed, AnOffsetDishIsSeenThroughItsOwnAngles) {
     EXPECT_LT(j["edge_half_angle_deg"].get<double>(), 2 * std::atan(550.0 / (4 * 450)) * 180 / M_PI - 4);
 }
 
+// The 60 x 55 cm dish by its maker's focal length, by the tape from the
+// LNB's mouth to its rim, and by its depth: one dish, one horn; the feed
+// placed in what a tape measures, each rim's taper apart.
+TEST(DishFeed, AnOffsetDishsThreeWaysGiveOneFeed) {
+    const std::vector<std::string> dish = {"--frequency", "10.368", "--dish-diameter", "600x550", "--kind", "pyramidal",
+                                           "--format", "json"};
+    auto run_with = [&](std::vector<std::string> way) {
+        way.insert(way.begin(), dish.begin(), dish.end());
+        const CommandRun run = feed(way);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return Json::parse(run.out.empty() ? "{}" : run.out);
+    };
+    const Json maker = run_with({"--focal-length", "450"});
+    ASSERT_TRUE(maker.contains("focus_to_top_of_rim_mm"));
+    const Json tape = run_with({"--to-top", std::to_string(maker["focus_to_top_of_rim_mm"].get<double>()), "--to-bottom",
+                                std::to_string(maker["focus_to_bottom_of_rim_mm"].get<double>())});
+    const Json depth = run_with({"--depth", std::to_string(maker["depth_at_middle_mm"].get<double>())});
+    for (const Json* j : {&tape, &depth}) {
+        EXPECT_NEAR((*j)["focal_length_mm"].get<double>(), 450, 0.01);
+        EXPECT_NEAR((*j)["aperture_efficiency_of_dish"].get<double>(), maker["aperture_efficiency_of_dish"].get<double>(), 1e-4);
+        EXPECT_NE((*j)["focal_length_from"].get<std::string>(), "");
+    }
+    EXPECT_FALSE(maker.contains("focal_length_from"));
+    // The offset's own figures: below the equivalent dish's 0.749, a
+    // cross-polar share near 0.9 %; the top rim's taper below the bottom's
+    // by the space loss of its longer path, 20 log(697 / 458) = 3.7 dB.
+    EXPECT_NEAR(maker["aperture_efficiency_of_dish"].get<double>(), 0.733, 0.005);
+    EXPECT_NEAR(maker["cross_polar_power"].get<double>(), 0.009, 0.002);
+    EXPECT_NEAR(maker["edge_taper_bottom_v_db"].get<double>() - maker["edge_taper_top_v_db"].get<double>(),
+                20 * std::log10(maker["focus_to_top_of_rim_mm"].get<double>() / maker["focus_to_bottom_of_rim_mm"].get<double>()), 1e-9);
+    EXPECT_FALSE(maker.contains("edge_taper_e_db"));
+    EXPECT_LT(maker["mouth_to_bottom_of_rim_mm"].get<double>(), maker["mouth_to_top_of_rim_mm"].get<double>());
+    EXPECT_EQ(maker["vertical_polarisation"], "the broad walls level (E-plane top to bottom)");
+}
+
 TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
     const struct {
         std::vector<std::string> arguments;
@@ -117,6 +152,14 @@ TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--frequency", "10", "--dish-diameter", "600", "--focal-length", "240", "--f-over-d", "0.4"}, "not both"},
         {{"--frequency", "10", "--dish-diameter", "600x550", "--f-over-d", "0.4"}, "given by its focal length"},
         {{"--frequency", "10", "--dish-diameter", "550x600", "--focal-length", "450"}, "longer along the offset"},
+        {{"--frequency", "10", "--dish-diameter", "600x550"}, "--to-top with --to-bottom, or --depth"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--to-top", "458", "--to-bottom", "697"}, "swapped"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--to-top", "700", "--to-bottom", "400"}, "measure the rim"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--to-top", "697"}, "--to-bottom is missing"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--depth", "38", "--focal-length", "450"}, "give one of"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--depth", "200"}, "deeper than an offset dish"},
+        {{"--frequency", "10", "--dish-diameter", "600x550", "--depth", "3.85"}, "all in one unit"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--depth", "50"}, "measures an offset dish"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "horn"}, "is not conical"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "conical", "--waveguide", "WG16"},
          "its own circular throat"},
@@ -172,10 +215,11 @@ TEST(DishFeed, SaveWritesTheHornsTemplatesUnderTheDishsName) {
 namespace {
 
 // `vantorix feed` alone asks in the console: a wrong offset rim (wider
-// than long) is told in red and the dish asked again; then the report and
-// ESC's end.
+// than long) is told in red and the dish asked again, its focal length by
+// the tape from the LNB's mouth; then the report, with where the feed
+// goes, and ESC's end.
 TEST(DishFeed, TheConsoleAsksForTheDish) {
-    const ProgramRun run = run_program("10.368\rO550\r600\r450\rO600\r550\r450\rCN\x1b", {"feed"});
+    const ProgramRun run = run_program("10.368\rO550\r600\rM450\rO600\r550\rT697\r458\rCN\x1b", {"feed"});
     EXPECT_EQ(run.status, 0) << run.out;
     const std::string& out = run.out;
     EXPECT_NE(out.find("        DISH FEED"), std::string::npos) << out;
@@ -183,6 +227,9 @@ TEST(DishFeed, TheConsoleAsksForTheDish) {
     EXPECT_NE(out.find("  Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   N"), std::string::npos) << out;
     EXPECT_NE(out.find("       Conical dish feed"), std::string::npos) << out;
     EXPECT_NE(out.find("     Rim half-angle         29.1 deg"), std::string::npos) << out;
+    EXPECT_NE(out.find("     Focal length          450.0 mm   (from the distances to the rim)"), std::string::npos) << out;
+    EXPECT_NE(out.find("     Mouth to the rim      69"), std::string::npos) << out;
+    EXPECT_NE(out.find("     V polarisation      the probe upright"), std::string::npos) << out;
     EXPECT_NE(out.find("  [esc] to end"), std::string::npos) << out;
     for (const std::string& line : run.lines) EXPECT_LE(line.size(), 79u) << line;
     // Input that ends before ESC: the status of an unfinished run.
