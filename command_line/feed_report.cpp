@@ -68,7 +68,7 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
     f.push_back(ratio_figure("cross_polar_efficiency", "Cross-polar efficiency", e.polarisation));
     f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
     f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
-    f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
+    f.push_back(level_figure("dish_gain", "Dish gain, the feed's efficiency only", dish_gain_db(dish, e.aperture, lambda)));
     f.push_back(level_figure("edge_taper_e", "Edge taper E (with space loss)", e.edge_taper_e_db, 1));
     f.push_back(level_figure("edge_taper_h", "Edge taper H (with space loss)", e.edge_taper_h_db, 1));
     f.push_back(length_figure("phase_centre_over_dish_e", "E phase centre over the rim", best.phase_centre_e_m));
