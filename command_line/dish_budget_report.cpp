@@ -208,10 +208,11 @@ void add_dish_budget(FigureReport& report, const FeedRequest& request, const Des
         "effective deviation normal to the surface, the mismatch 1 - |S11|^2 and the horn's wall loss.";
     if (!options.s11_db) note += " The mismatch is not counted: the probe's S11 is not known (--s11-db).";
     if (b.gain_uncertainty_db) {
-        char carried[200];
+        char carried[320];
         std::snprintf(carried, sizeof carried,
                       " Its uncertainty is the feed's analysed directivity's (%.1f dB) carried through the feed's beam "
-                      "widths; the surface, struts and S11 are taken as given.",
+                      "widths, the surface, struts and S11 taken as given; aperture theory's patterns of a horn of a "
+                      "feed's size may be off by more than their directivity shows (--full-wave runs it).",
                       feed.analysis.directivity_uncertainty_db);
         note += carried;
     }
