@@ -14,7 +14,7 @@
 //   the surface measured normal to it. A normal deviation eps_n lengthens
 //   the path by 2 eps_n cos(theta/2); Ruze's effective tolerance weights
 //   that over the illumination and lies below eps_n, so taking the typed rms
-//   as eps states the loss on the safe side (by some 10 % of the loss in dB
+//   as eps states the loss on the safe side (by some 15 % of the loss in dB
 //   at f/D 0.4). It holds for errors correlated over many wavelengths and
 //   small beside the wavelength.
 //
