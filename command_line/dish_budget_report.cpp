@@ -125,7 +125,7 @@ std::optional<UsageError> read_dish_budget_options(const Options& options, const
 }
 
 void add_dish_budget(FigureReport& report, const FeedRequest& request, const DesignedFeed& feed,
-                     const DishBudgetOptions& options, bool from_full_wave) {
+                     const DishBudgetOptions& options, bool from_full_wave, std::optional<double> run_s11_db) {
     const FeedEvaluation& best = feed.result.best;
     DishBudgetInput in;
     in.dish = request.dish;
@@ -139,7 +139,9 @@ void add_dish_budget(FigureReport& report, const FeedRequest& request, const Des
     in.surface_rms_m = options.surface_rms_m;
     in.struts = options.struts;
     in.strut_width_m = options.strut_width_m;
-    in.s11_db = options.s11_db;
+    // The S11 typed (measured at the connector: the probe and the horn) or
+    // else the run's at the guide's port (the horn's own).
+    in.s11_db = options.s11_db ? options.s11_db : run_s11_db;
     in.elevation_deg = options.elevation_deg;
     in.lna_temperature_k = options.lna_temperature_k;
     in.solar_flux_sfu = options.solar_flux_sfu;
@@ -161,7 +163,7 @@ void add_dish_budget(FigureReport& report, const FeedRequest& request, const Des
     w.push_back(level_figure("budget_feed_blockage", "Feed's blockage", in_db(b.feed_blockage)));
     w.push_back(level_figure("budget_strut_blockage", "Struts' blockage", in_db(b.strut_blockage)));
     w.push_back(level_figure("budget_surface", "Surface (Ruze)", in_db(b.surface)));
-    w.push_back(level_figure("budget_mismatch", "Mismatch", options.s11_db ? in_db(b.mismatch) : std::nullopt));
+    w.push_back(level_figure("budget_mismatch", "Mismatch", in.s11_db ? in_db(b.mismatch) : std::nullopt));
     w.push_back(level_figure("budget_feed_walls", "Horn's walls", in_db(b.feed_loss)));
     w.push_back(level_figure("whole_dish_gain", "Dish gain, all counted", b.gain_db));
     w.push_back(level_figure("whole_dish_gain_uncertainty", "Its uncertainty (+/-)", given(b.gain_uncertainty_db)));
@@ -206,7 +208,16 @@ void add_dish_budget(FigureReport& report, const FeedRequest& request, const Des
         "The whole dish's gain multiplies (pi D / lambda)^2 by the feed's efficiencies, the struts' optical shadow "
         "weighted by the illumination ((1 - C)^2, Kildal), Ruze's exp(-(4 pi rms / lambda)^2) with the rms taken as the "
         "effective deviation normal to the surface, the mismatch 1 - |S11|^2 and the horn's wall loss.";
-    if (!options.s11_db) note += " The mismatch is not counted: the probe's S11 is not known (--s11-db).";
+    if (!in.s11_db) {
+        note += " The mismatch is not counted: the probe's S11 is not known (--s11-db).";
+    } else if (!options.s11_db) {
+        char run[240];
+        std::snprintf(run, sizeof run,
+                      " The mismatch is the full-wave run's S11 at the guide's port (%.1f dB), the horn's own: the "
+                      "probe is not in the model (--s11-db takes the S11 measured at the connector, which holds both).",
+                      *in.s11_db);
+        note += run;
+    }
     if (b.gain_uncertainty_db) {
         char carried[320];
         std::snprintf(carried, sizeof carried,

@@ -30,9 +30,11 @@ std::optional<UsageError> read_dish_budget_options(const Options& options, const
 
 // The whole dish's sections and notes added to the feed's report; the
 // feed's cuts are a full-wave run's when from_full_wave (then no
-// uncertainty is carried: the analysis's is not the run's).
+// uncertainty is carried: the analysis's is not the run's). run_s11_db, a
+// run's S11 at the horn's guide port, gives the mismatch when --s11-db
+// does not.
 void add_dish_budget(FigureReport& report, const FeedRequest& request, const DesignedFeed& feed,
-                     const DishBudgetOptions& budget, bool from_full_wave);
+                     const DishBudgetOptions& budget, bool from_full_wave, std::optional<double> run_s11_db = {});
 
 // The feed's E- and H-plane cuts the figures came from, 0 to 180 degrees:
 // angle_deg, e_level_db, e_phase_deg, h_level_db, h_phase_deg; the levels

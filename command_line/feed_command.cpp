@@ -89,8 +89,9 @@ const char feed_help[] =
     "                         prime-focus dish\n"
     "      --strut-width LENGTH\n"
     "                         their width across: their shadow on the aperture\n"
-    "      --s11-db DB        the probe's S11 (below 0): the mismatch loss;\n"
-    "                         without it none is counted\n"
+    "      --s11-db DB        the S11 measured at the probe's connector (below 0):\n"
+    "                         the mismatch loss; without it a full-wave run's\n"
+    "                         S11 at the guide's port, or none, is counted\n"
     "      --elevation DEG    the beam's elevation, 0 to 90: the sky (a clear\n"
     "                         standard atmosphere, 1 to 50 GHz), the spillover\n"
     "                         past the rim on the ground (290 K) and the sky, and\n"
@@ -263,6 +264,7 @@ int run_feed_command(const Options& options) {
     DesignedFeed outcome = fast;
     FigureReport report;
     int stop_signal = 0;
+    std::optional<double> run_s11_db;  // the refined horn's run's, at its guide's port
     if (simulated) {
         command = simulated->request;
         report = feed_report(command, outcome);
@@ -284,10 +286,12 @@ int run_feed_command(const Options& options) {
         outcome = refined.feed;
         report = refined_feed_report(command, fast, outcome, refined.refinement, refined.fast_run);
         stop_signal = refined.refinement.stop_signal;
+        const double s11 = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).figures.port.s11_db;
+        if (std::isfinite(s11) && s11 < 0) run_s11_db = s11;
     } else {
         report = feed_report(command, outcome);
     }
-    add_dish_budget(report, command, outcome, budget, simulated || options.full_wave);
+    add_dish_budget(report, command, outcome, budget, simulated || options.full_wave, run_s11_db);
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
     if (options.save) {

@@ -1,7 +1,11 @@
 // `vantorix feed` with the rest of the dish: the budget's terms add up to
 // the whole dish's gain, G/T and the Sun's Y-factor follow from the system
 // temperature, the --cuts file holds the cuts the figures came from (its
-// spillover is the report's), and wrong options are refused with status 2.
+// spillover is the report's), a full-wave run's S11 is the mismatch unless
+// one is typed, and wrong options are refused with status 2.
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -96,6 +100,24 @@ TEST(DishBudgetCommand, TheBudgetAddsUpAndTheCutsAreTheFiguresOwn) {
         else if (i * step < rim) inside += slice * (rim - i * step) / step;
     }
     EXPECT_NEAR(inside / total, j["spillover_efficiency"].get<double>(), 0.003);
+}
+
+// One full-wave run (a few seconds of openEMS): its S11 at the guide's
+// port is the mismatch when none is typed, a typed one replaces it, and no
+// uncertainty is carried from the analysis to the run's cuts.
+TEST(DishBudgetCommand, AFullWaveRunsS11IsTheMismatchUnlessOneIsTyped) {
+    if (access("/usr/bin/openEMS", X_OK) != 0) GTEST_SKIP() << "openEMS is not installed";
+    const CommandRun run = feed({"--kind", "pyramidal", "--full-wave", "--max-runs", "1", "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(run.out);
+    const double s11 = j["full_wave_s11_db"].get<double>();
+    ASSERT_LT(s11, -3);
+    EXPECT_NEAR(j["budget_mismatch_db"].get<double>(), 10 * std::log10(1 - std::pow(10, s11 / 10)), 1e-9);
+    EXPECT_TRUE(j["probe_s11_db"].is_null());
+    EXPECT_TRUE(j["whole_dish_gain_uncertainty_db"].is_null());
+    const CommandRun typed = feed({"--kind", "pyramidal", "--full-wave", "--max-runs", "1", "--s11-db", "-20", "--format", "json"});
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NEAR(Json::parse(typed.out)["budget_mismatch_db"].get<double>(), 10 * std::log10(0.99), 1e-9);
 }
 
 TEST(DishBudgetCommand, WrongOptionsAreRefusedWithTheirReason) {
