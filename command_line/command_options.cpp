@@ -72,6 +72,15 @@ enum {
     option_to_top,
     option_to_bottom,
     option_depth,
+    option_surface_rms,
+    option_struts,
+    option_strut_width,
+    option_s11_db,
+    option_elevation,
+    option_lna_noise_figure,
+    option_lna_temperature,
+    option_solar_flux,
+    option_cuts,
 };
 
 }  // namespace
@@ -109,6 +118,15 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"to-top", required_argument, nullptr, option_to_top},
         {"to-bottom", required_argument, nullptr, option_to_bottom},
         {"depth", required_argument, nullptr, option_depth},
+        {"surface-rms", required_argument, nullptr, option_surface_rms},
+        {"struts", required_argument, nullptr, option_struts},
+        {"strut-width", required_argument, nullptr, option_strut_width},
+        {"s11-db", required_argument, nullptr, option_s11_db},
+        {"elevation", required_argument, nullptr, option_elevation},
+        {"lna-noise-figure", required_argument, nullptr, option_lna_noise_figure},
+        {"lna-temperature", required_argument, nullptr, option_lna_temperature},
+        {"solar-flux", required_argument, nullptr, option_solar_flux},
+        {"cuts", required_argument, nullptr, option_cuts},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -141,7 +159,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
                        code == option_full_wave || code == option_max_runs || code == option_far_field ||
-                       code == option_band || code == option_to_top || code == option_to_bottom || code == option_depth;
+                       code == option_band || code == option_to_top || code == option_to_bottom || code == option_depth ||
+                       (code >= option_surface_rms && code <= option_cuts);
         }
         return false;
     };
@@ -250,6 +269,18 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 break;
             case option_sheet: options.sheet = value; break;
             case option_band: options.band = value; break;
+            case option_surface_rms: options.surface_rms = value; break;
+            case option_struts: options.struts = value; break;
+            case option_strut_width: options.strut_width = value; break;
+            case option_s11_db: options.s11_db = value; break;
+            case option_elevation: options.elevation = value; break;
+            case option_lna_noise_figure: options.lna_noise_figure = value; break;
+            case option_lna_temperature: options.lna_temperature = value; break;
+            case option_solar_flux: options.solar_flux = value; break;
+            case option_cuts:
+                if (value.empty()) return UsageError{usage_prefix(options) + "--cuts needs a file name"};
+                options.cuts = value;
+                break;
             case 'm': options.mouth = value; break;
             case 'd': options.diameter = value; break;
             case 't': options.throat = value; break;

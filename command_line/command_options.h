@@ -44,6 +44,9 @@ struct Options {
     bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)
     std::optional<std::string> max_runs;    // their most
     std::optional<std::string> far_field;   // feed: a verify --save folder, the horn it ran
+    // feed: the whole dish's figures (command_line/dish_budget_report.h).
+    std::optional<std::string> surface_rms, struts, strut_width, s11_db, elevation, lna_noise_figure, lna_temperature,
+        solar_flux, cuts;
     Paper paper = Paper::a4;
     FeedJoint joint = FeedJoint::plate;
     bool paper_given = false, joint_given = false;

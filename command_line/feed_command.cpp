@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/physical_constants.h"
+#include "command_line/dish_budget_report.h"
 #include "command_line/feed_report.h"
 #include "command_line/full_wave_verify.h"
 #include "core/arithmetic.h"
@@ -33,11 +34,16 @@ const char feed_help[] =
     "for a prime-focus dish, the blockage of the feed's mouth. It reports the\n"
     "horn as analyse does, each efficiency and their product, the dish's gain,\n"
     "the edge taper in each plane, the half-angles, and where the focus lies\n"
-    "behind the mouth. An offset dish is integrated as it is (the tilted feed's\n"
-    "field reflected off the paraboloid, with its cross-polar part); its feed\n"
-    "is placed by the mouth's distances to the top and the bottom of the rim,\n"
-    "the point its axis meets on the dish and the axis's angle to the rim, and\n"
-    "each rim's taper is given apart, for either polarisation.\n"
+    "behind the mouth; then the whole dish: its gain as a budget of each loss\n"
+    "named (the feed's, the struts', the surface's, the mismatch), the gain's\n"
+    "uncertainty from the feed's analysed directivity and the -3 dB beamwidths;\n"
+    "with --elevation the antenna's noise temperature, with an LNA the system's\n"
+    "and G/T, with a solar flux the Sun noise to expect. An offset dish is\n"
+    "integrated as it is (the tilted feed's field reflected off the paraboloid,\n"
+    "with its cross-polar part); its feed is placed by the mouth's distances to\n"
+    "the top and the bottom of the rim, the point its axis meets on the dish and\n"
+    "the axis's angle to the rim, and each rim's taper is given apart, for\n"
+    "either polarisation.\n"
     "\n"
     "  -f, --frequency GHZ    the frequency, 10.368 or 10368MHz (0.3 to 300 GHz)\n"
     "      --dish-diameter D  a prime-focus dish's diameter (its rim across), 2\n"
@@ -99,6 +105,31 @@ const char feed_help[] =
     "  -p, --plot FILE        also draw the horn's patterns with the rim marked,\n"
     "                         and the efficiencies against f/D, as FILE.svg or\n"
     "                         FILE.png\n"
+    "      --surface-rms LENGTH\n"
+    "                         the dish surface's rms deviation, normal to it:\n"
+    "                         Ruze's loss exp(-(4 pi rms / lambda)^2)\n"
+    "      --struts N         the feed's struts to the rim (0 to 12) of a\n"
+    "                         prime-focus dish\n"
+    "      --strut-width LENGTH\n"
+    "                         their width across: their shadow on the aperture\n"
+    "      --s11-db DB        the S11 measured at the probe's connector (below 0):\n"
+    "                         the mismatch loss; without it a full-wave run's\n"
+    "                         S11 at the guide's port, or none, is counted\n"
+    "      --elevation DEG    the beam's elevation, 0 to 90: the sky (a clear\n"
+    "                         standard atmosphere, 1 to 50 GHz), the spillover\n"
+    "                         past the rim on the ground (290 K) and the sky, and\n"
+    "                         the antenna's noise temperature\n"
+    "      --lna-noise-figure DB, --lna-temperature K\n"
+    "                         the LNA (with --elevation): the system temperature\n"
+    "                         and G/T in dB/K\n"
+    "      --solar-flux SFU   the Sun's flux at the frequency, in solar flux units\n"
+    "                         (with an LNA): the Sun noise to expect, the Y-factor\n"
+    "                         in dB, the Sun's 0.5 degree disc allowed for\n"
+    "      --cuts FILE.csv    also write the feed's E- and H-plane cuts the dish's\n"
+    "                         figures came from (a full-wave run's with\n"
+    "                         --full-wave or --far-field), 0 to 180 degrees: the\n"
+    "                         level (dB, against the axis) and the phase\n"
+    "                         (degrees, referred to the focus) of each\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Exit status: 0; 1 when the output could not be written; 2 for a wrong\n"
@@ -290,6 +321,8 @@ int run_feed_command(const Options& options) {
                                              .c_str()
                                        : "a custom guide has no standard flange");
     }
+    DishBudgetOptions budget;
+    if (!error) error = read_dish_budget_options(options, command, budget);
     if (error) {
         say(error->line);
         return subcommand_usage_status;
@@ -303,6 +336,7 @@ int run_feed_command(const Options& options) {
     DesignedFeed outcome = fast;
     FigureReport report;
     int stop_signal = 0;
+    std::optional<double> run_s11_db;  // the refined horn's run's, at its guide's port
     if (simulated) {
         command = simulated->request;
         report = feed_report(command, outcome);
@@ -324,9 +358,12 @@ int run_feed_command(const Options& options) {
         outcome = refined.feed;
         report = refined_feed_report(command, fast, outcome, refined.refinement, refined.fast_run);
         stop_signal = refined.refinement.stop_signal;
+        const double s11 = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).figures.port.s11_db;
+        if (std::isfinite(s11) && s11 < 0) run_s11_db = s11;
     } else {
         report = feed_report(command, outcome);
     }
+    add_dish_budget(report, command, outcome, budget, simulated || options.full_wave, run_s11_db);
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
     if (options.save) {
@@ -370,6 +407,13 @@ int run_feed_command(const Options& options) {
         const std::string failure = write_feed_plot(plot, *options.plot);
         if (!failure.empty()) {
             say("vantorix feed: the plot " + *options.plot + " could not be written: " + failure);
+            status = std::max(status, save_failure_status);
+        }
+    }
+    if (options.cuts) {
+        const std::string failure = write_feed_cuts_csv(outcome, *options.cuts);
+        if (!failure.empty()) {
+            say("vantorix feed: the cuts " + *options.cuts + " could not be written: " + failure);
             status = std::max(status, save_failure_status);
         }
     }

@@ -77,7 +77,7 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
     if (dish.offset) f.push_back(ratio_figure("cross_polar_power", "  cross-polar share of the offset", e.cross_polar_power, 4));
     f.push_back(ratio_figure("blockage_efficiency", "Blockage efficiency", e.blockage));
     f.push_back(ratio_figure("aperture_efficiency_of_dish", "Aperture efficiency of the dish", e.aperture));
-    f.push_back(level_figure("dish_gain", "Dish gain", dish_gain_db(dish, e.aperture, lambda)));
+    f.push_back(level_figure("dish_gain", "Dish gain, the feed's efficiency only", dish_gain_db(dish, e.aperture, lambda)));
     if (dish.offset) {
         // Each rim apart: the feed's level there and the space loss of its
         // own distance, against the point the horn's axis meets.

@@ -20,6 +20,8 @@ const char* unit_suffix(Quantity quantity, LengthUnit unit) {
         case Quantity::level_db: return "_db";
         case Quantity::frequency_ghz: return "_ghz";
         case Quantity::db_per_m: return "_db_per_m";
+        case Quantity::temperature_k: return "_k";
+        case Quantity::db_per_k: return "_db_per_k";
         case Quantity::ratio:
         case Quantity::text: return "";
     }
@@ -33,6 +35,8 @@ const char* unit_text(Quantity quantity, LengthUnit unit) {
         case Quantity::level_db: return " dB";
         case Quantity::frequency_ghz: return " GHz";
         case Quantity::db_per_m: return " dB/m";
+        case Quantity::temperature_k: return " K";
+        case Quantity::db_per_k: return " dB/K";
         case Quantity::ratio:
         case Quantity::text: return "";
     }
@@ -169,8 +173,9 @@ std::string figure_value_text(const Figure& figure, LengthUnit unit) {
     if (figure.quantity == Quantity::text) return figure.text;
     if (!figure.value) return "none";
     if (figure.quantity == Quantity::length && unit == LengthUnit::inch) return inches_text(*figure.value * 1000);
-    // A mask of one digit before the point widens to the value's digits.
-    std::string mask = "#";
+    // A mask of one digit before the point widens to the value's digits; a
+    // negative value has one more place, for its sign (-0.68, not -.68).
+    std::string mask = unit_value(figure, unit) < 0 ? "##" : "#";
     if (figure.decimals > 0) {
         mask += '.';
         mask.append(static_cast<std::size_t>(figure.decimals), '#');

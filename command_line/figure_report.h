@@ -12,7 +12,7 @@
 
 // What a figure measures, and so its unit: lengths are held in metres and
 // shown in millimetres or inches, the rest in the unit named.
-enum class Quantity { length, angle_deg, level_db, frequency_ghz, ratio, db_per_m, text };
+enum class Quantity { length, angle_deg, level_db, frequency_ghz, ratio, db_per_m, temperature_k, db_per_k, text };
 
 struct Figure {
     std::string key;     // without its unit: "aperture_a"
@@ -62,6 +62,9 @@ inline Figure frequency_figure(std::string key, std::string label, std::optional
 }
 inline Figure ratio_figure(std::string key, std::string label, std::optional<long double> value, int decimals = 3) {
     return {std::move(key), std::move(label), Quantity::ratio, value, decimals, {}, false, {}};
+}
+inline Figure temperature_figure(std::string key, std::string label, std::optional<long double> kelvin, int decimals = 1) {
+    return {std::move(key), std::move(label), Quantity::temperature_k, kelvin, decimals, {}, false, {}};
 }
 inline Figure text_figure(std::string key, std::string label, std::string value) {
     return {std::move(key), std::move(label), Quantity::text, std::nullopt, 0, std::move(value), false, {}};

@@ -30,7 +30,7 @@ _vantorix() {
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
     --model) COMPREPLY=($(compgen -W "step stl step,stl" -- "$cur")); return ;;
     -s|--save|--far-field) COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    -p|--plot|--batch) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    -p|--plot|--batch|--cuts) COMPREPLY=($(compgen -f -- "$cur")); return ;;
   esac
   local options
   case $subcommand in
@@ -43,7 +43,9 @@ _vantorix() {
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
                      --save --plot --units --format --metal --help" ;;
     feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
-                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot --help" ;;
+                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot
+                   --surface-rms --struts --strut-width --s11-db --elevation --lna-noise-figure --lna-temperature
+                   --solar-flux --cuts --help" ;;
     waveguides) options="--format --help" ;;
     *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --band --help --version" ;;
   esac

@@ -51,6 +51,9 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
         {"sweep", {"sweep", "pyramidal", "-f", "10", "-g", "20", "--from", "6", "--to", "9", "--step", "1"}},
         {"feed", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4"}},
         {"feed-offset", {"feed", "-f", "10", "--dish-diameter", "600x550", "--focal-length", "450"}},
+        {"feed-whole-dish", {"feed", "-f", "10.368", "--dish-diameter", "23.62", "--f-over-d", "0.4", "--units", "in",
+                             "--surface-rms", "0.02", "--struts", "3", "--strut-width", "0.4", "--s11-db", "-15",
+                             "--elevation", "30", "--lna-noise-figure", "1.5", "--solar-flux", "100"}},
         {"verify-coarse", {"verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}},  // a few seconds of openEMS
         {"feed-full-wave", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal",
                             "--full-wave", "--max-runs", "2", "--units", "in"}},
