@@ -21,7 +21,37 @@ long double held_area_mm2(const std::vector<FlatPolygon>& outlines, FlatBox fram
     return area;
 }
 
-// The sheets of the grid from the origin that hold some outline.
+// Does the segment from p to q reach the box (its sides included)?
+// (Liang and Barsky's clipping: the parameter range of the segment within
+// each pair of the box's sides.)
+bool segment_enters(FlatPoint p, FlatPoint q, FlatBox b) {
+    long double t0 = 0, t1 = 1;
+    const long double dx = q.x_mm - p.x_mm, dy = q.y_mm - p.y_mm;
+    const long double ps[4] = {-dx, dx, -dy, dy};
+    const long double qs[4] = {p.x_mm - b.x_min_mm, b.x_max_mm - p.x_mm, p.y_mm - b.y_min_mm, b.y_max_mm - p.y_mm};
+    for (int k = 0; k < 4; ++k) {
+        if (ps[k] == 0) {
+            if (qs[k] < 0) return false;
+            continue;
+        }
+        const long double t = qs[k] / ps[k];
+        if (ps[k] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Does some outline's edge pass through the frame? A frame that lies wholly
+// inside an outline, none of its edges on it, prints nothing.
+bool edge_on(const std::vector<FlatPolygon>& outlines, FlatBox frame) {
+    for (const FlatPolygon& outline : outlines)
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            if (segment_enters(outline[i], outline[(i + 1) % outline.size()], frame)) return true;
+    return false;
+}
+
+// The sheets of the grid from the origin on which some outline's edge lies.
 std::vector<PrintedSheet> kept_sheets(const SheetTiling& t, const std::vector<FlatPolygon>& outlines,
                                       long double* smallest_area_mm2) {
     std::vector<PrintedSheet> sheets;
@@ -31,7 +61,7 @@ std::vector<PrintedSheet> kept_sheets(const SheetTiling& t, const std::vector<Fl
             const long double x = t.origin_x_mm + column * t.step_x_mm, y = t.origin_y_mm + row * t.step_y_mm;
             const FlatBox frame{x, y, x + t.frame_width_mm, y + t.frame_height_mm};
             const long double area = outlines.empty() ? 1 : held_area_mm2(outlines, frame);
-            if (!(area > 0)) continue;
+            if (!(area > 0) || (!outlines.empty() && !edge_on(outlines, frame))) continue;
             smallest = std::min(smallest, area);
             sheets.push_back({static_cast<int>(sheets.size()) + 1, row, column, frame});
         }

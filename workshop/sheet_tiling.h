@@ -7,9 +7,11 @@
 // frame: x to the right and y down from the top-left corner of the extent
 // tiled (the page frame of PDF and SVG).
 //
-// Sheets on which no outline lies are left out: a sheet is kept when some
-// outline (a closed polygon in the same frame) covers more than nothing of
-// its frame. Without outlines every sheet is kept. Whatever else must
+// Sheets on which nothing is printed are left out: a sheet is kept when
+// some outline (a closed polygon in the same frame) covers more than
+// nothing of its frame and one of its edges passes through it (a sheet
+// wholly inside a large piece prints nothing). Without outlines every
+// sheet is kept. Whatever else must
 // reach the paper (labels, the scale bar) is passed as outlines too, for
 // instance as the boxes of the texts.
 //

@@ -122,6 +122,13 @@ TEST(SheetTiling, EmptyCornerSheetLeftOut) {
     // ending exactly where the second column's frame begins.
     const std::vector<FlatPolygon> box{{{0, 0}, {180, 0}, {180, 100}, {0, 100}}};
     EXPECT_EQ(tile_in_orientation(200, 100, box, a4_paper, PaperOrientation::portrait).sheets.size(), 1u);
+    // A piece over 3 x 3 portrait frames: the middle one lies wholly inside
+    // it, no edge on it, and prints nothing: 8 sheets.
+    const std::vector<FlatPolygon> big{{{0, 0}, {550, 0}, {550, 800}, {0, 800}}};
+    const SheetTiling framed = tile_in_orientation(550, 800, big, a4_paper, PaperOrientation::portrait);
+    EXPECT_EQ(framed.columns * framed.rows, 9);
+    EXPECT_EQ(framed.sheets.size(), 8u);
+    for (const PrintedSheet& sheet : framed.sheets) EXPECT_FALSE(sheet.row == 1 && sheet.column == 1);
 }
 
 // A corner that reaches 0.74 mm into a third column (370.74 mm over frames
