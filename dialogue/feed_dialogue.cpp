@@ -34,7 +34,7 @@ void warn(Console& console, const std::string& text) {
 // The dish, asked until its figures describe one.
 DishGeometry ask_dish(Console& console) {
     for (;;) {
-        const char kind = ask_choice(console, "  Dish: P - prime focus    O - offset      P/O   ", "PO");
+        const char kind = ask_choice(console, "         Dish: P - prime focus    O - offset      P/O   ", "PO");
         DishGeometry dish;
         if (kind == 'P') {
             const long double diameter = ask_length_mm(console, "         Dish diameter (mm)          ");
@@ -88,8 +88,10 @@ void print_feed(Console& console, const FeedRequest& request, const DesignedFeed
         print_line(console, printed("     Throat diameter     %7.1f mm", h.throat_diameter_m * 1000));
     } else {
         print_line(console, printed("     Mouth A x B         %7.1f x %.1f mm", h.mouth_a_m * 1000, h.mouth_b_m * 1000));
-        print_line(console, printed("     Waveguide           %7.2f x %.2f mm", request.guide.wg_a_m * 1000,
-                                    request.guide.wg_b_m * 1000));
+        print_line(console, printed("     Waveguide           %s, %.2f x %.2f mm",
+                                    request.guide.wg_number > 0 ? ("WG" + std::to_string(request.guide.wg_number)).c_str()
+                                                                : "custom",
+                                    request.guide.wg_a_m * 1000, request.guide.wg_b_m * 1000));
     }
     print_line(console, printed("     Axial length        %7.1f mm", h.axial_length_m * 1000));
     print_line(console, printed("     Rim half-angle      %7.1f deg   (f/D %.3f)", request.dish.edge_half_angle_rad * degrees,
@@ -156,7 +158,13 @@ void draw_feed(const FeedRequest& request, const DesignedFeed& feed, const RunOu
     char rim[40];
     std::snprintf(rim, sizeof rim, "rim %.1f\xb0", request.dish.edge_half_angle_rad * degrees);
     mark_pattern_angle(picture, request.dish.edge_half_angle_rad * degrees, rim);
-    draw_radiation_pattern(*outputs.surface, picture);
+    const WindowHandle window = draw_radiation_pattern(*outputs.surface, picture);
+    // With --save, the pattern window's picture beside the horn's files,
+    // and the feed's lines for the dish as its text.
+    if (outputs.save_request)
+        save_radiation_pattern(feed.stem_prefix + saved_stem(feed.record, feed.conical ? SavedTemplate::conical
+                                                                                      : SavedTemplate::half_cutting),
+                               *outputs.surface, window, picture, feed.build_sheet, *outputs.save_request);
 }
 
 // The feed refined on openEMS runs, each said as it ends; the fast feed,
@@ -218,14 +226,14 @@ int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
     apply_frequency_ghz(input, request.frequency_ghz);
     const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
     if (row) {
-        const char kind = ask_choice(console, "  Horn: C - conical   P - pyramidal   A - the better   C/P/A   ", "CPA");
+        const char kind = ask_choice(console, "         Horn: C - conical   P - pyramidal   A - the better   C/P/A   ", "CPA");
         request.kind = kind == 'C' ? FeedKind::conical : kind == 'P' ? FeedKind::pyramidal : FeedKind::automatic;
         request.guide = feed_waveguide(*row);
     } else {
         print_line(console, "  No waveguide of the table has the frequency: a conical feed.");
         request.kind = FeedKind::conical;
     }
-    const char refine = ask_choice(console, "  Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   ", "YN");
+    const char refine = ask_choice(console, "         Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   ", "YN");
     print_line(console, "  Searching ...");
     DesignedFeed feed = design_feed(request);
     if (refine == 'Y') feed = refined_in_console(console, request, feed);
