@@ -172,7 +172,17 @@ long double ask_length_mm(Console& console, std::string_view prompt) { return as
 
 long double ask_positive_number(Console& console, std::string_view prompt, std::string_view unit) {
     for (;;) {
-        const long double value = read_nonzero_number(console, prompt, unit);
-        if (value > 0) return value;
+        print_text(console, prompt);
+        const std::string line = read_line(console);
+        const long double value = parse_number(first_field(line));
+        if (value > 0 && std::isfinite(value)) {
+            if (first_field_ends_at_decimal_comma(line)) print_decimal_comma_note(console, value, unit);
+            return value;
+        }
+        // Said, then asked again (0, a negative number or no number at all).
+        set_color(console, warning_color);
+        print_line(console, std::string("Warning: ") + (unit.empty() ? "a number" : "a length in " + std::string(unit)) +
+                                " above 0, please.");
+        set_color(console, 7);
     }
 }

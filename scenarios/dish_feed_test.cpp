@@ -288,6 +288,12 @@ TEST(DishFeed, NonsenseDishesAreRefused) {
     EXPECT_EQ(asked.status, 0) << asked.out;
     EXPECT_NE(asked.out.find("Warning: No feed: a feed is designed from 0.3 to 300 GHz."), std::string::npos) << asked.out;
     EXPECT_NE(asked.out.find("Warning: No dish: a dish 0.0346 wavelengths across"), std::string::npos) << asked.out;
+    // A length of 0 or below is asked again with the reason.
+    const ProgramRun zero = run_program("10.368\rP0\r-5\r600\rR0.4\rCN\x1b", {"feed"});
+    EXPECT_EQ(zero.status, 0);
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = zero.out.find("Warning: a length in mm above 0, please.", at)) != std::string::npos; ++at) ++said;
+    EXPECT_EQ(said, 2u) << zero.out;
 }
 
 TEST(DishFeed, HelpSaysHowToMeasureTheDish) {
