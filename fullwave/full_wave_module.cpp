@@ -40,8 +40,19 @@ void read_progress(const std::string& line, ChildOutput& out) {
     if (const char* e = std::strstr(line.c_str(), "(-")) out.energy_db = -std::atof(e + 2);
 }
 
+// Does standard error's terminal take escape sequences? Not one named
+// "dumb" (Emacs shell buffers, build logs) or "unknown", nor one of no name.
+bool terminal_takes_escapes() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0 && std::strcmp(term, "unknown") != 0;
+}
+
 // Runs argv in the folder with standard output and error read through a
-// pipe; stops it (SIGTERM, then SIGKILL) when the job is cancelled.
+// pipe, in a process group of its own; stops the whole group (SIGTERM,
+// then SIGKILL) when the job is cancelled. Once the program itself has
+// ended, what is left in the pipe is read and whatever it left running in
+// its group (a background child holding the pipe open) is ended: the pipe's
+// end is not waited for.
 ChildOutput run_child(const FullWaveJob& job, const std::vector<std::string>& args, const char* what,
                       double target_db) {
     ChildOutput out;
@@ -56,9 +67,14 @@ ChildOutput run_child(const FullWaveJob& job, const std::vector<std::string>& ar
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(pipe_fds[1]);
     if (spawned != 0) {
         close(pipe_fds[0]);
@@ -67,7 +83,10 @@ ChildOutput run_child(const FullWaveJob& job, const std::vector<std::string>& ar
     }
     const Clock::time_point start = Clock::now();
     std::string pending;
+    std::size_t scanned = 0;  // of pending, the part already searched for a line's end
     double first_db_time = -1, first_db = 0;
+    const bool escapes = terminal_takes_escapes();
+    std::size_t shown_length = 0;
     auto show = [&]() {
         if (!job.progress) return;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -80,53 +99,100 @@ ChildOutput run_child(const FullWaveJob& job, const std::vector<std::string>& ar
                 const double remaining = std::max(0.0, (out.energy_db - target_db) / rate);
                 std::snprintf(left, sizeof left, ", about %.0f s left", remaining);
             }
-            std::snprintf(line, sizeof line, "\r%s: time step %ld, energy %.1f dB (ends at %.0f dB), %.0f s%s\033[K",
+            std::snprintf(line, sizeof line, "\r%s: time step %ld, energy %.1f dB (ends at %.0f dB), %.0f s%s",
                           what, out.timesteps, out.energy_db, target_db, elapsed, left);
         } else {
-            std::snprintf(line, sizeof line, "\r%s: %.0f s\033[K", what, elapsed);
+            std::snprintf(line, sizeof line, "\r%s: %.0f s", what, elapsed);
         }
-        std::fputs(line, stderr);
+        // The rest of the last line cleared: by the terminal's erase, or on
+        // one that takes no escapes by blanks over it.
+        std::string text = line;
+        const std::size_t length = text.size();
+        if (escapes) text += "\033[K";
+        else if (shown_length > length) text += std::string(shown_length - length, ' ');
+        shown_length = length;
+        std::fputs(text.c_str(), stderr);
         std::fflush(stderr);
     };
-    bool stopping = false;
+    // Ends the child's whole group. The child is reaped only after the last
+    // of these, so that its pid (the group's id) cannot have been taken by
+    // another process.
+    auto signal_group = [pid](int signal) { kill(-pid, signal); };
+    auto take_lines = [&]() {
+        std::size_t end;
+        while ((end = pending.find_first_of("\r\n", scanned)) != std::string::npos) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            scanned = 0;
+            if (line.empty()) continue;
+            read_progress(line, out);
+            if (out.energy_db < -3 && first_db_time < 0) {
+                first_db_time = std::chrono::duration<double>(Clock::now() - start).count();
+                first_db = out.energy_db;
+            }
+            out.tail += line + "\n";
+            if (out.tail.size() > 4000) out.tail.erase(0, out.tail.size() - 4000);
+        }
+        scanned = pending.size();
+        // A line without an end is kept to its last 4 KB.
+        if (pending.size() > 65536) {
+            pending.erase(0, pending.size() - 4096);
+            scanned = pending.size();
+        }
+    };
+    bool stopping = false, ended = false;
     Clock::time_point stop_sent;
+    int status = 0;
+    fcntl(pipe_fds[0], F_SETFL, fcntl(pipe_fds[0], F_GETFL) | O_NONBLOCK);
     for (;;) {
         if (job.cancel && *job.cancel && !stopping) {
-            kill(pid, SIGTERM);
+            signal_group(SIGTERM);
             stopping = true;
             stop_sent = Clock::now();
             out.cancelled = true;
         }
-        if (stopping && Clock::now() - stop_sent > std::chrono::seconds(2)) kill(pid, SIGKILL);
+        if (stopping && Clock::now() - stop_sent > std::chrono::seconds(2)) signal_group(SIGKILL);
         pollfd p{pipe_fds[0], POLLIN, 0};
         const int ready = poll(&p, 1, 200);
+        bool closed = false;
         if (ready > 0) {
-            char buffer[4096];
-            const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            pending.append(buffer, static_cast<std::size_t>(n));
-            std::size_t end;
-            while ((end = pending.find_first_of("\r\n")) != std::string::npos) {
-                const std::string line = pending.substr(0, end);
-                pending.erase(0, end + 1);
-                if (line.empty()) continue;
-                read_progress(line, out);
-                if (out.energy_db < -3 && first_db_time < 0) {
-                    first_db_time = std::chrono::duration<double>(Clock::now() - start).count();
-                    first_db = out.energy_db;
+            char buffer[65536];
+            for (int reads = 0; reads < 64; ++reads) {
+                const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+                if (n > 0) {
+                    pending.append(buffer, static_cast<std::size_t>(n));
+                    continue;
                 }
-                out.tail += line + "\n";
-                if (out.tail.size() > 4000) out.tail.erase(0, out.tail.size() - 4000);
+                closed = n == 0 || (errno != EAGAIN && errno != EINTR);
+                break;
             }
+            take_lines();
         }
+        if (!ended) {
+            // Has it ended? Asked without reaping it (WNOWAIT).
+            siginfo_t info{};
+            while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == EINTR) {
+            }
+            ended = info.si_pid == pid;
+        }
+        if (ended || closed) break;
         show();
     }
+    // What the program wrote before it ended, then its group's leftovers ended.
+    char buffer[65536];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) pending.append(buffer, static_cast<std::size_t>(n));
+    take_lines();
     close(pipe_fds[0]);
-    int status = 0;
+    signal_group(SIGKILL);
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     out.status = status;
-    if (job.progress) std::fputs("\r\033[K", stderr);
+    if (job.progress) {
+        std::string clear = "\r";
+        if (escapes) clear += "\033[K";
+        else clear.append(shown_length, ' ').push_back('\r');
+        std::fputs(clear.c_str(), stderr);
+    }
     return out;
 }
 

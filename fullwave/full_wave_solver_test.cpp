@@ -5,7 +5,9 @@
 // each), the kind whose field is strongest at that wall.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -51,6 +53,42 @@ TEST(FullWaveSolver, TheQuarterModelIsTheHalfModel) {
     // The beam in the H-plane (the wide one), where the wall's place shows.
     ASSERT_TRUE(quarter.h_plane.beamwidth_3db_deg && half.h_plane.beamwidth_3db_deg);
     EXPECT_NEAR(*quarter.h_plane.beamwidth_3db_deg, *half.h_plane.beamwidth_3db_deg, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A solver that leaves a child in the background holding its output, then
+// ends: the run ends with it (the pipe's end is not waited for), and the
+// child, in the solver's process group, is ended too. It used to wait as
+// long as the child lived, and SIGTERM did not end it.
+TEST(FullWaveSolver, ASolversBackgroundChildDoesNotHoldTheRun) {
+    char folder[] = "/tmp/vantorix-solver-child-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path dir = folder, solver = dir / "solver", marker = dir / "child-alive";
+    {
+        std::FILE* f = std::fopen(solver.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\n(sleep 300; touch '%s') &\necho 'Timestep: 10 || Energy: ~1e-3 (- 0.00dB)'\nexit 0\n",
+                     marker.c_str());
+        std::fclose(f);
+        std::filesystem::permissions(solver, std::filesystem::perms::owner_all);
+    }
+    FullWaveJob job;
+    job.model = horn_model(h_sectoral_10db(), 8e9, 12e9, MeshLevel::coarse);
+    job.openems = solver;
+    job.nf2ff = solver;
+    job.folder = dir;
+    const auto start = std::chrono::steady_clock::now();
+    const FullWaveRun result = run_full_wave(job);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 60) << "the run waited on the solver's background child";
+    EXPECT_FALSE(result.failure.empty());  // it wrote no port's voltage or current
+    // The background child is gone with its group: its pid no longer in
+    // the group's (a pgrep of the sleep in this folder's name finds none).
+    EXPECT_NE(std::system(("pgrep -f \"[t]ouch '" + marker.string() + "'\" > /dev/null").c_str()), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

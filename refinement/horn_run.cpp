@@ -1,6 +1,7 @@
 #include "refinement/horn_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,19 +36,54 @@ extern "C" void note_stop(int signal) { stop_signal = signal; }
 // SIGINT, SIGTERM and SIGHUP end the run, not the program: the solver is
 // stopped and the temporary folder removed; the caller decides what then.
 struct StopSignals {
-    struct sigaction previous[3];
-    static constexpr int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr int count = 4;
+    struct sigaction previous[count];
+    static constexpr int signals[count] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     StopSignals() {
         stop_signal = 0;
         struct sigaction action {};
         action.sa_handler = note_stop;
         sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 3; ++i) sigaction(signals[i], &action, &previous[i]);
+        for (int i = 0; i < count; ++i) sigaction(signals[i], &action, &previous[i]);
     }
     ~StopSignals() {
-        for (int i = 0; i < 3; ++i) sigaction(signals[i], &previous[i], nullptr);
+        for (int i = 0; i < count; ++i) sigaction(signals[i], &previous[i], nullptr);
     }
 };
+
+// The temporary run folders that a run killed outright (SIGKILL, which no
+// program can catch) left behind: those of this user whose run's process,
+// named in the folder's "owner" file, is gone. Swept before a run makes
+// its own, so that nothing of a dead run trips the next.
+void sweep_dead_runs(const std::filesystem::path& temporary_root) {
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(temporary_root, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::path folder = it->path();
+        if (!folder.filename().string().starts_with("vantorix-verify-")) continue;
+        struct stat info {};
+        if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
+        std::FILE* f = std::fopen((folder / "owner").c_str(), "r");
+        if (!f) continue;
+        long pid = 0;
+        const bool read = std::fscanf(f, "%ld", &pid) == 1;
+        std::fclose(f);
+        if (!(read && pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) continue;
+        // Its solver, orphaned, may still run there: the processes whose
+        // working folder it is are ended first.
+        std::error_code ignored;
+        const std::filesystem::path where = std::filesystem::canonical(folder, ignored);
+        for (auto p = std::filesystem::directory_iterator("/proc", ignored);
+             !ignored && p != std::filesystem::directory_iterator(); p.increment(ignored)) {
+            const std::string name = p->path().filename().string();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(p->path() / "cwd", unreadable) == where && !unreadable)
+                kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
+        }
+        std::filesystem::remove_all(folder, error);
+    }
+}
 
 }  // namespace
 
@@ -162,7 +198,9 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         job.folder = *request.keep;
     } else {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/vantorix-verify-XXXXXX";
+        const std::string root = tmp && *tmp == '/' ? tmp : "/tmp";
+        sweep_dead_runs(root);
+        std::string pattern = root + "/vantorix-verify-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             outcome.status = 3;
             outcome.failure = who + "cannot make a temporary folder: " + std::strerror(errno);
@@ -170,6 +208,10 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         }
         job.folder = pattern;
         temporary = true;
+        if (std::FILE* owner = std::fopen((job.folder / "owner").c_str(), "w")) {
+            std::fprintf(owner, "%ld\n", static_cast<long>(getpid()));
+            std::fclose(owner);
+        }
     }
 
     {

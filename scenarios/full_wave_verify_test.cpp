@@ -54,12 +54,10 @@ TEST(FullWaveVerify, CoarseTwelveDecibelPyramidAgreesWithItsKnownGain) {
     EXPECT_TRUE(is_empty(tmp.path)) << "the run's temporary folder was left behind";
 }
 
-TEST(FullWaveVerify, SigintEndsTheSolverAndRemovesTheTemporaryFolder) {
-    if (!openems_present()) GTEST_SKIP() << "openEMS is not installed";
-    ScratchFolder tmp("vantorix-verify-stop-");
-    const std::string tmpdir = "TMPDIR=" + tmp.path;
+// Started in a temporary folder of its own, until the solver is under way.
+pid_t started_verify(const std::string& tmp) {
+    const std::string tmpdir = "TMPDIR=" + tmp;
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         putenv(const_cast<char*>(tmpdir.c_str()));
         const int null = open("/dev/null", O_WRONLY);
@@ -69,23 +67,50 @@ TEST(FullWaveVerify, SigintEndsTheSolverAndRemovesTheTemporaryFolder) {
               "fine", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Until the solver is under way: the model written in the run's folder.
-    bool started = false;
-    for (int i = 0; i < 200 && !started; ++i) {
+    // Until the model is written in the run's folder.
+    for (int i = 0; i < 200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        for (const auto& entry : std::filesystem::directory_iterator(tmp.path))
-            if (std::filesystem::exists(entry.path() / "horn.xml")) started = true;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            if (std::filesystem::exists(entry.path() / "horn.xml")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return pid;
+            }
     }
-    ASSERT_TRUE(started);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    kill(pid, SIGINT);
-    int status = 0;
-    const auto asked = std::chrono::steady_clock::now();
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
+    return pid;
+}
+
+// Ctrl-C, SIGTERM's kin and Ctrl-\ end the solver (its whole process
+// group) and remove the temporary folder; SIGKILL, which nothing catches,
+// leaves it, and the next run sweeps it away.
+TEST(FullWaveVerify, SigintEndsTheSolverAndRemovesTheTemporaryFolder) {
+    if (!openems_present()) GTEST_SKIP() << "openEMS is not installed";
+    for (const int signal : {SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(signal);
+        ScratchFolder tmp("vantorix-verify-stop-");
+        const pid_t pid = started_verify(tmp.path);
+        ASSERT_GT(pid, 0);
+        kill(pid, signal);
+        int status = 0;
+        const auto asked = std::chrono::steady_clock::now();
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_TRUE(is_empty(tmp.path));
+    }
+    ScratchFolder tmp("vantorix-verify-killed-");
+    const pid_t pid = started_verify(tmp.path);
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    EXPECT_FALSE(is_empty(tmp.path));  // the dead run's folder, its solver orphaned in it
+    CommandSetting setting;
+    setting.environment = {"TMPDIR=" + tmp.path};
+    const CommandRun next = run_command({VANTORIX_BINARY, "verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}, setting);
+    EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_TRUE(is_empty(tmp.path));
+    // The orphaned solver was ended with its folder: no process works there.
+    EXPECT_NE(std::system(("ls -l /proc/[0-9]*/cwd 2>/dev/null | grep -q '" + tmp.path + "'").c_str()), 0);
 }
 
 // A horn run once and kept: feed --far-field gives the dish's figures from
