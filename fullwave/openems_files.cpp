@@ -228,7 +228,14 @@ bool read_probe_series(const std::filesystem::path& path, TimeSeries& series) {
 
 namespace {
 
-// A whole dataset of doubles, with its dimensions; empty when missing.
+// The most points a far-field dataset may claim: the grids the runs ask
+// nf2ff for hold at most some 66,000 (the sphere's 181 x 361), and a file
+// that claims more than this is not read (a damaged or foreign file would
+// have the program allocate what it claims).
+constexpr hsize_t max_dataset_points = hsize_t(1) << 20;
+
+// A whole dataset of doubles, with its dimensions; empty when missing, or
+// when it claims more points than a far field has.
 std::vector<double> read_dataset(hid_t file, const char* name, std::vector<hsize_t>& dims) {
     std::vector<double> values;
     if (H5Lexists(file, name, H5P_DEFAULT) <= 0) return values;
@@ -236,10 +243,16 @@ std::vector<double> read_dataset(hid_t file, const char* name, std::vector<hsize
     if (set < 0) return values;
     const hid_t space = H5Dget_space(set);
     const int rank = H5Sget_simple_extent_ndims(space);
-    dims.assign(rank > 0 ? rank : 0, 0);
-    if (rank > 0) H5Sget_simple_extent_dims(space, dims.data(), nullptr);
+    dims.assign(rank > 0 && rank <= 8 ? rank : 0, 0);
+    if (!dims.empty()) H5Sget_simple_extent_dims(space, dims.data(), nullptr);
     hsize_t count = 1;
-    for (hsize_t d : dims) count *= d;
+    for (hsize_t d : dims) count = d == 0 || count <= max_dataset_points / d ? count * d : max_dataset_points + 1;
+    if (rank < 0 || rank > 8 || count > max_dataset_points) {
+        H5Sclose(space);
+        H5Dclose(set);
+        dims.clear();
+        return values;
+    }
     values.resize(count);
     if (H5Dread(set, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0) values.clear();
     H5Sclose(space);
@@ -253,7 +266,13 @@ double read_attribute(hid_t file, const char* object, const char* name) {
     const hid_t attribute = H5Aopen_by_name(file, object, name, H5P_DEFAULT, H5P_DEFAULT);
     if (attribute < 0) return value;
     const hid_t space = H5Aget_space(attribute);
-    std::vector<double> values(std::max<hssize_t>(1, H5Sget_simple_extent_npoints(space)));
+    const hssize_t points = H5Sget_simple_extent_npoints(space);
+    if (points < 0 || points > 64) {  // a figure, not an array: one number
+        H5Sclose(space);
+        H5Aclose(attribute);
+        return value;
+    }
+    std::vector<double> values(std::max<hssize_t>(1, points));
     if (H5Aread(attribute, H5T_NATIVE_DOUBLE, values.data()) >= 0) value = values[0];
     H5Sclose(space);
     H5Aclose(attribute);

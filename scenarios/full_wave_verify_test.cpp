@@ -183,3 +183,31 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept far field whose datasets claim a billion points (a few kilobytes
+// on disk): refused as not whole, without allocating what it claims (it
+// took 2.3 GB, and aborted at 1e9 points).
+TEST(FullWaveVerify, AFarFieldThatClaimsTooMuchIsNotRead) {
+    if (!openems_present()) GTEST_SKIP() << "openEMS is not installed";
+    ScratchFolder kept("vantorix-verify-claims-");
+    const std::string run_folder = kept.file("run");
+    const CommandRun run = run_command({VANTORIX_BINARY, "verify", "pyramidal", "-f", "10.368", "-g", "12", "--mesh",
+                                        "coarse", "--save", run_folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string swell =
+        "import h5py, sys\n"
+        "f = h5py.File(sys.argv[1] + '/far_cuts.h5', 'r+')\n"
+        "for n in ['nf2ff/E_theta/FD/f0_real', 'nf2ff/E_theta/FD/f0_imag', 'nf2ff/E_phi/FD/f0_real', 'nf2ff/E_phi/FD/f0_imag']:\n"
+        "    del f[n]; f.create_dataset(n, shape=(1000, 1000000), dtype='f8', chunks=(1, 1000))\n"
+        "del f['Mesh/theta']; f.create_dataset('Mesh/theta', shape=(1000000000,), dtype='f4', chunks=(1000,))\n";
+    const CommandRun swollen = run_command({"/usr/bin/python3", "-c", swell, run_folder});
+    if (swollen.status != 0) GTEST_SKIP() << "no h5py: " << swollen.err;
+    const CommandRun fed = run_command({VANTORIX_BINARY, "feed", "-f", "10.368", "--dish-diameter", "600", "--f-over-d",
+                                        "0.4", "--far-field", run_folder});
+    EXPECT_EQ(fed.status, 2);
+    EXPECT_NE(fed.err.find("is not whole"), std::string::npos) << fed.err;
+}
+
+}  // namespace

@@ -13,7 +13,7 @@ run_packages=(
 )
 test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3-numpy python3-scipy python3-ezdxf python3-jsonschema
+  python3-numpy python3-scipy python3-ezdxf python3-jsonschema python3-h5py
   tmux xvfb xauth xdotool x11-utils x11-apps imagemagick poppler-utils time strace
   dpkg-dev file
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-modeling-data-dev libocct-foundation-dev
