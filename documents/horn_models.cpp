@@ -25,9 +25,11 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
     const double f_ghz = static_cast<double>(Real(r.input.freq_mhz) / 1000);
     if (conical) {
         const double D = 1000 * Real(r.aperture_diameter_m), slant = 1000 * Real(r.cone_slant_length_m);
-        const CircularThroat throat = circular_throat(f_ghz);
+        CircularThroat throat = circular_throat(f_ghz);
+        if (workshop.matched_probe) throat.probe_from_short_mm = workshop.matched_probe->short_distance_mm;
         const ConeSector sector = truncated_cone_sector(D, slant, throat.diameter_mm);
-        const double feed = static_cast<double>(throat.guide_wavelength_mm * 3 / 4 + section_margin_mm);
+        const double feed =
+            static_cast<double>(throat.probe_from_short_mm + throat.guide_wavelength_mm / 2 + section_margin_mm);
         return conical_solid(static_cast<double>(throat.diameter_mm), D, static_cast<double>(sector.axial_length_mm), t,
                              feed, static_cast<double>(throat.probe_from_short_mm), probe_hole,
                              static_cast<double>(throat.diameter_mm + 2 * joining_plate_rim_mm), t);
@@ -36,8 +38,10 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
     const double A = 1000 * Real(r.aperture_a_m), B = 1000 * Real(r.aperture_b_m);
     const double e = 1000 * Real(r.e_flare_slant_m), rise = (B - b) / 2;
     const double length = std::sqrt(e * e - rise * rise);
-    const RectangularFeed feed = rectangular_feed(f_ghz, a, b);
-    const double feed_length = static_cast<double>(feed.guide_wavelength_mm * 3 / 4 + section_margin_mm);
+    RectangularFeed feed = rectangular_feed(f_ghz, a, b);
+    if (workshop.matched_probe) feed.probe_from_short_mm = workshop.matched_probe->short_distance_mm;
+    const double feed_length =
+        static_cast<double>(feed.probe_from_short_mm + feed.guide_wavelength_mm / 2 + section_margin_mm);
     double plate_x = a + 2 * static_cast<double>(joining_plate_rim_mm), plate_y = b + 2 * static_cast<double>(joining_plate_rim_mm);
     double plate_t = t;
     std::vector<SolidHole> holes;
@@ -57,6 +61,7 @@ HornSolid solid_of(const HornDesign& r, bool conical, const ModelChoice& choice,
     section.a_mm = a;
     section.b_mm = b;
     section.connector = connector;
+    if (workshop.matched_probe) section.matched_short_mm = workshop.matched_probe->short_distance_mm;
     const WaveguideSection drilled = waveguide_section(section);
     if (drilled.socket_fits) {
         const double short_z = -plate_t - feed_length;

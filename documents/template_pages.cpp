@@ -352,7 +352,8 @@ TrueScaleDrawing section_page(const HornDesign& design, const WorkshopSettings& 
     MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(w.feed.guide_wavelength_mm, s.unit) +
                                      (w.connector ? ", probe " + length_with_unit(w.feed.probe_from_short_mm, s.unit) +
                                                         " from the short, " +
-                                                        length_with_unit(w.feed.probe_length_mm, s.unit) + " long (trim)"
+                                                        length_with_unit(w.feed.probe_length_mm, s.unit) +
+                                                        (s.matched_probe ? " long (matched)" : " long (trim)")
                                                   : std::string(", no probe: fed from a waveguide flange")),
                              color_black)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
@@ -409,13 +410,18 @@ TrueScaleDrawing tube_page(const HornDesign& design, const WorkshopSettings& s, 
     if (tube.pad)
         labels.push_back(label_towards({pad_centre.x, pad_centre.y - tube.pad->side_mm / 2}, {0, -1},
                                        "socket pad: tap 4 x M2.5", color_red));
-    const CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
+    CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
+    if (s.matched_probe) {
+        throat.probe_from_short_mm = s.matched_probe->short_distance_mm;
+        throat.probe_length_mm = s.matched_probe->pin_length_mm;
+    }
     MarginLine heading{{heading_text("THROAT GUIDE  d = " + length_text(throat.diameter_mm, s.unit) + "   " +
                                      heading_unit(s.unit) + "   cut 1")}};
     MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(throat.guide_wavelength_mm, s.unit) +
                                      (tube.connector ? ", probe " + length_with_unit(throat.probe_from_short_mm, s.unit) +
                                                            " from the short, " +
-                                                           length_with_unit(throat.probe_length_mm, s.unit) + " long (trim)"
+                                                           length_with_unit(throat.probe_length_mm, s.unit) +
+                                                           (s.matched_probe ? " long (matched)" : " long (trim)")
                                                      : std::string(", no probe: fed from a flange")),
                              color_black)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
@@ -438,11 +444,24 @@ std::string design_title(const HornDesign& design, const char* kind) {
 }
 
 
-// The feed's band, and that its probe is the rule's, not matched.
-std::vector<std::string> band_lines(const FeedBand& band) {
+// The feed's band, and whether its probe is matched over it or the rule's.
+std::vector<std::string> band_lines(const FeedBand& band, const std::optional<MatchedProbe>& matched) {
+    if (matched)
+        return {printed("  Band                   %.3Lf to %.3Lf GHz; the probe matched over it on full-wave runs:",
+                        band.low_ghz, band.high_ghz),
+                printed("                         return loss %.1Lf dB or better over the band, %.1Lf dB at %.6Lg GHz",
+                        matched->worst_return_loss_db, matched->centre_return_loss_db, matched->centre_ghz)};
     return {printed("  Band                   %.3Lf to %.3Lf GHz; the probe's length and place are the rule's,",
                     band.low_ghz, band.high_ghz),
             "                         not matched over it: trim the pin for the least reflection"};
+}
+
+// How the probe's place and length were found.
+const char* probe_place_note(const std::optional<MatchedProbe>& m) {
+    return m ? " (matched over the band)" : " (a quarter guide wavelength)";
+}
+const char* probe_length_note(const std::optional<MatchedProbe>& m) {
+    return m ? " (matched: cut it to this)" : " (a quarter wavelength: trim)";
 }
 
 std::vector<std::string> no_probe_lines(const FeedBand& band) {
@@ -503,6 +522,10 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
     input.sheet = sheet_of_thickness(s.sheet_thickness_mm);
     input.tab_width_mm = s.tab_width_mm;
     input.connector = feed_connector(design, s);
+    if (s.matched_probe && input.connector) {
+        input.matched_pin_mm = s.matched_probe->pin_length_mm;
+        input.matched_short_mm = s.matched_probe->short_distance_mm;
+    }
     const WaveguideSection w = waveguide_section(input);
     set.has_feed = std::isfinite(w.length_mm) && w.length_mm > 0;
     if (set.has_feed) set.feed = section_page(design, s, w);
@@ -552,10 +575,11 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
         b.push_back("  Guide wavelength       " + L(f.guide_wavelength_mm));
         const FeedBand band = feed_band(design, s);
         if (k) {
-            for (const std::string& line : band_lines(band)) b.push_back(line);
-            b.push_back("  Probe from back short  " + L(f.probe_from_short_mm) + " (a quarter guide wavelength), mid broad wall");
-            b.push_back("  Probe length           " + L(f.probe_length_mm) +
-                        " from the inside wall (a quarter wavelength: trim)");
+            for (const std::string& line : band_lines(band, s.matched_probe)) b.push_back(line);
+            b.push_back("  Probe from back short  " + L(f.probe_from_short_mm) + probe_place_note(s.matched_probe) +
+                        ", mid broad wall");
+            b.push_back("  Probe length           " + L(f.probe_length_mm) + " from the inside wall" +
+                        probe_length_note(s.matched_probe));
             b.push_back("  Probe hole             " + drill_length(k->bore_mm, u) + " (" + k->hole_text + ")");
             for (const std::string& line : connector_lines(*k, s.sheet_thickness_mm + f.probe_length_mm, u)) b.push_back(line);
             if (w.socket_fits)
@@ -627,7 +651,11 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     TrueScaleDrawing& d = set.cutting;
     d.unit = s.unit;
     const Real D = 1000 * Real(design.aperture_diameter_m), slant = 1000 * Real(design.cone_slant_length_m);
-    const CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
+    CircularThroat throat = circular_throat(Real(design.input.freq_mhz) / 1000);
+    if (s.matched_probe) {
+        throat.probe_from_short_mm = s.matched_probe->short_distance_mm;
+        throat.probe_length_mm = s.matched_probe->pin_length_mm;
+    }
     // A mouth no wider than the throat (a gain far below the formulas'
     // range) leaves nothing to truncate: the sector then runs to the apex.
     const bool truncated = throat.diameter_mm < D;
@@ -719,9 +747,9 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
                         throat.cutoff_te11_ghz, throat.cutoff_tm01_ghz));
     t.push_back("  Guide wavelength       " + L(throat.guide_wavelength_mm));
     if (k) {
-        for (const std::string& line : band_lines(feed_band(design, s))) t.push_back(line);
-        t.push_back("  Probe from back short  " + L(throat.probe_from_short_mm) + " (a quarter guide wavelength)");
-        t.push_back("  Probe length           " + L(throat.probe_length_mm) + " (a quarter wavelength: trim)");
+        for (const std::string& line : band_lines(feed_band(design, s), s.matched_probe)) t.push_back(line);
+        t.push_back("  Probe from back short  " + L(throat.probe_from_short_mm) + probe_place_note(s.matched_probe));
+        t.push_back("  Probe length           " + L(throat.probe_length_mm) + probe_length_note(s.matched_probe));
     } else {
         for (const std::string& line : no_probe_lines(feed_band(design, s))) t.push_back(line);
     }

@@ -111,6 +111,15 @@ enum class FeedJoint { plate, cover };
 
 // How the workshop builds the horn (the command line's --tabs, --sheet,
 // --units, --flange).
+// The coax probe matched over the feed's band on full-wave runs: the pin's
+// length inside the guide, its distance from the back short, and the
+// return loss the runs give over the band.
+struct MatchedProbe {
+    Real pin_length_mm = 0, short_distance_mm = 0;
+    Real worst_return_loss_db = 0, centre_return_loss_db = 0;
+    Real centre_ghz = 0;
+};
+
 struct WorkshopSettings {
     Real tab_width_mm = 0;        // solder tabs on the joining edges; 0: none
     Real sheet_thickness_mm = 0;  // 0: the templates are the inside surfaces of thin sheet
@@ -120,6 +129,7 @@ struct WorkshopSettings {
     // frequency +-3 % within its guide's band. Its top picks the probe's
     // connector.
     Real band_low_ghz = 0, band_high_ghz = 0;
+    std::optional<MatchedProbe> matched_probe;  // none: the quarter-wave rule's probe, to trim
     // The design's failed checks, one sentence each, for the template's
     // first page (in red under its summary); none for a design that passed.
     std::vector<std::string> failed_checks;

@@ -64,7 +64,7 @@ ThroatTube throat_tube(const ThroatTubeInput& input) {
     ThroatTube tube;
     const long double lg = input.throat.guide_wavelength_mm, d = input.throat.diameter_mm;
     const long double t = input.thickness_mm;
-    tube.length_mm = lg / 4 + lg / 2 + input.margin_mm;
+    tube.length_mm = input.throat.probe_from_short_mm + lg / 2 + input.margin_mm;  // the probe, half a guide wavelength, the margin
     tube.circumference_mm = pi * (d + rolled_k_factor * 2 * t);
     const long double w = tube.circumference_mm;
     tube.outline = {{0, 0}, {tube.length_mm, 0}, {tube.length_mm, w}, {0, w}};

@@ -29,8 +29,10 @@ RectangularFeed rectangular_feed(long double frequency_ghz, long double a_mm, lo
 WaveguideSection waveguide_section(const WaveguideSectionInput& input) {
     WaveguideSection s;
     s.feed = rectangular_feed(input.frequency_ghz, input.a_mm, input.b_mm);
+    if (input.matched_short_mm > 0) s.feed.probe_from_short_mm = input.matched_short_mm;
+    if (input.matched_pin_mm > 0) s.feed.probe_length_mm = input.matched_pin_mm;
     const long double lg = s.feed.guide_wavelength_mm;
-    s.length_mm = lg / 4 + lg / 2 + input.margin_mm;
+    s.length_mm = s.feed.probe_from_short_mm + lg / 2 + input.margin_mm;
 
     // Below its cut-off a mode decays by alpha = (2 pi / lambda) sqrt((f_c / f)^2 - 1) per mm.
     const long double over = s.feed.next_cutoff_ghz / input.frequency_ghz;

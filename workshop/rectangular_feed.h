@@ -68,6 +68,9 @@ struct WaveguideSectionInput {
     // guide fed from a waveguide flange, with no probe, no hole and no
     // back short.
     std::optional<CoaxConnector> connector;
+    // A probe matched on full-wave runs: its pin's length and its distance
+    // from the short, in place of the quarter-wave rule's; 0: the rule's.
+    long double matched_pin_mm = 0, matched_short_mm = 0;
 };
 
 // The four walls of the section cut as one strip and folded into a tube,
