@@ -69,6 +69,7 @@ enum {
     option_max_runs,
     option_far_field,
     option_band,
+    option_threads,
     option_to_top,
     option_to_bottom,
     option_depth,
@@ -115,6 +116,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"max-runs", required_argument, nullptr, option_max_runs},
         {"far-field", required_argument, nullptr, option_far_field},
         {"band", required_argument, nullptr, option_band},
+        {"threads", required_argument, nullptr, option_threads},
         {"to-top", required_argument, nullptr, option_to_top},
         {"to-bottom", required_argument, nullptr, option_to_bottom},
         {"depth", required_argument, nullptr, option_depth},
@@ -144,7 +146,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_flange || code == option_batch || code == option_model ||
                        code == option_wall || code == option_printer_volume || code == option_beamwidth || code == option_level || code == option_plane ||
                        code == option_to_analysed_gain || code == option_full_wave || code == option_max_runs ||
-                       code == option_band;
+                       code == option_band || code == option_threads;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -152,13 +154,14 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_from || code == option_to || code == option_step;
             case Subcommand::verify:
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
-                       code == option_from || code == option_to || code == option_step || code == option_mesh;
+                       code == option_from || code == option_to || code == option_step || code == option_mesh ||
+                       code == option_threads;
             case Subcommand::feed:
                 return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
-                       code == option_full_wave || code == option_max_runs || code == option_far_field ||
+                       code == option_full_wave || code == option_max_runs || code == option_far_field || code == option_threads ||
                        code == option_band || code == option_to_top || code == option_to_bottom || code == option_depth ||
                        (code >= option_surface_rms && code <= option_cuts);
         }
@@ -269,6 +272,14 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 break;
             case option_sheet: options.sheet = value; break;
             case option_band: options.band = value; break;
+            case option_threads: {
+                const std::optional<long double> n = read_decimal(value);
+                if (!n || !(*n >= 1 && *n <= 64) || *n != std::floor(*n))
+                    return UsageError{usage_prefix(options) + quoted_value("--threads", value) + ": needs a whole number from 1 to 64"};
+                options.threads = static_cast<int>(*n);
+                options.threads_given = true;
+                break;
+            }
             case option_surface_rms: options.surface_rms = value; break;
             case option_struts: options.struts = value; break;
             case option_strut_width: options.strut_width = value; break;
@@ -315,6 +326,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         if (options.printer_volume) return UsageError{usage_prefix(options) + "--printer-volume: belongs to --save and --model stl (the print's parts)"};
     }
     if (options.max_runs && !options.full_wave) return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave"};
+    if (options.threads_given && !options.full_wave && options.subcommand != Subcommand::verify)
+        return UsageError{usage_prefix(options) + "--threads: belongs to --full-wave (the solver's threads)"};
     if (options.subcommand == Subcommand::feed) {
         if (!operands.empty()) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[0] + "' (the horn's kind is --kind)"};
         return std::nullopt;

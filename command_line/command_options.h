@@ -35,6 +35,8 @@ struct Options {
     // Texts kept until the unit is known.
     std::optional<std::string> frequency, gain, waveguide, mouth, diameter, throat, length, from, to, step;
     std::optional<std::string> save, plot, tabs, sheet, batch, wall, printer_volume, band;
+    int threads = 0;  // the solver's (--threads N, 1 to 64); 0: as many as the machine's cores, at most 4
+    bool threads_given = false;
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;

@@ -50,6 +50,8 @@ const char design_help[] =
     "                         gain moved by the secant method (each run said on\n"
     "                         standard error; Ctrl-C ends it with the best horn)\n"
     "      --max-runs N       the most full-wave runs (8 by default)\n"
+    "      --threads N        the solver's threads (default the machine's cores,\n"
+    "                         at most 4: past that the solver slows down)\n"
     "  -w, --waveguide NAME   the feed of a rectangular horn: WG16, 16, WR90 or\n"
     "                         R100 (any of the twelve sizes WG6 to WG28), or a\n"
     "                         custom guide by its inside dimensions, broad side\n"
@@ -323,7 +325,7 @@ int run_design_command(const Options& options) {
         formula_gain = found.formula_gain_db;
         if (options.full_wave) {
             refined = refine_target_full_wave(*options.kind, values.frequency_ghz, target, values.guide, options.metal,
-                                              found, max_runs);
+                                              found, max_runs, options.threads ? options.threads : 4);
             if (!refined->design.horn) {
                 if (refined->stop_signal) end_program_on_signal(refined->stop_signal);
                 say(!refined->failure.empty() ? refined->failure : usage_prefix(options) + "no full-wave run gave a figure");

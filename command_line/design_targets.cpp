@@ -129,7 +129,7 @@ TargetedDesign design_to_target(HornKind kind, long double frequency_ghz, const 
 
 FullWaveTargeted refine_target_full_wave(HornKind kind, long double frequency_ghz, const DesignTarget& target,
                                          const std::optional<FeedWaveguide>& guide, Metal metal,
-                                         const TargetedDesign& fast, int max_runs) {
+                                         const TargetedDesign& fast, int max_runs, int threads) {
     FullWaveTargeted out;
     const bool by_gain = target.gain_db.has_value();
     const double wanted = static_cast<double>(by_gain ? *target.gain_db : *target.beamwidth_deg);
@@ -148,7 +148,7 @@ FullWaveTargeted refine_target_full_wave(HornKind kind, long double frequency_gh
         const DesignedHorn horn = design_horn(kind, frequency_ghz, formula, guide, metal);
         HornRunRequest request;
         request.dimensions = horn.dimensions;
-        request.threads = 4;
+        request.threads = threads;
         request.who = "vantorix design";
         const auto start = std::chrono::steady_clock::now();
         const HornRunOutcome ran = run_horn_full_wave(request);

@@ -55,7 +55,7 @@ struct FullWaveTargeted {
 };
 FullWaveTargeted refine_target_full_wave(HornKind kind, long double frequency_ghz, const DesignTarget& target,
                                          const std::optional<FeedWaveguide>& guide, Metal metal,
-                                         const TargetedDesign& fast, int max_runs);
+                                         const TargetedDesign& fast, int max_runs, int threads = 4);
 
 // The horn's analysed width for the target's level and plane; none when a
 // plane's pattern does not fall so far.

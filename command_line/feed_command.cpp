@@ -85,6 +85,8 @@ const char feed_help[] =
     "                         run is said on standard error; Ctrl-C ends the\n"
     "                         search with the best horn so far (then status 130)\n"
     "      --max-runs N       the most full-wave runs (16 by default)\n"
+    "      --threads N        the solver's threads (default the machine's cores,\n"
+    "                         at most 4: past that the solver slows down)\n"
     "      --far-field DIR    the dish's figures of a horn already run full-wave:\n"
     "                         DIR is the folder of a vantorix verify --save run\n"
     "                         of a pyramidal or conical horn at --frequency (its\n"
@@ -348,6 +350,7 @@ int run_feed_command(const Options& options) {
                        std::string(command.dish.offset ? offset_placement_note : ".");
     } else if (options.full_wave) {
         RefinementSettings settings;
+        if (options.threads) settings.threads = options.threads;
         settings.max_runs = max_runs;
         const RefinedFeed refined = refine_designed_feed(command, fast, settings);
         if (!refined.failure.empty()) {

@@ -39,6 +39,8 @@ const char verify_help[] =
     "                         thirtieth of the shortest wavelength; a normal run\n"
     "                         of a 15 dB horn at 10 GHz takes seconds, of a\n"
     "                         25 dB horn minutes\n"
+    "      --threads N        the solver's threads (default the machine's cores,\n"
+    "                         at most 4: past that the solver slows down)\n"
     "  -s, --save DIR         keep the model and the run's files in DIR (new or\n"
     "                         empty); without it they go to a temporary folder\n"
     "                         that is removed\n"
@@ -123,6 +125,7 @@ int run_verify_command(const Options& options) {
     request.mesh = options.mesh;
     if (options.save) request.keep = std::filesystem::path(*options.save);
     request.progress = isatty(STDERR_FILENO) == 1;
+    request.threads = options.threads;
     const VerifyOutcome outcome = verify_horn(request);
     if (!outcome.failure.empty()) {
         say(outcome.failure);

@@ -34,15 +34,15 @@ _vantorix() {
   esac
   local options
   case $subcommand in
-    design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --full-wave --max-runs --waveguide
+    design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --full-wave --max-runs --threads --waveguide
                      --units --format --metal --save --paper --tabs --sheet --flange --batch --model --wall
                      --printer-volume --band --help" ;;
     analyse|analyze) options="--frequency --waveguide --mouth --diameter --throat --length --units --format --metal --help" ;;
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
-    verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
+    verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh --threads
                      --save --plot --units --format --metal --help" ;;
-    feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
+    feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --threads --far-field --waveguide --units
                    --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot
                    --surface-rms --struts --strut-width --s11-db --elevation --lna-noise-figure --lna-temperature
                    --solar-flux --cuts --help" ;;
