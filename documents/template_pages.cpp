@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "design/template_geometry.h"
@@ -214,9 +216,10 @@ TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSett
     // design's corner, on thick sheet the outline's (the narrow face moved
     // out, the joining edge moved out).
     const bool thick = s.sheet_thickness_mm > 0;
+    ScalePoint corner_cut[6], corner_towards[6];
     for (int i = 0; i < 6; ++i) {
-        const ScalePoint cut = thick ? point_of(h.piece.cut_corners[i]) : p[i];
-        const ScalePoint towards = unit_towards(cut, i < 4 ? broad_centre : narrow_centre);
+        const ScalePoint cut = corner_cut[i] = thick ? point_of(h.piece.cut_corners[i]) : p[i];
+        const ScalePoint towards = corner_towards[i] = unit_towards(cut, i < 4 ? broad_centre : narrow_centre);
         const float x_m = thick ? float(cut.x / 1000) : h.geometry.corners[i].x_m;
         const float y_m = thick ? float(cut.y / 1000) : h.geometry.corners[i].y_m;
         // Appended piece by piece (a long chain of + trips GCC 12's -Wrestrict).
@@ -265,7 +268,35 @@ TrueScaleDrawing half_template_page(const HornDesign& design, const WorkshopSett
                       text_at({}, guide("waveguide a", design.guide.wg_a_m), color_blue),
                       text_at({}, guide("b", design.guide.wg_b_m), color_blue)}};
     MarginLine summary{{text_at({}, design.summary_line, summary_color)}};
-    lay_out_page(d, with_failed_checks({heading, sheet, summary}, s), labels);
+    const std::vector<MarginLine> top = with_failed_checks({heading, sheet, summary}, s);
+    // A small template crowds its corners' labels: one placed nearer
+    // another corner than its own, or far from its own, is ambiguous. Such
+    // corners are then named on the outline alone ("P4") and their
+    // coordinates listed in the top band.
+    TrueScaleDrawing trial = d;
+    const std::vector<ScalePoint> spots = lay_out_page(trial, top, labels);
+    auto reach = [&](std::size_t k, ScalePoint corner) {  // from the label's box to the point
+        const Real w = text_width_mm(labels[k].text.text, label_height_mm), hh = label_box_height(label_height_mm);
+        return std::hypot(std::max(0.0L, std::fabs(spots[k].x - corner.x) - w / 2),
+                          std::max(0.0L, std::fabs(spots[k].y - corner.y) - hh / 2));
+    };
+    std::string listing;
+    for (int i = 0; i < 6; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i) + 1;  // after the fold's label
+        if (!std::isfinite(spots[k].x) || !std::isfinite(spots[k].y)) continue;
+        const Real own = reach(k, corner_cut[i]);
+        Real other = INFINITY;
+        for (int j = 0; j < 6; ++j)
+            if (j != i) other = std::min(other, reach(k, corner_cut[j]));
+        const bool ambiguous = other < own + 2;
+        if (!ambiguous) continue;
+        listing += (listing.empty() ? "" : "   ") + labels[k].text.text;
+        labels[k] = label_towards(corner_cut[i], corner_towards[i], "P" + std::to_string(i));
+    }
+    if (listing.empty()) return trial;
+    std::vector<MarginLine> listed = top;
+    listed.insert(listed.begin() + 2, MarginLine{{text_at({}, listing, color_black)}});
+    lay_out_page(d, listed, labels);
     return d;
 }
 

@@ -41,5 +41,8 @@ ScaleText text_at(ScalePoint at, std::string text, Color color, TextAnchor ancho
 
 // Once the lines are all added: the extent, the page, the top lines, the
 // two bars, then the labels in their order, each moved (with a leader when
-// far) where its preferred place is taken.
-void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines, std::vector<PendingLabel> labels);
+// far) where its preferred place is taken. Returns, for each label given,
+// the centre of its box where it was placed (metal frame); not finite for
+// one left out.
+std::vector<ScalePoint> lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
+                                     std::vector<PendingLabel> labels);

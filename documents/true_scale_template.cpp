@@ -119,7 +119,11 @@ ScaleText text_at(ScalePoint at, std::string text, Color color, TextAnchor ancho
     return t;
 }
 
-void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines, std::vector<PendingLabel> labels) {
+std::vector<ScalePoint> lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
+                                     std::vector<PendingLabel> labels) {
+    std::vector<ScalePoint> spots(labels.size(), ScalePoint{NAN, NAN});
+    std::vector<int> origin(labels.size());  // each label's place among those given; -1: the bands'
+    for (std::size_t k = 0; k < origin.size(); ++k) origin[k] = static_cast<int>(k);
     d.top_band_mm = page_top_mm + extra_line_pitch_mm * Real(top_lines.size() > 3 ? top_lines.size() - 3 : 0);
     // 1. The extent: every finite point of the pieces, the lines and the corners.
     Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -173,11 +177,16 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
     horizontal_words.for_cutting = false;
     fixed.push_back({vertical_words, vertical_words.at, -1, false});
     fixed.push_back({horizontal_words, horizontal_words.at, -1, false});
-    std::erase_if(labels, [&](const PendingLabel& label) {
-        return !finite(label.anchor) || !finite(label.text.at) ||
-               !std::isfinite(text_width_mm(label.text.text, label.text.height_mm));
-    });
+    for (std::size_t k = labels.size(); k-- > 0;) {
+        const PendingLabel& label = labels[k];
+        if (!finite(label.anchor) || !finite(label.text.at) ||
+            !std::isfinite(text_width_mm(label.text.text, label.text.height_mm))) {
+            labels.erase(labels.begin() + static_cast<long>(k));
+            origin.erase(origin.begin() + static_cast<long>(k));
+        }
+    }
     labels.insert(labels.begin(), fixed.begin(), fixed.end());
+    origin.insert(origin.begin(), fixed.size(), -1);
     d.band_texts = fixed.size();
 
     // 4. The labels, each at the first free place (label_placement.h);
@@ -243,7 +252,10 @@ void lay_out_page(TrueScaleDrawing& d, const std::vector<MarginLine>& top_lines,
             add_line(d, labels[k].anchor, metal_point(d, placed[k].leader.to.x_mm, placed[k].leader.to.y_mm),
                      ScaleLineKind::leader);
         d.texts.push_back(t);
+        if (origin[k] >= 0)
+            spots[static_cast<std::size_t>(origin[k])] = metal_point(d, placed[k].centre.x_mm, placed[k].centre.y_mm);
     }
+    return spots;
 }
 
 Real text_width_mm(std::string_view text, Real height_mm) {

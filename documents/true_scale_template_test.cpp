@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -295,6 +296,44 @@ TEST(TrueScaleLayout, NoCuttingLineThroughAText) {
                     EXPECT_FALSE(segment_enters_box({from.x, from.y}, {to.x, to.y}, box)) << t.text;
                 }
             }
+        }
+    }
+}
+
+// Each corner's label names its own corner unambiguously: placed nearer
+// its corner than any other (with 2 mm to spare), or, on a small template
+// where that cannot be, the corner named "P4" on the outline and its
+// coordinates listed in the top band.
+TEST(TrueScaleLayout, EachCornersLabelIsNearItsOwnCornerOrListed) {
+    HornDesign small = pyramidal_horn(28.9f, 21.3f, 22.86f, 10.16f, 16.8f, 16.2f);  // a 9 dB dish feed on WG16
+    for (const HornDesign& design : {hundred_by_eighty(), small}) {
+        const TrueScaleDrawing& d = rectangular_templates(design, {}).cutting;
+        int tags = 0;
+        for (const ScaleText& t : d.texts) {
+            if (t.text.size() < 2 || t.text[0] != 'P' || !std::isdigit(static_cast<unsigned char>(t.text[1])) ||
+                t.text.find("   ") != std::string::npos)  // the top band's listing
+                continue;
+            const int corner = t.text[1] - '0';
+            if (t.text.size() == 2) {
+                ++tags;
+                bool listed = false;
+                for (const ScaleText& u : d.texts) listed = listed || u.text.find(t.text + " (") != std::string::npos;
+                EXPECT_TRUE(listed) << t.text;
+                continue;
+            }
+            const FlatBox box = text_box_on_page(d, t);
+            auto reach = [&](ScalePoint p) {
+                const ScalePoint q = page_point(d, p);
+                return std::hypot(std::max(0.0L, std::max(box.x_min_mm - q.x, q.x - box.x_max_mm)),
+                                  std::max(0.0L, std::max(box.y_min_mm - q.y, q.y - box.y_max_mm)));
+            };
+            for (int j = 0; j < 6; ++j) {
+                if (j == corner) continue;
+                EXPECT_GE(reach(d.corners[j]) + 2, reach(d.corners[corner])) << t.text << " nearer P" << j;
+            }
+        }
+        if (&design == &small) {
+            EXPECT_GT(tags, 0);
         }
     }
 }
