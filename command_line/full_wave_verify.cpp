@@ -1,4 +1,5 @@
 #include "command_line/full_wave_verify.h"
+#include "command_line/horn_reports.h"
 
 #include <unistd.h>
 
@@ -69,8 +70,13 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
                                              2 * model.port.radius_mm / 1000, 2));
         head.figures.push_back(length_figure("cone_apex_to_mouth", "Apex to mouth", h.cone_apex_to_mouth_m));
     } else {
-        head.figures.push_back(length_figure("waveguide_a", "Waveguide a", h.waveguide_a_m, 2));
-        head.figures.push_back(length_figure("waveguide_b", "Waveguide b", h.waveguide_b_m, 2));
+        // The guide in design's vocabulary: its names, its sides as stored, its band.
+        if (request.guide) {
+            add_waveguide(head.figures, *request.guide);
+        } else {
+            head.figures.push_back(length_figure("waveguide_a", "Waveguide a", h.waveguide_a_m, 2));
+            head.figures.push_back(length_figure("waveguide_b", "Waveguide b", h.waveguide_b_m, 2));
+        }
         head.figures.push_back(length_figure("mouth_a", "Mouth A (H-plane)", h.mouth_a_m));
         head.figures.push_back(length_figure("mouth_b", "Mouth B (E-plane)", h.mouth_b_m));
         head.figures.push_back(length_figure("apex_to_mouth_e", "E-plane apex to mouth",

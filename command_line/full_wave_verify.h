@@ -10,11 +10,13 @@
 #include "analysis/horn_analysis.h"
 #include "command_line/figure_report.h"
 #include "fullwave/full_wave_figures.h"
+#include "core/horn_design.h"
 #include "fullwave/horn_model.h"
 
 struct VerifyRequest {
     std::string title;                 // the horn's, as design or analyse names it
     HornDimensions dimensions;
+    std::optional<FeedWaveguide> guide;  // the rectangular horn's feed, as design and analyse name it
     HornAnalysis analysis;             // aperture theory, for the side-by-side figures
     MeshLevel mesh = MeshLevel::normal;
     std::vector<long double> band_ghz;  // where the port is reported; the working frequency when empty

@@ -50,23 +50,6 @@ const char* kind_title(HornKind kind) {
 // The guide's figures: its names, inside dimensions and band. The
 // dimensions are the stored metres the design computes with; a custom guide
 // has no band.
-void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide) {
-    const std::optional<WaveguideRow> row =
-        guide.wg_number ? find_waveguide_by_number(guide.wg_number) : std::nullopt;
-    if (row) {
-        figures.push_back(text_figure("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
-        figures.push_back(stored(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2)));
-        figures.push_back(stored(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2)));
-        figures.push_back(frequency_figure("band_low", "  band from", as_written(row->f_low_ghz), 2));
-        figures.push_back(frequency_figure("band_high", "  band to", as_written(row->f_high_ghz), 2));
-    } else {
-        figures.push_back(text_figure("waveguide", "Waveguide", "custom"));
-        figures.push_back(stored(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2)));
-        figures.push_back(stored(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2)));
-        figures.push_back(frequency_figure("band_low", "  band from", std::nullopt, 2));
-        figures.push_back(frequency_figure("band_high", "  band to", std::nullopt, 2));
-    }
-}
 
 std::optional<long double> finite_length(double metres) {
     if (!std::isfinite(metres)) return std::nullopt;
@@ -145,6 +128,24 @@ CheckLimits band_limits(const std::optional<FeedWaveguide>& guide) {
 }
 
 }  // namespace
+
+void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide) {
+    const std::optional<WaveguideRow> row =
+        guide.wg_number ? find_waveguide_by_number(guide.wg_number) : std::nullopt;
+    if (row) {
+        figures.push_back(text_figure("waveguide", "Waveguide", waveguide_names_text(row->wg_number)));
+        figures.push_back(stored(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2)));
+        figures.push_back(stored(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2)));
+        figures.push_back(frequency_figure("band_low", "  band from", as_written(row->f_low_ghz), 2));
+        figures.push_back(frequency_figure("band_high", "  band to", as_written(row->f_high_ghz), 2));
+    } else {
+        figures.push_back(text_figure("waveguide", "Waveguide", "custom"));
+        figures.push_back(stored(length_figure("waveguide_a", "  inside broad side a", Real(guide.wg_a_m), 2)));
+        figures.push_back(stored(length_figure("waveguide_b", "  inside narrow side b", Real(guide.wg_b_m), 2)));
+        figures.push_back(frequency_figure("band_low", "  band from", std::nullopt, 2));
+        figures.push_back(frequency_figure("band_high", "  band to", std::nullopt, 2));
+    }
+}
 
 DesignedHorn design_horn(HornKind kind, long double frequency_ghz, long double gain_db,
                          const std::optional<FeedWaveguide>& guide, Metal metal, bool cuts) {

@@ -60,6 +60,10 @@ HornAnalysis analyse_measured_horn(const HornDimensions& dimensions, const FeedW
                                    bool calibrated = true);
 
 FigureReport designed_horn_report(const DesignedHorn& horn);
+
+// The feed guide's figures, as every report names a guide: its names, its
+// inside sides as stored, its band (none for a custom guide).
+void add_waveguide(std::vector<Figure>& figures, const FeedWaveguide& guide);
 FigureReport measured_horn_report(const MeasuredHorn& horn, const HornDimensions& dimensions,
                                   const HornAnalysis& analysis, Metal metal);
 

@@ -108,6 +108,7 @@ int run_verify_command(const Options& options) {
                                                  measured_horn.kind == HornKind::conical ? nullptr : &measured_horn.guide,
                                                  options.metal, false);
         request.title = measured_horn_report(measured_horn, request.dimensions, request.analysis, options.metal).title;
+        if (measured_horn.kind != HornKind::conical) request.guide = measured_horn.guide;
     } else {
         const DesignedHorn horn =
             design_horn(*options.kind, values.frequency_ghz, values.gain_db, values.guide, options.metal);
@@ -117,6 +118,7 @@ int run_verify_command(const Options& options) {
         request.analysis = analyse_measured_horn(horn.dimensions, horn.guide ? &*horn.guide : nullptr, options.metal, false);
         request.analysis.checks = horn.analysis.checks;
         request.title = designed_title(horn);
+        request.guide = horn.guide;
     }
     if (!request.analysis.horn_exists) {
         std::fprintf(stderr, "%sno horn can be built from these dimensions\n", usage_prefix(options).c_str());
