@@ -36,6 +36,7 @@ struct Options {
     std::optional<std::string> save, plot, tabs, sheet, batch, wall, printer_volume;
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
+    std::optional<FeedModel> feed_model;    // verify: the feed as run (probe or port)
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
     std::optional<std::string> beamwidth, level, plane;
     bool to_analysed_gain = false;

@@ -20,6 +20,7 @@ struct VerifyRequest {
     std::vector<long double> band_ghz;  // where the port is reported; the working frequency when empty
     std::optional<std::filesystem::path> keep;  // the folder that keeps the model and the run's files
     bool progress = false;
+    FeedModel feed = FeedModel::port;  // the guide's mode, or the build sheet's coax probe
 };
 
 struct VerifyOutcome {

@@ -34,6 +34,12 @@ const char verify_help[] =
     "                         the band over which S11 and VSWR are reported\n"
     "                         (at most 1000 frequencies; the frequency alone\n"
     "                         without them)\n"
+    "      --feed probe|port  the feed as run: the build sheet's coax probe (an\n"
+    "                         SMA socket's line and pin, a quarter guide\n"
+    "                         wavelength from the back short: S11 is the\n"
+    "                         connector's; the default for a designed horn), or\n"
+    "                         the guide's TE10 (TE11) mode as a port (the default\n"
+    "                         for a measured horn)\n"
     "      --mesh coarse|normal|fine\n"
     "                         cells of a tenth, a twentieth (the default) or a\n"
     "                         thirtieth of the shortest wavelength; a normal run\n"
@@ -121,6 +127,10 @@ int run_verify_command(const Options& options) {
         return subcommand_usage_status;
     }
     request.mesh = options.mesh;
+    // A designed horn is fed as its build sheet says, by the coax probe of
+    // its waveguide section (the cone's throat guide); a measured horn by
+    // its guide's mode, unless --feed says otherwise.
+    request.feed = options.feed_model.value_or(measured ? FeedModel::port : FeedModel::probe);
     if (options.save) request.keep = std::filesystem::path(*options.save);
     request.progress = isatty(STDERR_FILENO) == 1;
     const VerifyOutcome outcome = verify_horn(request);
