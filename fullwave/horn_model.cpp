@@ -77,7 +77,7 @@ void mirror_in_x(FullWaveModel& m) {
 }
 
 // The lines of an axis refined round [lo, hi] to cells of d, the cells
-// growing by at most a third from one to the next away from it (cell
+// growing by at most three tenths from one to the next away from it (cell
 // d + (g - 1) times the distance, the sum of a geometric series) until
 // they reach the cells already there; the lines in `keep` stay. Between
 // two lines that stay, the lines are laid at equal steps of the integral
