@@ -141,7 +141,14 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     // 0.937 to 0.988 at the normal mesh, 0.960 to 0.962 at the fine, 0.87
     // to 0.97 at the coarse; the H-plane sectoral horns lowest. Outside
     // this band the run is not to be trusted.
-    const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93, highest = 1.03;
+    // The coax probe's lumped port reads the accepted power a few per cent
+    // low: converged probe runs read 1.03 to 1.06 at the normal mesh (the
+    // pyramids of 15 and 20 dB at 10 GHz, the f/D 0.4 dish's feed, the
+    // 20 dB cone, the 15 dB pyramid's pin from 5 to 7 mm), 1.024 at the fine
+    // and 1.06 at the coarse (the 15 dB pyramid).
+    const bool probe_feed = model.feed == FeedModel::probe;
+    const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93;
+    const double highest = probe_feed ? (request.mesh == MeshLevel::coarse ? 1.10 : 1.07) : 1.03;
     if (figures.error_figure > 0 && (figures.error_figure < lowest || figures.error_figure > highest)) {
         char note[240];
         std::snprintf(note, sizeof note,
