@@ -11,7 +11,7 @@ printf '%-10s %-7s %10s %9s %10s %12s\n' horn mesh cells seconds "peak MB" "D (d
 for gain in 15 20; do
   for mesh in coarse normal fine; do
     out=$(mktemp)
-    /usr/bin/time -f '%e %M' -o "$out.time" "$program" verify pyramidal --frequency 10 --gain "$gain" --mesh "$mesh" \
+    /usr/bin/time -f '%e %M' -o "$out.time" "$program" verify pyramidal --frequency 10 --gain "$gain" --mesh "$mesh" --feed port \
       --format json > "$out" 2>/dev/null
     read -r seconds kb < "$out.time"
     read -r cells directivity < <(python3 -c 'import json,sys; h=json.load(open(sys.argv[1]))["horn"]; print(int(h["cells"]), round(h["directivity_db"], 2))' "$out")

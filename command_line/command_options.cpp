@@ -82,6 +82,7 @@ enum {
     option_lna_temperature,
     option_solar_flux,
     option_cuts,
+    option_feed_model,
 };
 
 }  // namespace
@@ -129,6 +130,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"lna-temperature", required_argument, nullptr, option_lna_temperature},
         {"solar-flux", required_argument, nullptr, option_solar_flux},
         {"cuts", required_argument, nullptr, option_cuts},
+        {"feed", required_argument, nullptr, option_feed_model},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -155,7 +157,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case Subcommand::verify:
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step || code == option_mesh ||
-                       code == option_threads;
+                       code == option_threads || code == option_feed_model;
             case Subcommand::feed:
                 return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet ||
@@ -229,6 +231,11 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 else if (strcasecmp(value.c_str(), "normal") == 0) options.mesh = MeshLevel::normal;
                 else if (strcasecmp(value.c_str(), "fine") == 0) options.mesh = MeshLevel::fine;
                 else return UsageError{usage_prefix(options) + quoted_value("--mesh", value) + ": is not coarse, normal or fine"};
+                break;
+            case option_feed_model:
+                if (strcasecmp(value.c_str(), "probe") == 0) options.feed_model = FeedModel::probe;
+                else if (strcasecmp(value.c_str(), "port") == 0) options.feed_model = FeedModel::port;
+                else return UsageError{usage_prefix(options) + quoted_value("--feed", value) + ": is neither probe nor port"};
                 break;
             case option_beamwidth: options.beamwidth = value; break;
             case option_level: options.level = value; break;

@@ -39,6 +39,7 @@ struct Options {
     bool threads_given = false;
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
+    std::optional<FeedModel> feed_model;    // verify: the feed as run (probe or port)
     std::optional<std::string> dish, focal_length, f_over_d, feed_kind;
     std::optional<std::string> to_top, to_bottom, depth;  // feed: an offset dish's focus measured on it
     std::optional<std::string> beamwidth, level, plane;

@@ -88,7 +88,9 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
                                          model.mouth_z_mm / 1000));
     head.figures.push_back(text_figure("mesh", "Mesh", mesh_name(model.level)));
     head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
-    head.figures.push_back(ratio_figure("cells", "Cells (a quarter of the horn)", static_cast<double>(run.cells), 0));
+    const bool probe = model.feed == FeedModel::probe;
+    head.figures.push_back(ratio_figure("cells", probe ? "Cells (a half of the horn)" : "Cells (a quarter of the horn)",
+                                        static_cast<double>(run.cells), 0));
     head.figures.push_back(ratio_figure("timesteps", "Time steps", static_cast<double>(run.timesteps), 0));
     head.figures.push_back(level_figure("energy_decay", "Field energy at the end", known(run.last_energy_db), 1));
     head.figures.push_back(ratio_figure("run_seconds", "Run time (s)", known(run.seconds), 0));
@@ -101,8 +103,26 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     f.push_back(ratio_figure("error_figure", "Radiated over accepted power", known(figures.error_figure)));
     f.push_back(level_figure("s11", "S11 at the frequency", known(figures.port.s11_db), 1));
     f.push_back(ratio_figure("vswr", "VSWR at the frequency", known(figures.port.vswr), 2));
+    if (probe) {
+        // The probe's run: S11 is the connector's, and the gain counting
+        // its mismatch is what a builder measures through the connector.
+        f.push_back(level_figure("mismatch_loss", "Mismatch loss at the frequency", known(figures.mismatch_loss_db), 2));
+        f.push_back(level_figure("realized_gain", "Gain counting the mismatch (from the incident power)",
+                                 known(figures.realized_gain_db)));
+    }
     beam_section(f, "", figures.e_plane, figures.h_plane);
     report.sections.push_back(full);
+    if (probe) {
+        const ProbeFigures& p = model.probe.figures;
+        ReportSection feed{"Coax probe (as modelled)", {}};
+        feed.figures.push_back(length_figure("probe_from_short", "Pin from the back short", p.short_distance_mm / 1000, 2));
+        feed.figures.push_back(length_figure("probe_length", "Pin length inside the guide", p.pin_length_mm / 1000, 2));
+        feed.figures.push_back(length_figure("probe_diameter", "Pin diameter", p.pin_diameter_mm / 1000, 2));
+        feed.figures.push_back(length_figure("probe_dielectric_diameter", "Dielectric (hole) diameter",
+                                             p.dielectric_diameter_mm / 1000, 2));
+        feed.figures.push_back(ratio_figure("probe_reference_impedance", "S11 referred to (ohm)", p.reference_ohm, 0));
+        report.sections.push_back(feed);
+    }
 
     const HornAnalysis& a = request.analysis;
     ReportSection aperture{"Aperture theory", {}};
@@ -127,7 +147,14 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     // 0.937 to 0.988 at the normal mesh, 0.960 to 0.962 at the fine, 0.87
     // to 0.97 at the coarse; the H-plane sectoral horns lowest. Outside
     // this band the run is not to be trusted.
-    const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93, highest = 1.03;
+    // The coax probe's lumped port reads the accepted power a few per cent
+    // low: converged probe runs read 1.03 to 1.06 at the normal mesh (the
+    // pyramids of 15 and 20 dB at 10 GHz, the f/D 0.4 dish's feed, the
+    // 20 dB cone, the 15 dB pyramid's pin from 5 to 7 mm), 1.024 at the fine
+    // and 1.06 at the coarse (the 15 dB pyramid).
+    const bool probe_feed = model.feed == FeedModel::probe;
+    const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93;
+    const double highest = probe_feed ? (request.mesh == MeshLevel::coarse ? 1.10 : 1.07) : 1.03;
     if (figures.error_figure > 0 && (figures.error_figure < lowest || figures.error_figure > highest)) {
         char note[240];
         std::snprintf(note, sizeof note,
@@ -137,8 +164,15 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
         report.notes.push_back(note);
     }
     report.checks = a.checks;  // aperture theory's, as design and analyse give them
-    report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as a "
-                           "TE10 (TE11 for the cone) port with its back short, no flange, in free space.");
+    if (probe)
+        report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as the "
+                               "build sheet's coax probe (an SMA socket's 50 ohm line, its PTFE through the wall, the "
+                               "pin into the guide) with its back short, no flange, in free space; half of it "
+                               "simulated. S11 and VSWR are the connector's; the gain from the accepted power leaves "
+                               "the mismatch out, the gain counting the mismatch takes it in.");
+    else
+        report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as a "
+                               "TE10 (TE11 for the cone) port with its back short, no flange, in free space.");
     return report;
 }
 
@@ -151,6 +185,7 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     run_request.keep = request.keep;
     run_request.progress = request.progress;
     run_request.threads = request.threads;
+    run_request.feed = request.feed;
     const HornRunOutcome ran = run_horn_full_wave(run_request);
     if (!ran.failure.empty()) {
         outcome.status = ran.status;

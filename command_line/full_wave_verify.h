@@ -23,6 +23,7 @@ struct VerifyRequest {
     std::optional<std::filesystem::path> keep;  // the folder that keeps the model and the run's files
     bool progress = false;
     int threads = 0;                   // the solver's; 0: the machine's cores, at most 4
+    FeedModel feed = FeedModel::port;  // the guide's mode, or the build sheet's coax probe
 };
 
 struct VerifyOutcome {

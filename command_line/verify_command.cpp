@@ -12,6 +12,7 @@
 #include "documents/file_output.h"
 #include "command_line/subcommands.h"
 #include "drawing/verify_plot.h"
+#include "workshop/coax_connectors.h"
 
 const char verify_help[] =
     "Usage: vantorix verify KIND --frequency GHZ --gain DB [OPTION]...\n"
@@ -25,7 +26,8 @@ const char verify_help[] =
     "radiated over the accepted power: 1 when the run has converged). The model\n"
     "is the horn as cut, its walls thin perfect conductors, fed by its\n"
     "waveguide section with the back short (the cone by its circular throat\n"
-    "guide); a quarter of it is simulated, the rest by its symmetry planes.\n"
+    "guide); a quarter of it is simulated, the rest by its symmetry planes\n"
+    "(with the coax probe, a half).\n"
     "KIND and the horn's options are those of design (a designed horn) or of\n"
     "analyse (a horn measured from the metal).\n"
     "\n"
@@ -34,11 +36,18 @@ const char verify_help[] =
     "                         the band over which S11 and VSWR are reported\n"
     "                         (at most 1000 frequencies; the frequency alone\n"
     "                         without them)\n"
+    "      --feed probe|port  the feed as run: the build sheet's coax probe (an\n"
+    "                         SMA socket's line and pin, a quarter guide\n"
+    "                         wavelength from the back short: S11 is the\n"
+    "                         connector's; the default for a designed horn), or\n"
+    "                         the guide's TE10 (TE11) mode as a port (the default\n"
+    "                         for a measured horn)\n"
     "      --mesh coarse|normal|fine\n"
     "                         cells of a tenth, a twentieth (the default) or a\n"
     "                         thirtieth of the shortest wavelength; a normal run\n"
     "                         of a 15 dB horn at 10 GHz takes seconds, of a\n"
-    "                         25 dB horn minutes\n"
+    "                         25 dB horn minutes (with the probe three times as\n"
+    "                         long, a cone's eight times)\n"
     "      --threads N        the solver's threads (default the machine's cores,\n"
     "                         at most 4: past that the solver slows down)\n"
     "  -s, --save DIR         keep the model and the run's files in DIR (new or\n"
@@ -125,6 +134,18 @@ int run_verify_command(const Options& options) {
         return subcommand_usage_status;
     }
     request.mesh = options.mesh;
+    // A designed horn is fed as its build sheet says, by the coax probe of
+    // its waveguide section (the cone's throat guide); a measured horn by
+    // its guide's mode, unless --feed says otherwise.
+    // Above 40 GHz the build sheet has no probe (no coax socket is rated
+    // there): the guide's mode feeds it.
+    const bool socket = probe_connector(default_feed_band(request.dimensions.frequency_hz / 1e9L).high_ghz).has_value();
+    if (options.feed_model == FeedModel::probe && !socket) {
+        say(usage_prefix(options) + "--feed probe: no coax socket is rated at this frequency (above 40 GHz the guide is "
+                                    "fed from a waveguide flange): --feed port");
+        return subcommand_usage_status;
+    }
+    request.feed = options.feed_model.value_or(measured || !socket ? FeedModel::port : FeedModel::probe);
     if (options.save) request.keep = std::filesystem::path(*options.save);
     request.progress = isatty(STDERR_FILENO) == 1;
     request.threads = options.threads;

@@ -75,6 +75,22 @@ std::vector<PortPoint> port_response(const FullWaveRun& run, const FullWaveModel
         p.frequency_hz = f;
         // The mode's voltage and current from what the probes read of them.
         const std::complex<double> u = phasor(run.voltage, f) / cu, i = phasor(run.current, f) / ci;
+        if (model.feed == FeedModel::probe) {
+            // The lumped port at the line's end (openEMS's calcLumpedPort):
+            // the waves on the line referred to its impedance; the half's
+            // current is half the whole port's.
+            const double z = model.probe.figures.reference_ohm;
+            const std::complex<double> whole = parts * i;
+            const std::complex<double> incident = 0.5 * (u + z * whole);
+            p.s11 = (u - incident) / incident;
+            const double m = std::abs(p.s11);
+            p.s11_db = 20 * std::log10(m);
+            p.vswr = m < 1 ? (1 + m) / (1 - m) : std::numeric_limits<double>::infinity();
+            p.accepted_power_w = 0.5 * std::real(u * std::conj(whole));
+            p.incident_power_w = 0.5 * std::norm(incident) / z;
+            points.push_back(p);
+            continue;
+        }
         const double k = 2 * pi * f / speed_of_light_m_per_s;
         const double kc = 2 * pi * model.port.cutoff_hz / speed_of_light_m_per_s;
         if (!(k > kc)) {
@@ -124,6 +140,10 @@ FullWaveFigures full_wave_figures(const FullWaveRun& run, const FullWaveModel& m
         figures.gain_db = 10 * std::log10(4 * pi * intensity / figures.port.accepted_power_w);
         figures.error_figure = run.radiated_power_w / figures.port.accepted_power_w;
     }
+    if (figures.port.incident_power_w > 0)
+        figures.realized_gain_db = 10 * std::log10(4 * pi * intensity / figures.port.incident_power_w);
+    const double reflected = std::norm(figures.port.s11);
+    figures.mismatch_loss_db = reflected < 1 ? -10 * std::log10(1 - reflected) : std::nan("");
     double cross = 0;
     for (const FullWaveCut* cut : {&run.e_plane, &run.h_plane})
         for (double c : cut->cross_polar) cross = std::max(cross, c);

@@ -35,6 +35,8 @@ struct FullWaveFigures {
     bool complete = false;
     double directivity_db = 0;       // 4 pi U(0) / P_rad, P_rad integrated over the sphere
     double gain_db = 0;              // 4 pi U(0) / P_accepted
+    double realized_gain_db = 0;     // 4 pi U(0) / P_incident: the gain less the mismatch loss
+    double mismatch_loss_db = 0;     // -10 log10(1 - |S11|^2) at the frequency
     double error_figure = 0;         // P_rad / P_accepted: 1 for a converged lossless run
     PortPoint port;                  // at the working frequency
     FarFieldCut e_cut, h_cut;        // 0 to 180 degrees by 1, the phase referred to the mouth's centre

@@ -234,7 +234,9 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
     const FullWaveJob& job = *job_in;
     const Clock::time_point start = Clock::now();
     run->cells = model_cells(job.model);
-    const PortProbeFactors probes = port_probe_factors(job.model);
+    // The mode port's probes see part of the mode; the lumped port's are the line's own.
+    const PortProbeFactors probes =
+        job.model.feed == FeedModel::probe ? PortProbeFactors{} : port_probe_factors(job.model);
     run->port_voltage_factor = probes.voltage;
     run->port_current_factor = probes.current;
     if (std::string failure = write_openems_model(job.model, job.folder / "horn.xml"); !failure.empty()) {

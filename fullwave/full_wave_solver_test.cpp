@@ -55,6 +55,60 @@ TEST(FullWaveSolver, TheQuarterModelIsTheHalfModel) {
     EXPECT_NEAR(*quarter.h_plane.beamwidth_3db_deg, *half.h_plane.beamwidth_3db_deg, 0.5);
 }
 
+// The coax probe's model through the real openEMS: the 10 GHz 15 dB
+// pyramid on WR-90 fed by the build sheet's pin, coarse (some 200,000
+// cells of the half, seconds). The run ends by its field's decay, the
+// connector's S11 is a reflection (below 0 dB) over the band, and the power
+// that the lumped port delivers is the power radiated, within the coarse
+// mesh's error. A pin cut flush with the wall (half a millimetre) couples
+// next to nothing: the line sees its open end, whose reflection is whole
+// whatever the line's impedance, so the port's voltage and current must
+// read a reactance (their phases a quarter turn apart).
+HornDimensions pyramid_15db() {
+    HornDimensions h;
+    h.kind = HornKind::pyramidal;
+    h.frequency_hz = 10e9;
+    h.waveguide_a_m = 22.86e-3;
+    h.waveguide_b_m = 10.16e-3;
+    h.mouth_a_m = 77.35e-3;
+    h.mouth_b_m = 57.15e-3;
+    h.axial_length_m = 38.13e-3;
+    return h;
+}
+
+TEST(FullWaveSolver, TheProbeModelRunsToItsEndAndItsPortBalancesThePower) {
+    if (!openems_installed(FullWaveJob{})) GTEST_SKIP() << "openEMS is not installed";
+    const HornDimensions h = pyramid_15db();
+    ProbeFigures flush = build_sheet_probe(h);
+    flush.pin_length_mm = 0.5;
+    for (const ProbeFigures& probe : {build_sheet_probe(h), flush}) {
+        const bool sheet = probe.pin_length_mm > 1;
+        FullWaveJob job;
+        job.model = probe_horn_model(h, 8e9, 12e9, MeshLevel::coarse, probe);
+        ASSERT_TRUE(job.model.failure.empty()) << job.model.failure;
+        job.threads = 2;
+        char folder[] = "/tmp/vantorix-solver-test-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        job.folder = folder;
+        const FullWaveRun result = run_full_wave(job);
+        std::filesystem::remove_all(job.folder);
+        ASSERT_TRUE(result.failure.empty()) << result.failure;
+        EXPECT_LT(result.timesteps, job.model.max_timesteps - 1);
+        EXPECT_LE(result.last_energy_db, job.model.end_energy_db);
+        const FullWaveFigures f = full_wave_figures(result, job.model);
+        for (const PortPoint& p : port_response(result, job.model, {8.5e9, 10e9, 11.5e9})) {
+            EXPECT_TRUE(std::isfinite(p.s11_db)) << p.frequency_hz;
+            if (sheet) EXPECT_LT(p.s11_db, -0.5) << p.frequency_hz;
+            else EXPECT_NEAR(p.s11_db, 0, 0.3) << p.frequency_hz;
+        }
+        if (!sheet) continue;
+        ASSERT_TRUE(f.complete);
+        EXPECT_GT(f.error_figure, 0.85);
+        EXPECT_LT(f.error_figure, 1.1);
+        EXPECT_NEAR(f.realized_gain_db, f.gain_db - f.mismatch_loss_db, 1e-6);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "analysis/physical_constants.h"
+#include "workshop/coax_connectors.h"
 #include "workshop/conical_throat.h"
 #include "workshop/rectangular_feed.h"
 
@@ -76,7 +77,109 @@ void mirror_in_x(FullWaveModel& m) {
     m.box_start_mm[0] = -m.box_stop_mm[0];
 }
 
+// The lines of an axis refined round [lo, hi] to cells of d, the cells
+// growing by at most three tenths from one to the next away from it (cell
+// d + (g - 1) times the distance, the sum of a geometric series) until
+// they reach the cells already there; the lines in `keep` stay. Between
+// two lines that stay, the lines are laid at equal steps of the integral
+// of 1 / (the cell asked), so that no cell is larger than asked.
+std::vector<double> refined(const std::vector<double>& lines, double lo, double hi, double d,
+                            std::vector<double> keep) {
+    constexpr double growth = 1.3;
+    auto local = [&](double v) { return d + (growth - 1) * (v < lo ? lo - v : v > hi ? v - hi : 0); };
+    auto existing = [&](double v) {
+        auto it = std::upper_bound(lines.begin(), lines.end(), v);
+        if (it == lines.begin()) return lines[1] - lines[0];
+        if (it == lines.end()) return lines.back() - *(lines.end() - 2);
+        return *it - *(it - 1);
+    };
+    auto asked = [&](double v) { return std::min(local(v), existing(v)); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double left = i > 0 ? lines[i] - lines[i - 1] : lines[1] - lines[0];
+        const double right = i + 1 < lines.size() ? lines[i + 1] - lines[i] : left;
+        if (local(lines[i]) >= std::min(left, right) - 1e-9) keep.push_back(lines[i]);
+    }
+    std::sort(keep.begin(), keep.end());
+    keep.erase(std::unique(keep.begin(), keep.end(), [](double p, double q) { return std::fabs(p - q) < 1e-9; }),
+               keep.end());
+    std::vector<double> out{keep.front()};
+    constexpr int samples = 400;
+    for (std::size_t k = 0; k + 1 < keep.size(); ++k) {
+        const double a = keep[k], b = keep[k + 1], step = (b - a) / samples;
+        std::vector<double> u(samples + 1, 0);
+        for (int i = 0; i < samples; ++i) u[i + 1] = u[i] + step / asked(a + (i + 0.5) * step);
+        const long n = std::max(1L, static_cast<long>(std::ceil(u.back() - 1e-3)));
+        for (long j = 1; j < n; ++j) {
+            const double target = u.back() * static_cast<double>(j) / static_cast<double>(n);
+            const auto it = std::lower_bound(u.begin(), u.end(), target);
+            const std::size_t i = static_cast<std::size_t>(it - u.begin());
+            const double f = (target - u[i - 1]) / (u[i] - u[i - 1]);
+            out.push_back(a + (static_cast<double>(i - 1) + f) * step);
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The lines of the negative side of an axis, negated and ascending.
+std::vector<double> negative_side(const std::vector<double>& lines) {
+    std::vector<double> side;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (*it <= 0) side.push_back(-*it);
+    return side;
+}
+
+// The probe's cells across the pin's radius, by mesh.
+double pin_radius_cells(MeshLevel level) {
+    switch (level) {
+        case MeshLevel::coarse: return 1.5;
+        case MeshLevel::normal: return 2.25;
+        case MeshLevel::fine: return 3.5;
+    }
+    return 2.25;
+}
+
+FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
+                          ModelSymmetry symmetry, const ProbeFigures* probe);
+
 }  // namespace
+
+ProbeFigures build_sheet_probe(const HornDimensions& horn) {
+    ProbeFigures p;
+    const long double ghz = horn.frequency_hz / 1e9;
+    // The socket the build sheet names for the band round the frequency
+    // (workshop/coax_connectors.h): its pin, and its bore with what fills it.
+    if (const std::optional<CoaxConnector> k = probe_connector(default_feed_band(ghz).high_ghz)) {
+        p.pin_diameter_mm = static_cast<double>(k->pin_mm);
+        p.dielectric_diameter_mm = static_cast<double>(k->bore_mm);
+        p.dielectric_epsilon = static_cast<double>(k->permittivity);
+    }
+    if (horn.kind == HornKind::conical) {
+        // The throat guide as the model has it: the build sheet's rule for
+        // its diameter, or the measured throat.
+        const long double d = cone_throat_diameter_mm(horn);
+        const long double lambda = light_speed_mm_ghz / ghz;
+        const long double ratio = te11_root * light_speed_mm_ghz / (std::numbers::pi_v<long double> * d) / ghz;
+        const long double lg = lambda / std::sqrt(1 - ratio * ratio);
+        p.short_distance_mm = static_cast<double>(lg / 4);
+        p.pin_length_mm = static_cast<double>(lambda / 4);
+        return p;
+    }
+    const RectangularFeed f = rectangular_feed(ghz, horn.waveguide_a_m * 1000, horn.waveguide_b_m * 1000);
+    p.short_distance_mm = static_cast<double>(f.probe_from_short_mm);
+    p.pin_length_mm = static_cast<double>(f.probe_length_mm);
+    return p;
+}
+
+FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
+                         ModelSymmetry symmetry) {
+    return build_model(horn, band_low_hz, band_high_hz, level, symmetry, nullptr);
+}
+
+FullWaveModel probe_horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                               MeshLevel level, const ProbeFigures& probe) {
+    return build_model(horn, band_low_hz, band_high_hz, level, ModelSymmetry::magnetic_half, &probe);
+}
 
 MeshRule mesh_rule(MeshLevel level) {
     switch (level) {
@@ -87,9 +190,12 @@ MeshRule mesh_rule(MeshLevel level) {
     return {20, 12, -40};
 }
 
-FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
-                         ModelSymmetry symmetry) {
+namespace {
+
+FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
+                          ModelSymmetry symmetry, const ProbeFigures* probe) {
     FullWaveModel m;
+    m.feed = probe ? FeedModel::probe : FeedModel::port;
     m.kind = horn.kind;
     m.level = level;
     m.symmetry = symmetry;
@@ -155,6 +261,22 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     m.port.short_z_mm = -0.75 * guide_wavelength;
     m.port.excite_z_mm = -0.5 * guide_wavelength;
     m.port.measure_z_mm = -0.25 * guide_wavelength;
+    // The probe's pin on the source's plane, the short at the figures'
+    // distance behind it.
+    const double pin_radius = probe ? probe->pin_diameter_mm / 2 : 0;
+    const double hole_radius = probe ? probe->dielectric_diameter_mm / 2 : 0;
+    if (probe) {
+        const ProbeFigures& p = *probe;
+        if (!(p.pin_diameter_mm > 0 && p.dielectric_diameter_mm > p.pin_diameter_mm && p.dielectric_epsilon >= 1 &&
+              p.line_length_mm > 0 && p.reference_ohm > 0 && p.pin_length_mm > 0 &&
+              p.pin_length_mm < 2 * feed_y - p.pin_diameter_mm && p.short_distance_mm > hole_radius &&
+              hole_radius < feed_x)) {
+            m.failure = "the probe does not fit the guide: its pin must stand clear of the far wall, its hole "
+                        "within the broad wall and clear of the back short";
+            return m;
+        }
+        m.port.short_z_mm = m.port.excite_z_mm - p.short_distance_mm;
+    }
 
     // The mesh.
     // The walls are staircased in x and y all the way to the mouth: the fine
@@ -168,7 +290,7 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     const double cells_x = std::max(mouth_x, feed_x) / across + (margin + pml * air) / air;
     const double cells_y = std::max(mouth_y, feed_y) / across + (margin + pml * air) / air;
     const double cells_z = -m.port.short_z_mm / fine + length / (cone ? fine : air) + 2 * (margin + pml * air) / air;
-    const double estimate = cells_x * cells_y * cells_z * (symmetry == ModelSymmetry::half ? 2 : 1);
+    const double estimate = cells_x * cells_y * cells_z * (symmetry == ModelSymmetry::quarter ? 1 : 2);
     if (!(estimate <= static_cast<double>(max_model_cells))) {
         char why[200];
         std::snprintf(why, sizeof why,
@@ -196,6 +318,48 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
         lines.erase(std::unique(lines.begin(), lines.end(), [](double p, double q) { return std::fabs(p - q) < 1e-9; }),
                     lines.end());
     }
+    if (probe) {
+        // The y lines of both sides, then the lines graded down round the
+        // pin and the line: cells of d across x and z (a few across the
+        // pin's radius), half as long again along the pin's axis y, the
+        // pin's axis, the walls, the short, the line's end and its port on
+        // lines.
+        std::vector<double> y;
+        for (auto it = m.lines_mm[1].rbegin(); it != m.lines_mm[1].rend(); ++it)
+            if (*it > 0) y.push_back(-*it);
+        y.insert(y.end(), m.lines_mm[1].begin(), m.lines_mm[1].end());
+        const ProbeFigures& p = *probe;
+        const double d = std::min(fine, pin_radius / pin_radius_cells(level)), dy = 1.5 * d;
+        CoaxProbe& c = m.probe;
+        c.figures = p;
+        c.axis_z_mm = m.port.excite_z_mm;
+        c.wall_y_mm = -feed_y;
+        c.tip_y_mm = c.wall_y_mm + p.pin_length_mm;
+        c.cap_y_mm = c.wall_y_mm - p.line_length_mm;
+        c.port_top_y_mm = c.cap_y_mm + dy;
+        c.block_half_mm = hole_radius + 2 * d;
+        c.port_resistance_ohm = p.reference_ohm * symmetry_parts(m);
+        // Through the cone's tube the hole runs to its rim on the curved inside.
+        c.hole_top_y_mm = cone ? c.wall_y_mm + feed_y - std::sqrt(feed_y * feed_y - hole_radius * hole_radius)
+                               : c.wall_y_mm;
+        std::vector<double> x;
+        for (double v : m.lines_mm[0])
+            if (v > d / 2 + 1e-9) x.push_back(v);
+        m.lines_mm[0] = refined(x, 0, c.block_half_mm, d, {-d / 2, d / 2, feed_x});
+        m.lines_mm[1] = refined(y, c.cap_y_mm, c.tip_y_mm, dy,
+                                {c.cap_y_mm, c.port_top_y_mm, c.wall_y_mm, c.tip_y_mm, feed_y, 0});
+        z = refined(z, c.axis_z_mm - c.block_half_mm, c.axis_z_mm + c.block_half_mm, d,
+                    {c.axis_z_mm, m.port.short_z_mm, 0, z.front(), z.back()});
+        if (model_cells(m) > max_model_cells) {
+            char why[200];
+            std::snprintf(why, sizeof why,
+                          "the model would have %.3g cells (%.0f at most are run, about 4 GB); choose a coarser "
+                          "mesh or a smaller horn",
+                          static_cast<double>(model_cells(m)), static_cast<double>(max_model_cells));
+            m.failure = why;
+            return m;
+        }
+    }
     // The port's planes on mesh lines.
     m.port.short_z_mm = nearest(z, m.port.short_z_mm);
     m.port.excite_z_mm = nearest(z, m.port.excite_z_mm);
@@ -206,6 +370,9 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
     m.box_start_mm = {m.lines_mm[0].front(), 0, nearest(z, m.port.short_z_mm - half)};
     m.box_stop_mm = {nearest(m.lines_mm[0], std::max(mouth_x, feed_x) + half),
                      nearest(m.lines_mm[1], std::max(mouth_y, feed_y) + half), nearest(z, length + half)};
+    if (probe) m.box_start_mm[1] = nearest(m.lines_mm[1], -(std::max(mouth_y, feed_y) + half));
+    // The lines of the negative side in y, for the probe's walls there.
+    const std::vector<double> lower_y = probe ? negative_side(m.lines_mm[1]) : std::vector<double>{};
 
     if (cone) {
         // The cone's wall and its throat guide, a little over a cell thick,
@@ -214,49 +381,59 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
         const double r0 = feed_x, r1 = mouth_x, zs = m.port.short_z_mm;
         m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
         m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});
-        m.boxes.push_back({{0, 0, zs}, {nearest(m.lines_mm[0], r0 + t), nearest(m.lines_mm[1], r0 + t), zs}});
+        m.boxes.push_back({{0, probe ? -nearest(lower_y, r0 + t) : 0, zs},
+                           {nearest(m.lines_mm[0], r0 + t), nearest(m.lines_mm[1], r0 + t), zs}});
         m.max_timesteps = 200000;
         if (symmetry == ModelSymmetry::half) mirror_in_x(m);
         return m;
     }
 
-    // The rectangular feed: two walls and the back short.
-    const double xs = feed_x, ys = feed_y, zs = m.port.short_z_mm;
-    m.boxes.push_back({{0, ys, zs}, {xs, ys, 0}});
-    m.boxes.push_back({{xs, 0, zs}, {xs, ys, 0}});
-    m.boxes.push_back({{0, 0, zs}, {xs, ys, zs}});
-    // The horn's walls, a step per run of cells along z with the same
-    // wall positions, joined by risers.
-    double last_x = xs, last_y = ys, step_start = 0;
-    auto risers = [&](double at, double x0, double y0, double x1, double y1) {
-        if (y0 != y1) m.boxes.push_back({{0, std::min(y0, y1), at}, {std::max(x0, x1), std::max(y0, y1), at}});
-        if (x0 != x1) m.boxes.push_back({{std::min(x0, x1), 0, at}, {std::max(x0, x1), std::max(y0, y1), at}});
-    };
-    auto step = [&](double from, double to, double x, double y) {
-        m.boxes.push_back({{0, y, from}, {x, y, to}});
-        m.boxes.push_back({{x, 0, from}, {x, y, to}});
-    };
-    bool first = true;
-    for (std::size_t i = 0; i + 1 < z.size(); ++i) {
-        const double z0 = z[i], z1 = z[i + 1];
-        if (z0 < 0 || z1 > length + 1e-9) continue;
-        const double mid = (z0 + z1) / 2 / length;
-        const double x = nearest(m.lines_mm[0], feed_x + (mouth_x - feed_x) * mid);
-        const double y = nearest(m.lines_mm[1], feed_y + (mouth_y - feed_y) * mid);
-        if (first || x != last_x || y != last_y) {
-            if (!first) step(step_start, z0, last_x, last_y);
-            risers(z0, last_x, last_y, x, y);
-            step_start = z0;
-            first = false;
+    // The rectangular feed: two walls and the back short, and the horn's
+    // walls; on the side y > 0 (sy = 1), and for the probe's half on the
+    // side y < 0 too, on that side's lines (sy = -1).
+    auto walls = [&](double sy, const std::vector<double>& y_lines) {
+        const double xs = feed_x, ys = feed_y, zs = m.port.short_z_mm;
+        m.boxes.push_back({{0, sy * ys, zs}, {xs, sy * ys, 0}});
+        m.boxes.push_back({{xs, 0, zs}, {xs, sy * ys, 0}});
+        m.boxes.push_back({{0, 0, zs}, {xs, sy * ys, zs}});
+        // The horn's walls, a step per run of cells along z with the same
+        // wall positions, joined by risers.
+        double last_x = xs, last_y = ys, step_start = 0;
+        auto risers = [&](double at, double x0, double y0, double x1, double y1) {
+            if (y0 != y1)
+                m.boxes.push_back({{0, sy * std::min(y0, y1), at}, {std::max(x0, x1), sy * std::max(y0, y1), at}});
+            if (x0 != x1) m.boxes.push_back({{std::min(x0, x1), 0, at}, {std::max(x0, x1), sy * std::max(y0, y1), at}});
+        };
+        auto step = [&](double from, double to, double x, double y) {
+            m.boxes.push_back({{0, sy * y, from}, {x, sy * y, to}});
+            m.boxes.push_back({{x, 0, from}, {x, sy * y, to}});
+        };
+        bool first = true;
+        for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+            const double z0 = z[i], z1 = z[i + 1];
+            if (z0 < 0 || z1 > length + 1e-9) continue;
+            const double mid = (z0 + z1) / 2 / length;
+            const double x = nearest(m.lines_mm[0], feed_x + (mouth_x - feed_x) * mid);
+            const double y = nearest(y_lines, feed_y + (mouth_y - feed_y) * mid);
+            if (first || x != last_x || y != last_y) {
+                if (!first) step(step_start, z0, last_x, last_y);
+                risers(z0, last_x, last_y, x, y);
+                step_start = z0;
+                first = false;
+            }
+            last_x = x;
+            last_y = y;
         }
-        last_x = x;
-        last_y = y;
-    }
-    step(step_start, length, last_x, last_y);
+        step(step_start, length, last_x, last_y);
+    };
+    walls(1, m.lines_mm[1]);
+    if (probe) walls(-1, lower_y);
     m.max_timesteps = 200000;
     if (symmetry == ModelSymmetry::half) mirror_in_x(m);
     return m;
 }
+
+}  // namespace
 
 double cone_throat_diameter_mm(const HornDimensions& horn) {
     return horn.throat_diameter_m > 0 ? horn.throat_diameter_m * 1000
@@ -275,7 +452,42 @@ long long model_cells(const FullWaveModel& model) {
     return n;
 }
 
+namespace {
+
+// Inside the cylinder along y about (0, z) of the radius, from y0 to y1?
+bool in_y_cylinder(const std::array<double, 3>& p, double z, double radius, double y0, double y1,
+                   double tolerance) {
+    return std::hypot(p[0], p[2] - z) <= radius + tolerance && p[1] >= std::min(y0, y1) - tolerance &&
+           p[1] <= std::max(y0, y1) + tolerance;
+}
+
+}  // namespace
+
+bool dielectric_at(const FullWaveModel& model, const std::array<double, 3>& p) {
+    if (model.feed != FeedModel::probe) return false;
+    const CoaxProbe& c = model.probe;
+    if (in_y_cylinder(p, c.axis_z_mm, c.figures.pin_diameter_mm / 2, c.port_top_y_mm, c.tip_y_mm, 0)) return false;
+    if (std::fabs(p[1] - c.cap_y_mm) < 1e-9) return false;
+    return in_y_cylinder(p, c.axis_z_mm, c.figures.dielectric_diameter_mm / 2, c.cap_y_mm, c.hole_top_y_mm, 0);
+}
+
 bool metal_at(const FullWaveModel& model, const std::array<double, 3>& p, double tolerance) {
+    if (model.feed == FeedModel::probe) {
+        // The probe's parts by their priorities in the run: the pin, the
+        // line's end plate, its dielectric (the hole), then the walls and
+        // the line's outer conductor.
+        const CoaxProbe& c = model.probe;
+        if (in_y_cylinder(p, c.axis_z_mm, c.figures.pin_diameter_mm / 2, c.port_top_y_mm, c.tip_y_mm, tolerance))
+            return true;
+        const double w = c.block_half_mm;
+        if (std::fabs(p[1] - c.cap_y_mm) <= tolerance && std::fabs(p[0]) <= w + tolerance &&
+            std::fabs(p[2] - c.axis_z_mm) <= w + tolerance)
+            return true;
+        if (dielectric_at(model, p)) return false;
+        if (p[1] >= c.cap_y_mm - tolerance && p[1] <= c.wall_y_mm + tolerance && std::fabs(p[0]) <= w + tolerance &&
+            std::fabs(p[2] - c.axis_z_mm) <= w + tolerance)
+            return true;
+    }
     for (const MetalBox& b : model.boxes) {
         bool inside = true;
         for (int d = 0; d < 3; ++d) {

@@ -66,8 +66,58 @@ enum class PortMode { te10, te11 };
 
 // The part of the horn that is run: the quarter between both symmetry
 // planes, or (to check the magnetic wall against) the half y >= 0 with
-// the electric wall alone, x of either sign, twice the cells.
-enum class ModelSymmetry { quarter, half };
+// the electric wall alone, x of either sign, twice the cells; or the half
+// x >= 0 with the magnetic wall alone, y of either sign, for the coax
+// probe, whose pin runs along y from one broad wall and so is not mirrored
+// by the plane y = 0 (it is by x = 0: the pin's current and the TE10's E_y
+// are both even in x).
+enum class ModelSymmetry { quarter, half, magnetic_half };
+
+// How the horn is fed in the run: by the guide's mode (a TE10 or TE11 soft
+// source over the section, the mode's voltage and current taken in front
+// of it), or by the coax probe that the build sheet describes.
+enum class FeedModel { port, probe };
+
+// The coax probe's figures, mm: what a search for the probe's match may
+// vary. The connector is an SMA flange socket with its PTFE carried through
+// the wall: the pin 1.27 mm (0.050 in) across, the PTFE 4.1 mm (0.161 in),
+// eps_r 2.05 as the connectors' makers give their PTFE (Pozar, Microwave
+// Engineering, 4th ed., lists Teflon at 2.08 at 10 GHz). The line's
+// impedance from its diameters, Z0 = 60 / sqrt(eps_r) ln(D / d)
+// (Pozar, section 2.2, the coaxial line), is 49.1 ohm: the 50 ohm line.
+struct ProbeFigures {
+    double pin_length_mm = 0;          // inside the guide, from its inner wall
+    double pin_diameter_mm = 1.27;
+    double short_distance_mm = 0;      // from the back short to the pin's axis
+    double dielectric_diameter_mm = 4.1;  // the hole through the wall, the line's outer conductor
+    double dielectric_epsilon = 2.05;
+    double line_length_mm = 5;         // of the coax outside the wall, to the port at its end
+    double reference_ohm = 50;         // the impedance S11 is referred to
+};
+
+// The build sheet's probe of the horn (workshop/rectangular_feed.h,
+// workshop/conical_throat.h): a quarter guide wavelength in front of the
+// short, a quarter free-space wavelength long, at the working frequency.
+ProbeFigures build_sheet_probe(const HornDimensions& horn);
+
+// The probe as modelled, in the model's frame (mm): the pin's axis at
+// x = 0, z = axis_z along y from the broad wall at y = wall_y (the lower
+// one, y < 0; for the cone the tube's wall on the y axis) up to tip_y;
+// the line below the wall, its dielectric from cap_y to wall_y inside an
+// outer conductor (a block of metal round it, half as wide as block_half
+// each way from the axis), closed by a plate at cap_y; the lumped port
+// (openEMS's LumpedElement with its soft source, voltage and current
+// probes, as openEMS's AddLumpedPort builds them) between the plate and the
+// pin's end at port_top_y. The port's resistance is the half model's: the
+// whole port's in parallel with its mirror image, twice the line's.
+struct CoaxProbe {
+    ProbeFigures figures;
+    double axis_z_mm = 0;
+    double wall_y_mm = 0, tip_y_mm = 0, cap_y_mm = 0, port_top_y_mm = 0;
+    double hole_top_y_mm = 0;   // the dielectric's top: the wall's inside (the cone's at the hole's rim)
+    double block_half_mm = 0;
+    double port_resistance_ohm = 0;
+};
 
 struct FeedPort {
     PortMode mode = PortMode::te10;
@@ -83,6 +133,8 @@ struct FullWaveModel {
     HornKind kind = HornKind::pyramidal;
     MeshLevel level = MeshLevel::normal;
     ModelSymmetry symmetry = ModelSymmetry::quarter;
+    FeedModel feed = FeedModel::port;
+    CoaxProbe probe;                     // when the feed is the probe
     double frequency_hz = 0;             // the horn's working frequency
     double band_low_hz = 0, band_high_hz = 0;  // the excitation's band
     double cell_mm = 0;                  // the largest cell of the mesh rule
@@ -113,6 +165,15 @@ inline constexpr long long max_model_cells = 20'000'000;
 FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
                          ModelSymmetry symmetry = ModelSymmetry::quarter);
 
+// The model of the horn fed by a coax probe of the given figures: the half
+// x >= 0 (ModelSymmetry::magnetic_half), the mesh graded down round the
+// pin and the line to cells of a few across the pin, the back short at the
+// figures' distance behind the pin (the port model's own short stands a
+// quarter guide wavelength behind its source). A model to search the probe
+// over: the figures are all it varies.
+FullWaveModel probe_horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                               MeshLevel level, const ProbeFigures& probe);
+
 // The cone's throat guide as it is cut, mm: the measured throat, or for a
 // designed cone (which runs to its apex) the throat guide of the build
 // sheet (workshop/conical_throat.h).
@@ -125,8 +186,10 @@ double feed_cutoff_hz(const HornDimensions& horn);
 long long model_cells(const FullWaveModel& model);
 
 // Is there a metal sheet of the model through the point (mm)? Within
-// tolerance_mm of a box, or inside a revolved wall. For the tests that the
-// metal is where it should be.
+// tolerance_mm of a box, or inside a revolved wall; for the probe, inside
+// its pin (metal) or else inside the line's dielectric (the hole through
+// the wall: none), as the run's priorities give them. For the tests that
+// the metal is where it should be.
 bool metal_at(const FullWaveModel& model, const std::array<double, 3>& point_mm, double tolerance_mm);
 
 // What openEMS's mode probes read of the port's mode, as a fraction of its
@@ -146,7 +209,10 @@ struct PortProbeFactors {
 PortProbeFactors port_probe_factors(const FullWaveModel& model);
 double port_mode_fraction(const FullWaveModel& model);  // voltage * current
 
-// The model's share of the horn: 4 for the quarter, 2 for the half.
+// Is the point inside the probe line's dielectric (the hole and the line)?
+bool dielectric_at(const FullWaveModel& model, const std::array<double, 3>& point_mm);
+
+// The model's share of the horn: 4 for the quarter, 2 for either half.
 inline double symmetry_parts(const FullWaveModel& model) { return model.symmetry == ModelSymmetry::quarter ? 4 : 2; }
 
 // The mode functions of the port across x and y, in drawing units (mm), as

@@ -3,6 +3,9 @@
 // fraction that the probes see.
 #include "fullwave/horn_model.h"
 
+#include "workshop/conical_throat.h"
+#include "workshop/rectangular_feed.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,3 +271,118 @@ TEST(HornModel, TheHalfModelIsTheQuarterAndItsMirrorImage) {
 }
 
 }  // namespace
+
+// The probe model: the pin and its hole where the build sheet puts them
+// (workshop/rectangular_feed.h, workshop/conical_throat.h), from the model's
+// numbers as the run gets them.
+namespace {
+
+struct ProbeCase {
+    const char* name;
+    HornDimensions horn;
+    double low_hz;
+    double sheet_from_short_mm, sheet_length_mm;  // the build sheet's
+};
+
+std::vector<ProbeCase> probe_cases() {
+    const RectangularFeed f = rectangular_feed(10, 22.86L, 10.16L);
+    HornDimensions cone;  // a designed cone: the build sheet's throat guide
+    cone.kind = HornKind::conical;
+    cone.frequency_hz = 10e9;
+    cone.mouth_diameter_m = 74.245e-3;
+    cone.cone_apex_to_mouth_m = 48.77e-3;
+    cone.axial_length_m = cone.cone_apex_to_mouth_m;
+    const CircularThroat t = circular_throat(10);
+    return {{"pyramid", pyramid_15db(), 8e9, static_cast<double>(f.probe_from_short_mm),
+             static_cast<double>(f.probe_length_mm)},
+            {"cone", cone, 9.3e9, static_cast<double>(t.probe_from_short_mm), static_cast<double>(t.probe_length_mm)}};
+}
+
+bool on_a_line(const std::vector<double>& lines, double v) {
+    return std::any_of(lines.begin(), lines.end(), [&](double l) { return std::fabs(l - v) < 1e-6; });
+}
+
+}  // namespace
+
+TEST(ProbeModel, ThePinAndItsHoleStandWhereTheBuildSheetPutsThem) {
+    for (const ProbeCase& c : probe_cases()) {
+        for (MeshLevel level : {MeshLevel::coarse, MeshLevel::normal}) {
+            const FullWaveModel m = probe_horn_model(c.horn, c.low_hz, 12e9, level, build_sheet_probe(c.horn));
+            ASSERT_TRUE(m.failure.empty()) << c.name << ": " << m.failure;
+            ASSERT_EQ(m.feed, FeedModel::probe);
+            ASSERT_EQ(m.symmetry, ModelSymmetry::magnetic_half);
+            const CoaxProbe& p = m.probe;
+            const double rp = 1.27 / 2, ro = 4.1 / 2;
+            // The broad wall (the tube's wall) where the pin enters: y = -b/2, -d/2.
+            const double inside = c.horn.kind == HornKind::conical ? cone_throat_diameter_mm(c.horn) / 2 : 10.16 / 2;
+            EXPECT_NEAR(p.wall_y_mm, -inside, 1e-9) << c.name;
+            // The pin's axis a quarter guide wavelength in front of the short,
+            // its length from the inside wall a quarter wavelength, on lines.
+            EXPECT_NEAR(p.axis_z_mm - m.port.short_z_mm, c.sheet_from_short_mm, 1e-6) << c.name;
+            EXPECT_NEAR(p.tip_y_mm - p.wall_y_mm, c.sheet_length_mm, 1e-6) << c.name;
+            EXPECT_TRUE(on_a_line(m.lines_mm[2], p.axis_z_mm) && on_a_line(m.lines_mm[2], m.port.short_z_mm)) << c.name;
+            EXPECT_TRUE(on_a_line(m.lines_mm[1], p.wall_y_mm) && on_a_line(m.lines_mm[1], p.tip_y_mm)) << c.name;
+            // The magnetic wall x = 0 on the pin's axis: the first two lines either side of it.
+            EXPECT_NEAR(m.lines_mm[0][0], -m.lines_mm[0][1], 1e-9) << c.name;
+            // Metal along the pin from the wall to its tip, none past the tip.
+            for (double y = p.wall_y_mm + 0.2; y < p.tip_y_mm; y += 0.5)
+                EXPECT_TRUE(metal_at(m, {rp / 2, y, p.axis_z_mm}, 0)) << c.name << " pin at y " << y;
+            EXPECT_FALSE(metal_at(m, {0, p.tip_y_mm + 0.5, p.axis_z_mm}, 0)) << c.name;
+            EXPECT_FALSE(metal_at(m, {rp + 0.3, p.wall_y_mm + 1, p.axis_z_mm}, 0)) << c.name << " beside the pin";
+            // The hole through the wall round the pin: PTFE, not metal, out to
+            // its radius; the wall beyond it.
+            for (double r : {rp + 0.2, (rp + ro) / 2, ro - 0.2}) {
+                EXPECT_FALSE(metal_at(m, {0, p.wall_y_mm, p.axis_z_mm + r}, 0)) << c.name << " hole at " << r;
+                EXPECT_TRUE(dielectric_at(m, {0, p.wall_y_mm - 1, p.axis_z_mm + r})) << c.name;
+            }
+            EXPECT_TRUE(metal_at(m, {0, p.wall_y_mm, p.axis_z_mm + ro + 1}, 0)) << c.name << " the wall by the hole";
+            EXPECT_TRUE(metal_at(m, {0, p.wall_y_mm - 1, p.axis_z_mm + ro + 0.1}, 0)) << c.name << " outer conductor";
+            // The back short across the guide, and the guide open in front of the pin.
+            EXPECT_TRUE(metal_at(m, {inside / 2, 0, m.port.short_z_mm}, 1e-6)) << c.name;
+            EXPECT_FALSE(metal_at(m, {inside / 2, 0, p.axis_z_mm + 5}, 0)) << c.name;
+            // The pin's radius and the line's dielectric resolved: two cells
+            // or more across the pin's radius, in x and in z.
+            EXPECT_LE(cell_at(m.lines_mm[0], rp / 2), rp / 1.5 + 1e-9) << c.name;
+            EXPECT_LE(cell_at(m.lines_mm[2], p.axis_z_mm + rp / 2), rp / 1.5 + 1e-9) << c.name;
+            EXPECT_LE(model_cells(m), max_model_cells);
+        }
+    }
+}
+
+TEST(ProbeModel, BothBroadWallsAndTheHornsLowerHalfAreMetal) {
+    const FullWaveModel m = probe_horn_model(pyramid_15db(), 8e9, 12e9, MeshLevel::normal, build_sheet_probe(pyramid_15db()));
+    ASSERT_TRUE(m.failure.empty()) << m.failure;
+    const double a = 22.86 / 2, b = 10.16 / 2, A = 77.35 / 2, B = 57.15 / 2, L = 38.13;
+    for (double sy : {1.0, -1.0}) {
+        EXPECT_TRUE(metal_at(m, {a / 2, sy * b, m.port.short_z_mm / 2}, 1e-6)) << sy;
+        for (double z = 0.5; z < L; z += 1.0) {
+            const double x = a + (A - a) * z / L, y = b + (B - b) * z / L;
+            const double t = std::max({cell_at(m.lines_mm[0], x), cell_at(m.lines_mm[1], sy * y), cell_at(m.lines_mm[2], z)});
+            EXPECT_TRUE(metal_at(m, {x / 2, sy * y, z}, t)) << "broad wall " << sy << " at z " << z;
+            EXPECT_TRUE(metal_at(m, {x, sy * y / 2, z}, t)) << "narrow wall " << sy << " at z " << z;
+            EXPECT_FALSE(metal_at(m, {x - 2 * t - 1, sy * (y - 2 * t - 1), z}, 0)) << "inside " << sy << " at z " << z;
+        }
+    }
+    // The far-field box round both halves, from the line behind the magnetic wall.
+    EXPECT_NEAR(m.box_start_mm[1], -m.box_stop_mm[1], 2 * m.cell_mm);
+    EXPECT_EQ(m.box_start_mm[0], m.lines_mm[0].front());
+}
+
+TEST(ProbeModel, TheFiguresOfASearchMoveThePinAndTheShort) {
+    ProbeFigures p = build_sheet_probe(pyramid_15db());
+    p.pin_length_mm = 5.5;
+    p.short_distance_mm = 8;
+    p.pin_diameter_mm = 2;
+    const FullWaveModel m = probe_horn_model(pyramid_15db(), 8e9, 12e9, MeshLevel::coarse, p);
+    ASSERT_TRUE(m.failure.empty()) << m.failure;
+    EXPECT_NEAR(m.probe.axis_z_mm - m.port.short_z_mm, 8, 1e-6);
+    EXPECT_NEAR(m.probe.tip_y_mm - m.probe.wall_y_mm, 5.5, 1e-6);
+    EXPECT_TRUE(metal_at(m, {0.9, m.probe.wall_y_mm + 1, m.probe.axis_z_mm}, 0));
+    // A pin reaching the far wall, or a hole over the short, is refused.
+    for (auto change : {+[](ProbeFigures& q) { q.pin_length_mm = 10; }, +[](ProbeFigures& q) { q.short_distance_mm = 1.5; },
+                        +[](ProbeFigures& q) { q.dielectric_diameter_mm = 1; }}) {
+        ProbeFigures bad = build_sheet_probe(pyramid_15db());
+        change(bad);
+        EXPECT_FALSE(probe_horn_model(pyramid_15db(), 8e9, 12e9, MeshLevel::coarse, bad).failure.empty());
+    }
+}

@@ -59,7 +59,76 @@ struct Face {
     bool at_stop;
 };
 constexpr Face faces[] = {{"xp", 0, true}, {"yp", 1, true}, {"zn", 2, false}, {"zp", 2, true}, {"xn", 0, false}};
+constexpr Face lower_face = {"yn", 1, false};
 std::size_t face_count(ModelSymmetry symmetry) { return symmetry == ModelSymmetry::quarter ? 4 : 5; }
+// The n-th face: the magnetic half's fifth is y < 0, the electric half's x < 0.
+const Face& face_of(ModelSymmetry symmetry, std::size_t n) {
+    return symmetry == ModelSymmetry::magnetic_half && n == 4 ? lower_face : faces[n];
+}
+
+XMLElement* y_cylinder(XMLElement* primitives, int priority, double z, double y0, double y1, double radius) {
+    XMLElement* c = child(primitives, "Cylinder");
+    c->SetAttribute("Priority", priority);
+    c->SetAttribute("Radius", number(radius).c_str());
+    point(c, "P1", {0, y0, z});
+    point(c, "P2", {0, y1, z});
+    return c;
+}
+
+// The coax probe (horn_model.h, CoaxProbe): the line's outer conductor as a
+// block of metal with its PTFE inside (which cuts the hole through the
+// wall), the end plate, the pin, and at the line's end the lumped port as
+// openEMS's AddLumpedPort builds one: a LumpedElement of the port's
+// resistance with its caps, a soft E-field source in the same box against
+// the port's direction (+y, from the plate to the pin), the voltage along
+// the box's middle line (weight -1) and the current round its middle
+// plane (normal y, weight 1); openEMS's calcLumpedPort then splits them
+// into the waves. The current's loop is drawn round the pin inside the
+// dielectric from the mesh's first line, whose next dual line is the
+// magnetic wall x = 0: the half's current.
+void write_probe(XMLElement* properties, const FullWaveModel& model) {
+    const CoaxProbe& c = model.probe;
+    const double zp = c.axis_z_mm, w = c.block_half_mm, rp = c.figures.pin_diameter_mm / 2;
+    const double ro = c.figures.dielectric_diameter_mm / 2;
+    XMLElement* line = child(properties, "Metal");
+    line->SetAttribute("Name", "probe_line");
+    XMLElement* line_primitives = child(line, "Primitives");
+    box(line_primitives, 10, {0, c.cap_y_mm, zp - w}, {w, c.wall_y_mm, zp + w});
+    box(line_primitives, 30, {0, c.cap_y_mm, zp - w}, {w, c.cap_y_mm, zp + w});
+    y_cylinder(line_primitives, 40, zp, c.port_top_y_mm, c.tip_y_mm, rp);
+    XMLElement* ptfe = child(properties, "Material");
+    ptfe->SetAttribute("Name", "probe_dielectric");
+    child(ptfe, "Property")->SetAttribute("Epsilon", number(c.figures.dielectric_epsilon).c_str());
+    y_cylinder(child(ptfe, "Primitives"), 20, zp, c.cap_y_mm, c.hole_top_y_mm, ro);
+
+    // The port's box: the mesh's first line in the field (the second) to
+    // the pin's radius, across the pin in z, from the plate to the pin.
+    const double x1 = model.lines_mm[0].size() > 1 ? model.lines_mm[0][1] : 0;
+    const std::array<double, 3> start{x1, c.cap_y_mm, zp - rp}, stop{rp, c.port_top_y_mm, zp + rp};
+    XMLElement* resistor = child(properties, "LumpedElement");
+    resistor->SetAttribute("Name", "port_resist_1");
+    resistor->SetAttribute("Direction", 1);
+    resistor->SetAttribute("Caps", 1);
+    resistor->SetAttribute("R", number(c.port_resistance_ohm).c_str());
+    box(child(resistor, "Primitives"), 50, start, stop);
+    XMLElement* source = child(properties, "Excitation");
+    source->SetAttribute("Name", "port_excite_1");
+    source->SetAttribute("Type", 0);
+    source->SetAttribute("Excite", "0,-1,0");
+    box(child(source, "Primitives"), 50, start, stop);
+    XMLElement* voltage = child(properties, "ProbeBox");
+    voltage->SetAttribute("Name", "port_ut1");
+    voltage->SetAttribute("Type", 0);
+    voltage->SetAttribute("Weight", -1);
+    box(child(voltage, "Primitives"), 50, {x1, c.cap_y_mm, zp}, {x1, c.port_top_y_mm, zp});
+    const double loop = (rp + ro) / 2, mid = (c.cap_y_mm + c.port_top_y_mm) / 2;
+    XMLElement* current = child(properties, "ProbeBox");
+    current->SetAttribute("Name", "port_it1");
+    current->SetAttribute("Type", 1);
+    current->SetAttribute("Weight", 1);
+    current->SetAttribute("NormDir", 1);
+    box(child(current, "Primitives"), 50, {model.lines_mm[0].front(), mid, zp - loop}, {loop, mid, zp + loop});
+}
 
 std::string saved(XMLDocument& doc, const std::filesystem::path& path) {
     if (doc.SaveFile(path.c_str()) != tinyxml2::XML_SUCCESS)
@@ -67,6 +136,10 @@ std::string saved(XMLDocument& doc, const std::filesystem::path& path) {
     return {};
 }
 
+}  // namespace
+
+namespace {
+void write_mode_port(XMLElement* properties, const FullWaveModel& model);
 }  // namespace
 
 std::string write_openems_model(const FullWaveModel& model, const std::filesystem::path& path) {
@@ -87,9 +160,10 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
     const std::string pml = "PML_" + std::to_string(model.absorbing_cells);
     // The quarter's magnetic wall (E_y even in x), half a cell in from the
     // first line: see horn_model.h.
-    boundary->SetAttribute("xmin", model.symmetry == ModelSymmetry::quarter ? "PMC" : pml.c_str());
+    boundary->SetAttribute("xmin", model.symmetry != ModelSymmetry::half ? "PMC" : pml.c_str());
     boundary->SetAttribute("xmax", pml.c_str());
-    boundary->SetAttribute("ymin", "PEC");  // electric wall: E_y normal to y = 0
+    // The electric wall: E_y normal to y = 0; the magnetic half has none.
+    boundary->SetAttribute("ymin", model.symmetry == ModelSymmetry::magnetic_half ? pml.c_str() : "PEC");
     boundary->SetAttribute("ymax", pml.c_str());
     boundary->SetAttribute("zmin", pml.c_str());
     boundary->SetAttribute("zmax", pml.c_str());
@@ -117,8 +191,41 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
         }
     }
 
-    // The port: the soft source of the mode over the guide's cross-section,
-    // and the mode-matched voltage and current a little way towards the horn.
+    if (model.feed == FeedModel::probe) write_probe(properties, model);
+    else write_mode_port(properties, model);
+
+    // The far-field box's faces, E and H at the working frequency.
+    for (std::size_t n = 0; n < face_count(model.symmetry); ++n) {
+        const Face& face = face_of(model.symmetry, n);
+        for (int h = 0; h < 2; ++h) {
+            XMLElement* dump = child(properties, "DumpBox");
+            dump->SetAttribute("Name", (std::string(h ? "nf2ff_H_" : "nf2ff_E_") + face.name).c_str());
+            dump->SetAttribute("DumpMode", 1);
+            dump->SetAttribute("DumpType", h ? 11 : 10);
+            dump->SetAttribute("FileType", 1);
+            XMLElement* samples = child(dump, "FD_Samples");
+            samples->SetText(number(model.frequency_hz).c_str());
+            std::array<double, 3> start = model.box_start_mm, stop = model.box_stop_mm;
+            if (face.at_stop) start[face.axis] = stop[face.axis];
+            else stop[face.axis] = start[face.axis];
+            box(child(dump, "Primitives"), 0, start, stop);
+        }
+    }
+
+    XMLElement* grid = child(structure, "RectilinearGrid");
+    grid->SetAttribute("DeltaUnit", "0.001");
+    grid->SetAttribute("CoordSystem", 0);
+    child(grid, "XLines")->SetText(list(model.lines_mm[0]).c_str());
+    child(grid, "YLines")->SetText(list(model.lines_mm[1]).c_str());
+    child(grid, "ZLines")->SetText(list(model.lines_mm[2]).c_str());
+    return saved(doc, path);
+}
+
+namespace {
+
+// The port: the soft source of the mode over the guide's cross-section,
+// and the mode-matched voltage and current a little way towards the horn.
+void write_mode_port(XMLElement* properties, const FullWaveModel& model) {
     const FeedPort& port = model.port;
     const auto functions = port_mode_functions(port);
     const double x_end = port.mode == PortMode::te10 ? port.a_mm / 2 : port.radius_mm;
@@ -147,33 +254,9 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
         attributes->SetAttribute("ModeFunctionZ", "0");
         box(child(probe, "Primitives"), 0, {probe_x_start, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
     }
-
-    // The far-field box's faces, E and H at the working frequency.
-    for (std::size_t n = 0; n < face_count(model.symmetry); ++n) {
-        const Face& face = faces[n];
-        for (int h = 0; h < 2; ++h) {
-            XMLElement* dump = child(properties, "DumpBox");
-            dump->SetAttribute("Name", (std::string(h ? "nf2ff_H_" : "nf2ff_E_") + face.name).c_str());
-            dump->SetAttribute("DumpMode", 1);
-            dump->SetAttribute("DumpType", h ? 11 : 10);
-            dump->SetAttribute("FileType", 1);
-            XMLElement* samples = child(dump, "FD_Samples");
-            samples->SetText(number(model.frequency_hz).c_str());
-            std::array<double, 3> start = model.box_start_mm, stop = model.box_stop_mm;
-            if (face.at_stop) start[face.axis] = stop[face.axis];
-            else stop[face.axis] = start[face.axis];
-            box(child(dump, "Primitives"), 0, start, stop);
-        }
-    }
-
-    XMLElement* grid = child(structure, "RectilinearGrid");
-    grid->SetAttribute("DeltaUnit", "0.001");
-    grid->SetAttribute("CoordSystem", 0);
-    child(grid, "XLines")->SetText(list(model.lines_mm[0]).c_str());
-    child(grid, "YLines")->SetText(list(model.lines_mm[1]).c_str());
-    child(grid, "ZLines")->SetText(list(model.lines_mm[2]).c_str());
-    return saved(doc, path);
 }
+
+}  // namespace
 
 std::string write_nf2ff_setup(const std::filesystem::path& path, const std::string& outfile, double frequency_hz,
                               const std::vector<double>& theta_deg, const std::vector<double>& phi_deg,
@@ -185,7 +268,7 @@ std::string write_nf2ff_setup(const std::filesystem::path& path, const std::stri
     root->SetAttribute("Outfile", outfile.c_str());
     root->SetAttribute("freq", number(frequency_hz).c_str());
     for (std::size_t n = 0; n < face_count(symmetry); ++n) {
-        const Face& face = faces[n];
+        const Face& face = face_of(symmetry, n);
         XMLElement* planes = child(root, "Planes");
         planes->SetAttribute("E_Field", (std::string("nf2ff_E_") + face.name + ".h5").c_str());
         planes->SetAttribute("H_Field", (std::string("nf2ff_H_") + face.name + ".h5").c_str());
@@ -197,16 +280,19 @@ std::string write_nf2ff_setup(const std::filesystem::path& path, const std::stri
     // start at the line half a cell behind it, whose field is zero, so the
     // first cell's middle is the plane), and both parts' in the electric
     // wall at y = 0.
-    if (symmetry == ModelSymmetry::quarter) {
+    // The magnetic half's image in x = 0 alone.
+    if (symmetry != ModelSymmetry::half) {
         XMLElement* mirror_x = child(root, "Mirror");
         mirror_x->SetAttribute("Dir", 0);
         mirror_x->SetAttribute("Type", "PMC");
         mirror_x->SetAttribute("Pos", 0);
     }
-    XMLElement* mirror_y = child(root, "Mirror");
-    mirror_y->SetAttribute("Dir", 1);
-    mirror_y->SetAttribute("Type", "PEC");
-    mirror_y->SetAttribute("Pos", 0);
+    if (symmetry != ModelSymmetry::magnetic_half) {
+        XMLElement* mirror_y = child(root, "Mirror");
+        mirror_y->SetAttribute("Dir", 1);
+        mirror_y->SetAttribute("Type", "PEC");
+        mirror_y->SetAttribute("Pos", 0);
+    }
     return saved(doc, path);
 }
 

@@ -25,6 +25,7 @@ _vantorix() {
     --paper) COMPREPLY=($(compgen -W "a4 letter" -- "$cur")); return ;;
     --flange) COMPREPLY=($(compgen -W "plate cover" -- "$cur")); return ;;
     --mesh) COMPREPLY=($(compgen -W "coarse normal fine" -- "$cur")); return ;;
+    --feed) COMPREPLY=($(compgen -W "probe port" -- "$cur")); return ;;
     --kind) COMPREPLY=($(compgen -W "conical pyramidal auto" -- "$cur")); return ;;  # the feed's kinds
     --level) COMPREPLY=($(compgen -W "10 3" -- "$cur")); return ;;
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
@@ -41,7 +42,7 @@ _vantorix() {
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh --threads
-                     --save --plot --units --format --metal --help" ;;
+                     --feed --save --plot --units --format --metal --help" ;;
     feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --threads --far-field --waveguide --units
                    --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot
                    --surface-rms --struts --strut-width --s11-db --elevation --lna-noise-figure --lna-temperature

@@ -146,7 +146,10 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         outcome.failure = who + band.refusal;
         return outcome;
     }
-    job.model = horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
+    job.model = request.feed == FeedModel::probe
+                    ? probe_horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh,
+                                       request.probe ? *request.probe : build_sheet_probe(request.dimensions))
+                    : horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
     outcome.model = job.model;
     if (!job.model.failure.empty()) {
         outcome.status = 2;

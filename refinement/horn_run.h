@@ -22,6 +22,8 @@ struct HornRunRequest {
     bool progress = false;              // the solver's line of progress on standard error
     int threads = 0;                    // the solver's threads; 0: the machine's processors
     std::string who = "vantorix verify";  // what the failure's line begins with
+    FeedModel feed = FeedModel::port;   // the guide's mode, or the coax probe
+    std::optional<ProbeFigures> probe;  // the probe's figures; the build sheet's when none
 };
 
 // The excitation's band for the horn: the reported band widened to a fifth

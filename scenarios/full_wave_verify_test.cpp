@@ -15,6 +15,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "test_support/program_run.h"
@@ -28,30 +30,53 @@ bool is_empty(const std::string& folder) { return std::filesystem::is_empty(fold
 
 TEST(FullWaveVerify, CoarseTwelveDecibelPyramidAgreesWithItsKnownGain) {
     if (!openems_present()) GTEST_SKIP() << "openEMS is not installed";
-    ScratchFolder tmp("vantorix-verify-test-");
-    CommandSetting setting;
-    setting.environment = {"TMPDIR=" + tmp.path};
-    const CommandRun run = run_command({VANTORIX_BINARY, "verify", "pyramidal", "--frequency", "10", "--gain", "12",
-                                        "--mesh", "coarse", "--from", "9", "--to", "11", "--step", "1", "--format",
-                                        "json"},
-                                       setting);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const nlohmann::json json = nlohmann::json::parse(run.out);
-    const nlohmann::json& horn = json["horn"];
-    // About 12.2 dBi by fine full-wave runs; the coarse mesh within a dB.
-    EXPECT_NEAR(horn["directivity_db"].get<double>(), 12.2, 1.0);
-    EXPECT_NEAR(horn["gain_db"].get<double>(), horn["directivity_db"].get<double>(), 0.5);
-    EXPECT_NEAR(horn["error_figure"].get<double>(), 1.0, 0.1);
-    EXPECT_LT(horn["s11_db"].get<double>(), -10);
-    EXPECT_TRUE(horn["aperture_directivity_db"].is_number());
-    // The beam narrower than a hemisphere, the phase centres inside the horn.
-    EXPECT_GT(horn["beamwidth_3db_e_deg"].get<double>(), 20);
-    EXPECT_LT(horn["beamwidth_3db_e_deg"].get<double>(), 70);
-    EXPECT_GT(horn["phase_centre_h_mm"].get<double>(), 0);
-    EXPECT_LT(horn["phase_centre_h_mm"].get<double>(), 30);
-    ASSERT_EQ(json["points"].size(), 3u);
-    EXPECT_DOUBLE_EQ(json["points"][1]["frequency_ghz"].get<double>(), 10);
-    EXPECT_TRUE(is_empty(tmp.path)) << "the run's temporary folder was left behind";
+    // Fed by the guide's mode, and by the build sheet's coax probe (the
+    // default for a designed horn): the same horn, its S11 the port's or
+    // the connector's.
+    for (const char* feed : {"port", ""}) {
+        ScratchFolder tmp("vantorix-verify-test-");
+        CommandSetting setting;
+        setting.environment = {"TMPDIR=" + tmp.path};
+        std::vector<std::string> arguments = {VANTORIX_BINARY, "verify", "pyramidal", "--frequency", "10", "--gain", "12",
+                                              "--mesh", "coarse", "--from", "9", "--to", "11", "--step", "1", "--format",
+                                              "json"};
+        if (*feed) arguments.insert(arguments.end(), {"--feed", feed});
+        const CommandRun run = run_command(arguments, setting);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json json = nlohmann::json::parse(run.out);
+        const nlohmann::json& horn = json["horn"];
+        const bool probe = !*feed;
+        // About 12.2 dBi by fine full-wave runs; the coarse mesh within a dB.
+        EXPECT_NEAR(horn["directivity_db"].get<double>(), 12.2, 1.0) << feed;
+        EXPECT_NEAR(horn["gain_db"].get<double>(), horn["directivity_db"].get<double>(), 0.5) << feed;
+        EXPECT_NEAR(horn["error_figure"].get<double>(), 1.0, 0.1) << feed;
+        EXPECT_TRUE(horn["aperture_directivity_db"].is_number());
+        // The beam narrower than a hemisphere, the phase centres inside the horn.
+        EXPECT_GT(horn["beamwidth_3db_e_deg"].get<double>(), 20);
+        EXPECT_LT(horn["beamwidth_3db_e_deg"].get<double>(), 70);
+        EXPECT_GT(horn["phase_centre_h_mm"].get<double>(), 0);
+        EXPECT_LT(horn["phase_centre_h_mm"].get<double>(), 30);
+        ASSERT_EQ(json["points"].size(), 3u);
+        EXPECT_DOUBLE_EQ(json["points"][1]["frequency_ghz"].get<double>(), 10);
+        EXPECT_TRUE(is_empty(tmp.path)) << "the run's temporary folder was left behind";
+        if (!probe) {
+            EXPECT_LT(horn["s11_db"].get<double>(), -10);
+            EXPECT_FALSE(horn.contains("mismatch_loss_db"));
+            continue;
+        }
+        // The probe's run: the connector's reflection, its mismatch loss
+        // -10 log10(1 - |S11|^2) and the gain counting it, the pin as the
+        // build sheet places it (WR-90 at 10 GHz: lambda_g / 4 = 9.93 mm,
+        // lambda / 4 = 7.49 mm).
+        const double s11 = horn["s11_db"].get<double>();
+        EXPECT_LT(s11, -0.5);
+        EXPECT_NEAR(horn["mismatch_loss_db"].get<double>(), -10 * std::log10(1 - std::pow(10, s11 / 10)), 0.02);
+        EXPECT_NEAR(horn["realized_gain_db"].get<double>(),
+                    horn["gain_db"].get<double>() - horn["mismatch_loss_db"].get<double>(), 0.02);
+        EXPECT_NEAR(horn["probe_from_short_mm"].get<double>(), 9.93, 0.01);
+        EXPECT_NEAR(horn["probe_length_mm"].get<double>(), 7.49, 0.01);
+        for (const nlohmann::json& point : json["points"]) EXPECT_LT(point["s11_db"].get<double>(), -0.5);
+    }
 }
 
 // Started in a temporary folder of its own, until the solver is under way.
@@ -164,6 +189,7 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         std::string says;
     } cases[] = {
         {{"--mesh", "medium"}, "--mesh 'medium': is not coarse, normal or fine"},
+        {{"--feed", "coax"}, "--feed 'coax': is neither probe nor port"},
         {{"--from", "6", "--to", "10", "--step", "1"}, "cut-off"},
         {{"--from", "9"}, "--to is missing"},
         {{"--save", occupied}, "needs a new or empty folder"},
