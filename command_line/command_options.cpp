@@ -83,6 +83,7 @@ enum {
     option_solar_flux,
     option_cuts,
     option_feed_model,
+    option_match_probe,
 };
 
 }  // namespace
@@ -131,6 +132,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"solar-flux", required_argument, nullptr, option_solar_flux},
         {"cuts", required_argument, nullptr, option_cuts},
         {"feed", required_argument, nullptr, option_feed_model},
+        {"match-probe", no_argument, nullptr, option_match_probe},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -148,7 +150,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_flange || code == option_batch || code == option_model ||
                        code == option_wall || code == option_printer_volume || code == option_beamwidth || code == option_level || code == option_plane ||
                        code == option_to_analysed_gain || code == option_full_wave || code == option_max_runs ||
-                       code == option_band || code == option_threads;
+                       code == option_band || code == option_threads || code == option_match_probe;
             case Subcommand::analyse:
                 return std::strchr("fwumdtlh", code) || code == option_format || code == option_metal;
             case Subcommand::sweep:
@@ -164,6 +166,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
                        code == option_full_wave || code == option_max_runs || code == option_far_field || code == option_threads ||
+                       code == option_match_probe ||
                        code == option_band || code == option_to_top || code == option_to_bottom || code == option_depth ||
                        (code >= option_surface_rms && code <= option_cuts);
         }
@@ -279,6 +282,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                 break;
             case option_sheet: options.sheet = value; break;
             case option_band: options.band = value; break;
+            case option_match_probe: options.match_probe = true; break;
             case option_threads: {
                 const std::optional<long double> n = read_decimal(value);
                 if (!n || !(*n >= 1 && *n <= 64) || *n != std::floor(*n))
@@ -326,6 +330,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         if (options.tabs) return UsageError{usage_prefix(options) + "--tabs: belongs to --save (the saved templates' tabs)"};
         if (options.sheet) return UsageError{usage_prefix(options) + "--sheet: belongs to --save (the saved templates' sheet)"};
         if (options.band) return UsageError{usage_prefix(options) + "--band: belongs to --save (the saved feed's band)"};
+        if (options.match_probe)
+            return UsageError{usage_prefix(options) + "--match-probe: belongs to --save (the saved feed's probe)"};
         if (options.paper_given) return UsageError{usage_prefix(options) + "--paper: belongs to --save (the tiled PDF's paper)"};
         if (options.joint_given) return UsageError{usage_prefix(options) + "--flange: belongs to --save (the saved feed's joint)"};
         if (options.model.step || options.model.stl) return UsageError{usage_prefix(options) + "--model: belongs to --save (the saved solid)"};
@@ -333,7 +339,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         if (options.printer_volume) return UsageError{usage_prefix(options) + "--printer-volume: belongs to --save and --model stl (the print's parts)"};
     }
     if (options.max_runs && !options.full_wave) return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave"};
-    if (options.threads_given && !options.full_wave && options.subcommand != Subcommand::verify)
+    if (options.threads_given && !options.full_wave && !options.match_probe && options.subcommand != Subcommand::verify)
         return UsageError{usage_prefix(options) + "--threads: belongs to --full-wave (the solver's threads)"};
     if (options.subcommand == Subcommand::feed) {
         if (!operands.empty()) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[0] + "' (the horn's kind is --kind)"};

@@ -37,6 +37,7 @@ struct Options {
     std::optional<std::string> save, plot, tabs, sheet, batch, wall, printer_volume, band;
     int threads = 0;  // the solver's (--threads N, 1 to 64); 0: as many as the machine's cores, at most 4
     bool threads_given = false;
+    bool match_probe = false;  // --match-probe: the probe matched over the band on full-wave runs
     ModelChoice model;
     MeshLevel mesh = MeshLevel::normal;
     std::optional<FeedModel> feed_model;    // verify: the feed as run (probe or port)

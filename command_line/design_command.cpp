@@ -12,6 +12,7 @@
 #include "assessment/build_sheet_figures.h"
 #include "command_line/design_targets.h"
 #include "command_line/full_wave_verify.h"
+#include "command_line/probe_matching.h"
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "drawing/run_drawings.h"
@@ -91,6 +92,14 @@ const char design_help[] =
     "                         plate soldered to both (the default), or on two\n"
     "                         standard cover flanges bolted together (UG-39/U\n"
     "                         and the others of WG16 to WG22), drawn to drill\n"
+    "      --match-probe      with --save: match the feed's coax probe over the band\n"
+    "                         on openEMS runs (some twelve, minutes): the pin's\n"
+    "                         length and its distance from the back short for the\n"
+    "                         best worst-case return loss; the template and the\n"
+    "                         build sheet follow them. Kept in the user's cache\n"
+    "                         ($XDG_CACHE_HOME/vantorix): saved again, it runs\n"
+    "                         nothing. Without it the build sheet's probe is the\n"
+    "                         quarter-wave rule's, to trim\n"
     "      --band FROM-TO     with --save: the band in GHz the feed is built for\n"
     "                         (default the frequency +-3 %, within its guide's\n"
     "                         band); its top picks the probe's socket: SMA to\n"
@@ -368,9 +377,20 @@ int run_design_command(const Options& options) {
         report.notes.insert(report.notes.begin(), note);
         report.checks = horn.analysis.checks;
     }
+    // The probe matched over the band before the report, which gives it.
+    std::optional<ProbeMatchOutcome> matched;
+    if (options.match_probe && horn.analysis.horn_exists) {
+        matched = match_horn_probe(horn.dimensions, feed_band(horn.record, workshop), options.threads ? options.threads : 4,
+                                   default_probe_runs, true);
+        add_probe_match(report, *matched);
+        workshop.matched_probe = matched->matched;
+        if (!matched->failure.empty()) say("vantorix design: the probe was not matched: " + matched->failure);
+    }
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
+    if (matched && !matched->failure.empty() && !matched->match.stopped) status = std::max(status, 3);
     if (options.save) status = with_save_status(status, save_drawings(horn, options, workshop));
+    if (matched && matched->match.stopped) return 130;
     // A search stopped by a signal has reported and saved its best horn.
     if (refined && refined->stop_signal) return 128 + refined->stop_signal;
     return status;

@@ -12,6 +12,7 @@
 #include "analysis/physical_constants.h"
 #include "command_line/dish_budget_report.h"
 #include "command_line/feed_report.h"
+#include "command_line/probe_matching.h"
 #include "command_line/full_wave_verify.h"
 #include "core/arithmetic.h"
 #include "fullwave/full_wave_run.h"
@@ -102,7 +103,8 @@ const char feed_help[] =
     "                         focus lies (an offset dish's: where the feed goes,\n"
     "                         and how the dish is measured, with a sketch)\n"
     "      --paper a4|letter, --tabs LENGTH, --sheet LENGTH, --flange plate|cover,\n"
-    "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ, --band FROM-TO\n"
+    "      --model step,stl, --wall LENGTH, --printer-volume XxYxZ, --band FROM-TO,\n"
+    "      --match-probe\n"
     "                         as for design --save\n"
     "  -p, --plot FILE        also draw the horn's patterns with the rim marked,\n"
     "                         and the efficiencies against f/D, as FILE.svg or\n"
@@ -366,9 +368,21 @@ int run_feed_command(const Options& options) {
     } else {
         report = feed_report(command, outcome);
     }
+    // The probe matched over the band: its return loss at the frequency is
+    // the mismatch the budget counts.
+    std::optional<ProbeMatchOutcome> matched;
+    if (options.match_probe) {
+        matched = match_horn_probe(outcome.dimensions, feed_band(outcome.record, workshop),
+                                   options.threads ? options.threads : 4, default_probe_runs, true);
+        add_probe_match(report, *matched);
+        workshop.matched_probe = matched->matched;
+        if (matched->matched) run_s11_db = -static_cast<double>(matched->matched->centre_return_loss_db);
+        else say("vantorix feed: the probe was not matched: " + matched->failure);
+    }
     add_dish_budget(report, command, outcome, budget, simulated || options.full_wave, run_s11_db);
     if (!write_standard_output(formatted(report, options))) return 1;
     int status = report_status(report);
+    if (matched && !matched->matched && !matched->match.stopped) status = std::max(status, 3);
     if (options.save) {
         SaveRequest request;
         request.directory = *options.save;

@@ -408,6 +408,16 @@ TEST(RectangularFeedPage, TheBandPicksTheSocket) {
         }
         EXPECT_NE(std::find(set.build_sheet.begin(), set.build_sheet.end(), c.said), set.build_sheet.end());
     }
+    // A probe matched on full-wave runs: the build sheet gives its pin to
+    // cut, the short's distance and the return loss; the hole moves with it.
+    WorkshopSettings matched;
+    matched.matched_probe = MatchedProbe{6.1L, 11.2L, 17.5L, 23.0L, 10};
+    const TemplateSet m = rectangular_templates(hundred_by_eighty(), matched);
+    for (const char* said : {"  Probe from back short  11.2 mm (matched over the band), mid broad wall",
+                             "  Probe length           6.1 mm from the inside wall (matched: cut it to this)",
+                             "                         return loss 17.5 dB or better over the band, 23.0 dB at 10 GHz"})
+        EXPECT_NE(std::find(m.build_sheet.begin(), m.build_sheet.end(), said), m.build_sheet.end()) << said;
+    EXPECT_NEAR(double((m.feed.pieces[1].corners[0].x + m.feed.pieces[1].corners[1].x) / 2), 11.2, 1e-9);
     WorkshopSettings cover;
     cover.joint = FeedJoint::cover;
     cover.sheet_thickness_mm = 1;

@@ -37,14 +37,14 @@ _vantorix() {
   case $subcommand in
     design) options="--frequency --gain --to-analysed-gain --beamwidth --level --plane --full-wave --max-runs --threads --waveguide
                      --units --format --metal --save --paper --tabs --sheet --flange --batch --model --wall
-                     --printer-volume --band --help" ;;
+                     --printer-volume --band --match-probe --help" ;;
     analyse|analyze) options="--frequency --waveguide --mouth --diameter --throat --length --units --format --metal --help" ;;
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh --threads
                      --feed --save --plot --units --format --metal --help" ;;
     feed) options="--frequency --dish-diameter --focal-length --to-top --to-bottom --depth --f-over-d --kind --full-wave --max-runs --threads --far-field --waveguide --units
-                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot
+                   --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --match-probe --plot
                    --surface-rms --struts --strut-width --s11-db --elevation --lna-noise-figure --lna-temperature
                    --solar-flux --cuts --help" ;;
     waveguides) options="--format --help" ;;

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include <chrono>
+#include <cstdio>
+
+#include "fullwave/full_wave_figures.h"
 #include "refinement/bounded_search.h"
+#include "refinement/horn_run.h"
 
 ProbeSearchBox probe_search_box(double wavelength_mm, double guide_wavelength_mm, double guide_height_mm) {
     ProbeSearchBox box;
@@ -40,4 +45,61 @@ ProbeMatch match_probe(double rule_pin_mm, double rule_short_mm, const ProbeSear
                                                       max_runs, 0.1, 0.02);
     match.stopped = outcome.stopped;
     return match;
+}
+
+ProbeRunner openems_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                 int threads, std::function<void(const std::string&)> say) {
+    return [=](double pin_mm, double short_mm) -> std::optional<ProbeTrial> {
+        ProbeTrial trial;
+        trial.pin_length_mm = pin_mm;
+        trial.short_distance_mm = short_mm;
+        std::vector<double> frequencies_hz;
+        for (int i = 0; i < 7; ++i) {
+            const double ghz = band_low_ghz + (band_high_ghz - band_low_ghz) * i / 6;
+            trial.band_ghz.push_back(ghz);
+            frequencies_hz.push_back(ghz * 1e9);
+        }
+        frequencies_hz.push_back(horn.frequency_hz);
+        HornRunRequest request;
+        request.dimensions = horn;
+        request.mesh = mesh;
+        request.threads = threads;
+        request.who = "vantorix";
+        request.feed = FeedModel::probe;
+        ProbeFigures probe = build_sheet_probe(horn);
+        probe.pin_length_mm = pin_mm;
+        probe.short_distance_mm = short_mm;
+        request.probe = probe;
+        for (double ghz : trial.band_ghz) request.band_ghz.push_back(static_cast<long double>(ghz));
+        const auto start = std::chrono::steady_clock::now();
+        const HornRunOutcome ran = run_horn_full_wave(request);
+        trial.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (ran.stop_signal) return std::nullopt;
+        if (!ran.failure.empty()) {
+            trial.failure = ran.failure;
+            trial.worst_return_loss_db = -std::numeric_limits<double>::infinity();
+        } else {
+            const std::vector<PortPoint> port = port_response(ran.run, ran.model, frequencies_hz);
+            double worst = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i + 1 < port.size(); ++i) {
+                trial.s11_db.push_back(port[i].s11_db);
+                worst = std::min(worst, -port[i].s11_db);
+            }
+            trial.worst_return_loss_db = std::isfinite(worst) ? worst : -std::numeric_limits<double>::infinity();
+            trial.centre_return_loss_db = port.empty() ? 0 : -port.back().s11_db;
+        }
+        if (say) {
+            char line[240];
+            if (trial.failure.empty())
+                std::snprintf(line, sizeof line,
+                              "vantorix: probe run: pin %.2f mm, short %.2f mm: return loss %.1f dB or better over the "
+                              "band, %.1f dB at the frequency (%.0f s)\n",
+                              pin_mm, short_mm, trial.worst_return_loss_db, trial.centre_return_loss_db, trial.seconds);
+            else
+                std::snprintf(line, sizeof line, "vantorix: probe run: pin %.2f mm, short %.2f mm: no figure (%s)\n", pin_mm,
+                              short_mm, trial.failure.c_str());
+            say(line);
+        }
+        return trial;
+    };
 }

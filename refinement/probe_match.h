@@ -8,6 +8,9 @@
 // bounded_search.h, each point one run of the probe's model.
 
 #include <functional>
+
+#include "analysis/horn_dimensions.h"
+#include "fullwave/horn_model.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,3 +47,10 @@ struct ProbeMatch {
 // simplex's figures agree within a tenth of a dB.
 ProbeMatch match_probe(double rule_pin_mm, double rule_short_mm, const ProbeSearchBox& box, const ProbeRunner& run,
                        int max_runs);
+
+// The runner through openEMS: the probe's model of the horn (fullwave/
+// horn_model.h, probe_horn_model) with the trial's pin and short, S11 at
+// seven frequencies over the band and at the working one. `say` gets each
+// run's line.
+ProbeRunner openems_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                 int threads, std::function<void(const std::string&)> say);
