@@ -338,7 +338,8 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         if (options.wall) return UsageError{usage_prefix(options) + "--wall: belongs to --save and --model (the solid's walls)"};
         if (options.printer_volume) return UsageError{usage_prefix(options) + "--printer-volume: belongs to --save and --model stl (the print's parts)"};
     }
-    if (options.max_runs && !options.full_wave) return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave"};
+    if (options.max_runs && !options.full_wave && !options.match_probe)
+        return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave or --match-probe"};
     if (options.threads_given && !options.full_wave && !options.match_probe && options.subcommand != Subcommand::verify)
         return UsageError{usage_prefix(options) + "--threads: belongs to --full-wave (the solver's threads)"};
     if (options.subcommand == Subcommand::feed) {

@@ -93,13 +93,13 @@ const char design_help[] =
     "                         standard cover flanges bolted together (UG-39/U\n"
     "                         and the others of WG16 to WG22), drawn to drill\n"
     "      --match-probe      with --save: match the feed's coax probe over the band\n"
-    "                         on openEMS runs (some twelve, minutes): the pin's\n"
-    "                         length and its distance from the back short for the\n"
-    "                         best worst-case return loss; the template and the\n"
-    "                         build sheet follow them. Kept in the user's cache\n"
-    "                         ($XDG_CACHE_HOME/vantorix): saved again, it runs\n"
-    "                         nothing. Without it the build sheet's probe is the\n"
-    "                         quarter-wave rule's, to trim\n"
+    "                         on openEMS runs (24, or --max-runs N; minutes):\n"
+    "                         the pin's length and its distance from the back\n"
+    "                         short for the best worst-case return loss; the\n"
+    "                         template and the build sheet follow them. Kept in\n"
+    "                         the user's cache ($XDG_CACHE_HOME/vantorix): saved\n"
+    "                         again, it runs nothing. Without it the build sheet's\n"
+    "                         probe is the quarter-wave rule's, to trim\n"
     "      --band FROM-TO     with --save: the band in GHz the feed is built for\n"
     "                         (default the frequency +-3 %, within its guide's\n"
     "                         band); its top picks the probe's socket: SMA to\n"
@@ -380,8 +380,10 @@ int run_design_command(const Options& options) {
     // The probe matched over the band before the report, which gives it.
     std::optional<ProbeMatchOutcome> matched;
     if (options.match_probe && horn.analysis.horn_exists) {
+        int probe_runs = default_probe_runs;
+        if (options.max_runs && !options.full_wave) read_max_runs(options, probe_runs);
         matched = match_horn_probe(horn.dimensions, feed_band(horn.record, workshop), options.threads ? options.threads : 4,
-                                   default_probe_runs, true);
+                                   probe_runs, true);
         add_probe_match(report, *matched);
         workshop.matched_probe = matched->matched;
         if (!matched->failure.empty()) say("vantorix design: the probe was not matched: " + matched->failure);

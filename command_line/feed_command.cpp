@@ -372,8 +372,10 @@ int run_feed_command(const Options& options) {
     // the mismatch the budget counts.
     std::optional<ProbeMatchOutcome> matched;
     if (options.match_probe) {
+        // --max-runs is the search's when the feed is not refined full-wave too.
+        const int probe_runs = options.max_runs && !options.full_wave ? max_runs : default_probe_runs;
         matched = match_horn_probe(outcome.dimensions, feed_band(outcome.record, workshop),
-                                   options.threads ? options.threads : 4, default_probe_runs, true);
+                                   options.threads ? options.threads : 4, probe_runs, true);
         add_probe_match(report, *matched);
         workshop.matched_probe = matched->matched;
         if (matched->matched) run_s11_db = -static_cast<double>(matched->matched->centre_return_loss_db);

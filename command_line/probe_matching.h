@@ -20,8 +20,9 @@ struct ProbeMatchOutcome {
     std::string failure;                  // why none; empty when matched
 };
 
-// The default budget of runs: a pin and a short searched in some twelve.
-inline constexpr int default_probe_runs = 12;
+// The default budget of runs: a pin and a short searched in some two dozen
+// (from the quarter-wave rule the best lies several steps away).
+inline constexpr int default_probe_runs = 24;
 
 // What decides a match, as the cache keeps it: the horn as cut, its
 // frequency, the band, the socket and the probe's model.
