@@ -6,7 +6,9 @@
 # standard output, the JSON of each run kept in $OUT (default
 # build/full-wave-feeds/).
 #
-# Usage: bench/full_wave_feeds.sh   (build first: build/app/vantorix)
+# Usage: bench/full_wave_feeds.sh [NAME]...   (build first: build/app/vantorix)
+# NAMEs pick dishes of the list by name (all without them); VANTORIX names
+# another program to time (an older build, to compare).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 program=${VANTORIX:-$top/build/app/vantorix}
@@ -23,6 +25,8 @@ dishes=(
 printf '%-14s %-10s %-8s %-9s %-10s %-8s %-6s %s\n' dish fast fast-th fast-fw refined ref-fw runs seconds
 for entry in "${dishes[@]}"; do
   name=${entry%%|*}; args=${entry#*|}
+  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+  uptime >"$out/$name.load"
   start=$(date +%s.%N)
   # shellcheck disable=SC2086
   "$program" feed $args --full-wave --format json >"$out/$name.json" 2>"$out/$name.err"

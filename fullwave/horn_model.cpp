@@ -78,6 +78,15 @@ void mirror_in_x(FullWaveModel& m) {
 
 }  // namespace
 
+const char* mesh_level_name(MeshLevel level) {
+    switch (level) {
+        case MeshLevel::coarse: return "coarse";
+        case MeshLevel::normal: return "normal";
+        case MeshLevel::fine: return "fine";
+    }
+    return "";
+}
+
 MeshRule mesh_rule(MeshLevel level) {
     switch (level) {
         case MeshLevel::coarse: return {10, 5, -30};

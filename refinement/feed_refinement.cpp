@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <algorithm>
 #include <numbers>
 
 #include "analysis/physical_constants.h"
@@ -40,10 +42,10 @@ FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& mo
 }
 
 HornRunner openems_runner(const RefinementSettings& settings) {
-    return [settings](const HornDimensions& horn) {
+    return [settings](const HornDimensions& horn, MeshLevel mesh) {
         HornRunRequest request;
         request.dimensions = horn;
-        request.mesh = settings.mesh;
+        request.mesh = mesh;
         request.threads = settings.threads;
         request.who = settings.who;
         return run_horn_full_wave(request);
@@ -54,17 +56,20 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
                            const RefinementSettings& settings, const HornRunner& runner) {
     FeedRefinement out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    // One run: its efficiency for the dish, or none when the search must end.
-    auto run = [&](const HornDimensions& horn) -> std::optional<double> {
+    const double failed = -std::numeric_limits<double>::infinity();
+    int coarse_best = -1;  // the best run at the search's mesh
+    // One run at a mesh: its efficiency for the dish, or none when the search must end.
+    auto run = [&](const HornDimensions& horn, MeshLevel mesh) -> std::optional<double> {
         if (static_cast<int>(out.runs.size()) >= settings.max_runs) return std::nullopt;
         const auto start = std::chrono::steady_clock::now();
-        const HornRunOutcome ran = runner(horn);
+        const HornRunOutcome ran = runner(horn, mesh);
         if (ran.stop_signal) {
             out.stop_signal = ran.stop_signal;
             return std::nullopt;
         }
         RefinementRun r;
         r.horn = horn;
+        r.mesh = mesh;
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         r.figure = nan;
         r.failure = ran.failure;
@@ -80,30 +85,34 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         }
         out.runs.push_back(r);
         const int index = static_cast<int>(out.runs.size()) - 1;
-        if (std::isfinite(r.figure) && (out.best < 0 || r.figure > out.runs[out.best].figure)) out.best = index;
+        const bool chosen_mesh = mesh == settings.mesh;
+        int& best = chosen_mesh ? out.best : coarse_best;
+        if (std::isfinite(r.figure) && (best < 0 || r.figure > out.runs[static_cast<std::size_t>(best)].figure)) best = index;
         if (settings.progress) {
+            const std::string at = chosen_mesh ? "" : std::string(" ") + mesh_level_name(mesh) + " mesh,";
             char line[300];
             if (std::isfinite(r.figure))
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
-                              dimensions_text(horn).c_str(), r.figure, out.runs[out.best].figure, r.seconds);
+                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d,%s %s %s: efficiency %.3f (best %.3f), %.0f s\n",
+                              settings.who.c_str(), index + 1, settings.max_runs, at.c_str(), kind_word(horn.kind),
+                              dimensions_text(horn).c_str(), r.figure, out.runs[static_cast<std::size_t>(best)].figure,
+                              r.seconds);
             else
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: no figure (%s)\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
+                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d,%s %s %s: no figure (%s)\n",
+                              settings.who.c_str(), index + 1, settings.max_runs, at.c_str(), kind_word(horn.kind),
                               dimensions_text(horn).c_str(), r.failure.c_str());
             if (settings.say) settings.say(line);
             else std::fputs(line, stderr);
         }
         // openEMS missing, or a horn it cannot model: no run will do better.
         if (ran.status == 2 && out.runs.size() == 1 && starts.size() == 1) out.failure = ran.failure;
-        return std::isfinite(r.figure) ? r.figure : -std::numeric_limits<double>::infinity();
+        return std::isfinite(r.figure) ? r.figure : failed;
     };
     if (starts.empty()) return out;
     // 1. Each kind's fast choice.
     std::size_t chosen = 0;
-    double chosen_figure = -std::numeric_limits<double>::infinity();
+    double chosen_figure = failed;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::optional<double> f = run(starts[i]);
+        const std::optional<double> f = run(starts[i], settings.mesh);
         if (!f) return out;
         if (*f > chosen_figure) chosen_figure = *f, chosen = i;
     }
@@ -120,17 +129,43 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     for (double& v : x0) v /= lambda;
     std::vector<double> steps;
     for (double v : x0) steps.push_back(0.12 * v + 0.05);
-    auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
+    auto horn_at = [&](const std::vector<double>& x) {
         std::vector<double> metres = x;
         for (double& v : metres) v *= lambda;
-        const HornDimensions horn = feed_search_horn(s, metres);
-        // The start is run already: its figure again, not a second run.
-        if (x == x0) return chosen_figure;
-        return run(horn);
+        return feed_search_horn(s, metres);
     };
-    const int left = settings.max_runs - static_cast<int>(out.runs.size());
+    int left = settings.max_runs - static_cast<int>(out.runs.size());
+    const int confirmations = std::max(1, settings.confirm_runs);
+    const bool two_meshes = settings.search_mesh != settings.mesh && left >= 2 + confirmations;
+    const MeshLevel trial_mesh = two_meshes ? settings.search_mesh : settings.mesh;
+    // The start's figure on the search's mesh: run there too unless the same.
+    double start_figure = chosen_figure;
+    if (two_meshes) {
+        const std::optional<double> f = run(starts[chosen], trial_mesh);
+        if (!f) return out;
+        start_figure = *f;
+        left -= 1 + confirmations;
+    }
+    std::vector<std::pair<double, std::vector<double>>> trials;  // the search's figures and points
+    auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
+        // The start is run already: its figure again, not a second run.
+        if (x == x0) return start_figure;
+        const std::optional<double> f = run(horn_at(x), trial_mesh);
+        if (f) trials.emplace_back(*f, x);
+        return f;
+    };
     if (left > 0)
         nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, 2e-4, 0.05);
+    if (!two_meshes || out.stop_signal) return out;
+    // 3. The search's best points that beat the start on its mesh, again at
+    // the chosen mesh, the best first.
+    std::stable_sort(trials.begin(), trials.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int confirmed = 0;
+    for (const auto& [f, x] : trials) {
+        if (confirmed >= confirmations || !(f > start_figure)) break;
+        if (!run(horn_at(x), settings.mesh)) break;
+        ++confirmed;
+    }
     return out;
 }
 

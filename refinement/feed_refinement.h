@@ -2,9 +2,11 @@
 // A dish feed refined full-wave: from the fast choice of each kind (the
 // search on aperture theory's patterns, dishfeed/feed_search.h), the horn's
 // free dimensions moved by a bounded simplex search (bounded_search.h) whose
-// every point is an openEMS run at the normal mesh, scored by the dish's
-// aperture efficiency from that run's own far field (co-polar and
-// cross-polar parts, with phase), the focus at the best point on the axis.
+// every point is an openEMS run, scored by the dish's aperture efficiency
+// from that run's own far field (co-polar and cross-polar parts, with
+// phase), the focus at the best point on the axis. The search's points are
+// run on the coarse mesh (a tenth or so of a normal run's time) and its best
+// few again at the normal mesh; the horn chosen is the best normal run.
 
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@ FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& mo
 // One full-wave run of a search.
 struct RefinementRun {
     HornDimensions horn;
+    MeshLevel mesh = MeshLevel::normal;
     double figure = 0;         // what the search scores (efficiency, width, gain); NaN when the run failed
     double seconds = 0;
     std::string failure;       // why the run gave no figure
@@ -35,8 +38,10 @@ struct RefinementRun {
 };
 
 struct RefinementSettings {
-    int max_runs = 16;
-    MeshLevel mesh = MeshLevel::normal;
+    int max_runs = 16;                 // the runs in all, at either mesh
+    MeshLevel mesh = MeshLevel::normal;         // the starts' and the chosen horn's runs
+    MeshLevel search_mesh = MeshLevel::coarse;  // the simplex's trial runs
+    int confirm_runs = 2;              // the search's best points run again at `mesh`, at most
     int threads = 4;
     bool progress = true;              // a line on standard error after each run
     std::string who = "vantorix feed";  // what those lines begin with
@@ -44,10 +49,11 @@ struct RefinementSettings {
     std::function<void(const std::string&)> say;
 };
 
-// The runs of one horn: a horn's outcome, as run_horn_full_wave gives it.
-using HornRunner = std::function<HornRunOutcome(const HornDimensions&)>;
+// The runs of one horn at a mesh: a horn's outcome, as run_horn_full_wave
+// gives it.
+using HornRunner = std::function<HornRunOutcome(const HornDimensions&, MeshLevel)>;
 
-// The runner through openEMS at the settings' mesh and threads.
+// The runner through openEMS at the settings' threads.
 HornRunner openems_runner(const RefinementSettings& settings);
 
 struct FeedRefinement {
@@ -59,8 +65,14 @@ struct FeedRefinement {
 
 // Refines the feed from the fast choices (one per kind tried; with two the
 // kinds' starts are run first and the better kind is refined), at most
-// settings.max_runs runs in all. search is the fast search's set-up (its
-// frequency, waveguide and dish; its kind is each start's).
+// settings.max_runs runs in all. The starts are run at settings.mesh; then
+// the better start again at the search's mesh, the simplex from it on that
+// mesh until its figure stops moving, and its best points that beat the
+// start there (at most settings.confirm_runs) at settings.mesh. With too
+// few runs left for that (the start, a trial and a confirmation) the
+// simplex runs at settings.mesh; so too when both meshes are the same.
+// `best` is always a run at settings.mesh. search is the fast search's
+// set-up (its frequency, waveguide and dish; its kind is each start's).
 FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
                            const RefinementSettings& settings, const HornRunner& runner);
 

@@ -1,8 +1,10 @@
 #include "refinement/feed_refinement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +58,124 @@ TEST(FullWaveFeedCuts, ReferredToTheMouthOnOneScale) {
     FullWaveRun dark = source_at(0.0315, model.frequency_hz, 1);
     for (auto& v : dark.e_plane.field) v = 0;
     EXPECT_TRUE(full_wave_feed_cuts(dark, model).e_plane.level_db.empty());
+}
+
+namespace {
+
+// A stand-in for openEMS: a cos^q field from the mouth's centre, q growing
+// with the mouth (a wider mouth, a narrower beam), the coarse mesh's q a
+// tenth too high, so that its best mouth lies a little off the normal
+// mesh's. A run asked after `stop_after` runs is stopped by SIGINT.
+struct FakeSolver {
+    std::vector<MeshLevel> meshes;
+    int stop_after = 1000;
+    HornRunOutcome operator()(const HornDimensions& horn, MeshLevel mesh) {
+        HornRunOutcome out;
+        if (static_cast<int>(meshes.size()) >= stop_after) {
+            out.stop_signal = 2;
+            out.status = 130;
+            return out;
+        }
+        meshes.push_back(mesh);
+        const double lambda = speed_of_light_m_per_s / horn.frequency_hz;
+        const double q = 2.5 * horn.mouth_diameter_m / lambda * (mesh == MeshLevel::coarse ? 1.1 : 1.0);
+        const double k = 2 * pi * horn.frequency_hz / speed_of_light_m_per_s;
+        for (int t = -180; t <= 180; ++t) {
+            const double theta = t * pi / 180;
+            const std::complex<double> field =
+                std::polar(std::pow(std::max(0.0, std::cos(theta / 2)), q), k * horn.axial_length_m * std::cos(theta));
+            out.run.e_plane.theta_deg.push_back(t);
+            out.run.h_plane.theta_deg.push_back(t);
+            out.run.e_plane.field.push_back(field);
+            out.run.h_plane.field.push_back(field);
+        }
+        out.model.frequency_hz = horn.frequency_hz;
+        out.model.mouth_z_mm = horn.axial_length_m * 1000;
+        return out;
+    }
+};
+
+FeedSearch dish_search() {
+    FeedSearch s;
+    s.kind = HornKind::conical;
+    s.frequency_hz = 10.368e9;
+    s.dish = prime_focus_dish(0.6, 0.24);
+    return s;
+}
+
+HornDimensions cone_of(double diameter_m, double length_m) {
+    return feed_search_horn(dish_search(), {diameter_m, length_m});
+}
+
+}  // namespace
+
+// The search on the coarse mesh, its best points confirmed at the normal
+// one: the start first at the normal mesh, then again coarse, the trials
+// coarse, the confirmations the coarse runs of the highest figures that beat
+// the start there; the horn chosen is a normal run, never below the start.
+TEST(RefineFeed, SearchesCoarseAndChoosesAmongNormalRuns) {
+    FakeSolver solver;
+    RefinementSettings settings;
+    settings.progress = false;
+    const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
+    const FeedRefinement r = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
+    ASSERT_GE(r.runs.size(), 5u);
+    EXPECT_LE(static_cast<int>(r.runs.size()), settings.max_runs);
+    EXPECT_EQ(r.runs[0].mesh, MeshLevel::normal);
+    EXPECT_EQ(r.runs[1].mesh, MeshLevel::coarse);
+    EXPECT_EQ(r.runs[1].horn.mouth_diameter_m, r.runs[0].horn.mouth_diameter_m);
+    std::vector<const RefinementRun*> coarse, confirmed;
+    for (std::size_t i = 2; i < r.runs.size(); ++i)
+        (r.runs[i].mesh == MeshLevel::coarse ? coarse : confirmed).push_back(&r.runs[i]);
+    // The confirmations come last, at most two, the best coarse points in turn.
+    ASSERT_GE(confirmed.size(), 1u);
+    ASSERT_LE(confirmed.size(), 2u);
+    EXPECT_EQ(r.runs.back().mesh, MeshLevel::normal);
+    EXPECT_EQ(r.runs[r.runs.size() - confirmed.size() - 1].mesh, MeshLevel::coarse);
+    std::vector<double> figures;
+    for (const RefinementRun* c : coarse) figures.push_back(c->figure);
+    std::sort(figures.rbegin(), figures.rend());
+    for (std::size_t i = 0; i < confirmed.size(); ++i) {
+        bool found = false;
+        for (const RefinementRun* c : coarse)
+            if (c->figure == figures[i] && c->horn.mouth_diameter_m == confirmed[i]->horn.mouth_diameter_m &&
+                c->horn.axial_length_m == confirmed[i]->horn.axial_length_m)
+                found = true;
+        EXPECT_TRUE(found) << i;
+        EXPECT_GT(figures[i], r.runs[1].figure);
+    }
+    // The best is a normal run, the best of them, and it beats the start.
+    ASSERT_GE(r.best, 0);
+    EXPECT_EQ(r.runs[static_cast<std::size_t>(r.best)].mesh, MeshLevel::normal);
+    for (const RefinementRun& run : r.runs) {
+        if (run.mesh == MeshLevel::normal) {
+            EXPECT_LE(run.figure, r.runs[static_cast<std::size_t>(r.best)].figure);
+        }
+    }
+    EXPECT_GT(r.runs[static_cast<std::size_t>(r.best)].figure, r.runs[0].figure + 0.01);
+}
+
+// Too few runs for the coarse stage, or one mesh for both: the simplex at
+// the normal mesh. A stop during the coarse runs keeps the best normal run.
+TEST(RefineFeed, FewRunsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
+    RefinementSettings settings;
+    settings.progress = false;
+    for (const auto& [max_runs, search_mesh] : {std::pair{3, MeshLevel::coarse}, std::pair{8, MeshLevel::normal}}) {
+        FakeSolver solver;
+        settings.max_runs = max_runs;
+        settings.search_mesh = search_mesh;
+        const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
+        const FeedRefinement r = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
+        EXPECT_EQ(static_cast<int>(r.runs.size()), max_runs);
+        for (MeshLevel m : solver.meshes) EXPECT_EQ(m, MeshLevel::normal) << max_runs;
+    }
+    FakeSolver solver;
+    solver.stop_after = 4;
+    settings.max_runs = 16;
+    settings.search_mesh = MeshLevel::coarse;
+    const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
+    const FeedRefinement stopped = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
+    EXPECT_EQ(stopped.stop_signal, 2);
+    ASSERT_EQ(stopped.runs.size(), 4u);
+    EXPECT_EQ(stopped.best, 0);
 }
