@@ -57,16 +57,21 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     FeedRefinement out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double failed = -std::numeric_limits<double>::infinity();
-    int coarse_best = -1;  // the best run at the search's mesh
+    int coarse_best = -1;           // the best run at the search's mesh
+    int normal_runs = 0, coarse_runs = 0;
     // One run at a mesh: its efficiency for the dish, or none when the search must end.
     auto run = [&](const HornDimensions& horn, MeshLevel mesh) -> std::optional<double> {
-        if (static_cast<int>(out.runs.size()) >= settings.max_runs) return std::nullopt;
+        const bool chosen_mesh = mesh == settings.mesh;
+        int& count = chosen_mesh ? normal_runs : coarse_runs;
+        const int most = chosen_mesh ? settings.max_runs : settings.max_search_runs;
+        if (count >= most) return std::nullopt;
         const auto start = std::chrono::steady_clock::now();
         const HornRunOutcome ran = runner(horn, mesh);
         if (ran.stop_signal) {
             out.stop_signal = ran.stop_signal;
             return std::nullopt;
         }
+        ++count;
         RefinementRun r;
         r.horn = horn;
         r.mesh = mesh;
@@ -85,20 +90,19 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         }
         out.runs.push_back(r);
         const int index = static_cast<int>(out.runs.size()) - 1;
-        const bool chosen_mesh = mesh == settings.mesh;
         int& best = chosen_mesh ? out.best : coarse_best;
         if (std::isfinite(r.figure) && (best < 0 || r.figure > out.runs[static_cast<std::size_t>(best)].figure)) best = index;
         if (settings.progress) {
-            const std::string at = chosen_mesh ? "" : std::string(" ") + mesh_level_name(mesh) + " mesh,";
+            const std::string what = chosen_mesh ? "full-wave run" : std::string(mesh_level_name(mesh)) + " run";
             char line[300];
             if (std::isfinite(r.figure))
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d,%s %s %s: efficiency %.3f (best %.3f), %.0f s\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, at.c_str(), kind_word(horn.kind),
+                std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
                               dimensions_text(horn).c_str(), r.figure, out.runs[static_cast<std::size_t>(best)].figure,
                               r.seconds);
             else
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d,%s %s %s: no figure (%s)\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, at.c_str(), kind_word(horn.kind),
+                std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: no figure (%s)\n",
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
                               dimensions_text(horn).c_str(), r.failure.c_str());
             if (settings.say) settings.say(line);
             else std::fputs(line, stderr);
@@ -108,7 +112,9 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         return std::isfinite(r.figure) ? r.figure : failed;
     };
     if (starts.empty()) return out;
-    // 1. Each kind's fast choice.
+    // 1. Each kind's fast choice. The better is refined; within 0.1 dB of
+    // each other, the cone, whose search runs on the coarse mesh and so
+    // tries more horns in the time.
     std::size_t chosen = 0;
     double chosen_figure = failed;
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -120,7 +126,11 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         if (out.failure.empty() && !out.runs.empty()) out.failure = out.runs.front().failure;
         return out;
     }
-    // 2. The better kind refined, its dimensions in wavelengths.
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (starts[i].kind == HornKind::conical && starts[chosen].kind != HornKind::conical &&
+            std::isfinite(out.runs[i].figure) && 10 * std::log10(chosen_figure / out.runs[i].figure) < 0.1)
+            chosen = i, chosen_figure = out.runs[i].figure;
+    // 2. The chosen kind refined, its dimensions in wavelengths.
     FeedSearch s = search;
     s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
     const double lambda = speed_of_light_m_per_s / s.frequency_hz;
@@ -134,9 +144,14 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         for (double& v : metres) v *= lambda;
         return feed_search_horn(s, metres);
     };
-    int left = settings.max_runs - static_cast<int>(out.runs.size());
-    const int confirmations = std::max(1, settings.confirm_runs);
-    const bool two_meshes = settings.search_mesh != settings.mesh && left >= 2 + confirmations;
+    // The cone's search on the coarse mesh: its model takes the fine cells
+    // along the whole cone, and its coarse figure follows the normal one
+    // (some 0.01 above it). The pyramid's coarse model steps its walls by
+    // the air's cells along its length, and its figure jumps by 0.1 and more
+    // between nearby horns: its search runs at the normal mesh, whose runs
+    // of a pyramid are short.
+    const bool two_meshes = settings.search_mesh != settings.mesh && s.kind == HornKind::conical &&
+                            settings.max_search_runs >= 2 && settings.max_runs > normal_runs;
     const MeshLevel trial_mesh = two_meshes ? settings.search_mesh : settings.mesh;
     // The start's figure on the search's mesh: run there too unless the same.
     double start_figure = chosen_figure;
@@ -144,8 +159,8 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         const std::optional<double> f = run(starts[chosen], trial_mesh);
         if (!f) return out;
         start_figure = *f;
-        left -= 1 + confirmations;
     }
+    const int left = two_meshes ? settings.max_search_runs - coarse_runs : settings.max_runs - normal_runs;
     std::vector<std::pair<double, std::vector<double>>> trials;  // the search's figures and points
     auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
         // The start is run already: its figure again, not a second run.
@@ -154,16 +169,23 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         if (f) trials.emplace_back(*f, x);
         return f;
     };
+    // At the normal mesh the search ends once the simplex's figures agree
+    // within 2e-4 (0.001 dB at these efficiencies) and its sides are a
+    // twentieth of the first steps; on the coarse mesh, whose figure only
+    // ranks the points that the normal runs confirm, at 1e-3 and a tenth.
     if (left > 0)
-        nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, 2e-4, 0.05);
+        nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, two_meshes ? 1e-3 : 2e-4,
+                            two_meshes ? 0.1 : 0.05);
     if (!two_meshes || out.stop_signal) return out;
     // 3. The search's best points that beat the start on its mesh, again at
-    // the chosen mesh, the best first.
+    // the chosen mesh, the best first, until one beats the best normal run.
     std::stable_sort(trials.begin(), trials.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const double to_beat = out.runs[static_cast<std::size_t>(out.best)].figure;
     int confirmed = 0;
     for (const auto& [f, x] : trials) {
-        if (confirmed >= confirmations || !(f > start_figure)) break;
-        if (!run(horn_at(x), settings.mesh)) break;
+        if (confirmed >= settings.confirm_runs || !(f > start_figure)) break;
+        const std::optional<double> normal = run(horn_at(x), settings.mesh);
+        if (!normal || *normal > to_beat) break;
         ++confirmed;
     }
     return out;

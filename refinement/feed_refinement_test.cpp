@@ -65,7 +65,8 @@ namespace {
 // A stand-in for openEMS: a cos^q field from the mouth's centre, q growing
 // with the mouth (a wider mouth, a narrower beam), the coarse mesh's q a
 // tenth too high, so that its best mouth lies a little off the normal
-// mesh's. A run asked after `stop_after` runs is stopped by SIGINT.
+// mesh's (a pyramid's mouth is its A and B's mean). A run asked after
+// `stop_after` runs is stopped by SIGINT.
 struct FakeSolver {
     std::vector<MeshLevel> meshes;
     int stop_after = 1000;
@@ -78,7 +79,8 @@ struct FakeSolver {
         }
         meshes.push_back(mesh);
         const double lambda = speed_of_light_m_per_s / horn.frequency_hz;
-        const double q = 2.5 * horn.mouth_diameter_m / lambda * (mesh == MeshLevel::coarse ? 1.1 : 1.0);
+        const double mouth = horn.kind == HornKind::conical ? horn.mouth_diameter_m : std::sqrt(horn.mouth_a_m * horn.mouth_b_m);
+        const double q = 2.5 * mouth / lambda * (mesh == MeshLevel::coarse ? 1.1 : 1.0);
         const double k = 2 * pi * horn.frequency_hz / speed_of_light_m_per_s;
         for (int t = -180; t <= 180; ++t) {
             const double theta = t * pi / 180;
@@ -107,12 +109,22 @@ HornDimensions cone_of(double diameter_m, double length_m) {
     return feed_search_horn(dish_search(), {diameter_m, length_m});
 }
 
+HornDimensions pyramid_of(double a_m, double b_m, double length_m) {
+    FeedSearch s = dish_search();
+    s.kind = HornKind::pyramidal;
+    s.waveguide_a_m = 0.02286;
+    s.waveguide_b_m = 0.01016;
+    return feed_search_horn(s, {a_m, b_m, length_m});
+}
+
 }  // namespace
 
 // The search on the coarse mesh, its best points confirmed at the normal
 // one: the start first at the normal mesh, then again coarse, the trials
 // coarse, the confirmations the coarse runs of the highest figures that beat
 // the start there; the horn chosen is a normal run, never below the start.
+// The stand-in's coarse q a tenth high moves the coarse best off the normal
+// one, as the staircase does.
 TEST(RefineFeed, SearchesCoarseAndChoosesAmongNormalRuns) {
     FakeSolver solver;
     RefinementSettings settings;
@@ -120,16 +132,20 @@ TEST(RefineFeed, SearchesCoarseAndChoosesAmongNormalRuns) {
     const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
     const FeedRefinement r = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
     ASSERT_GE(r.runs.size(), 5u);
-    EXPECT_LE(static_cast<int>(r.runs.size()), settings.max_runs);
+    EXPECT_LE(static_cast<int>(r.runs.size()), settings.max_runs + settings.max_search_runs);
     EXPECT_EQ(r.runs[0].mesh, MeshLevel::normal);
     EXPECT_EQ(r.runs[1].mesh, MeshLevel::coarse);
     EXPECT_EQ(r.runs[1].horn.mouth_diameter_m, r.runs[0].horn.mouth_diameter_m);
     std::vector<const RefinementRun*> coarse, confirmed;
     for (std::size_t i = 2; i < r.runs.size(); ++i)
         (r.runs[i].mesh == MeshLevel::coarse ? coarse : confirmed).push_back(&r.runs[i]);
-    // The confirmations come last, at most two, the best coarse points in turn.
+    // The confirmations come last, at most two, the best coarse points in
+    // turn, the second only when the first did not beat the start.
     ASSERT_GE(confirmed.size(), 1u);
     ASSERT_LE(confirmed.size(), 2u);
+    if (confirmed.size() == 2) {
+        EXPECT_LE(confirmed[0]->figure, r.runs[0].figure);
+    }
     EXPECT_EQ(r.runs.back().mesh, MeshLevel::normal);
     EXPECT_EQ(r.runs[r.runs.size() - confirmed.size() - 1].mesh, MeshLevel::coarse);
     std::vector<double> figures;
@@ -155,27 +171,72 @@ TEST(RefineFeed, SearchesCoarseAndChoosesAmongNormalRuns) {
     EXPECT_GT(r.runs[static_cast<std::size_t>(r.best)].figure, r.runs[0].figure + 0.01);
 }
 
-// Too few runs for the coarse stage, or one mesh for both: the simplex at
-// the normal mesh. A stop during the coarse runs keeps the best normal run.
-TEST(RefineFeed, FewRunsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
+// A pyramid's search, and a cone's with one mesh for both or no coarse runs
+// to make: the simplex at the normal mesh, within max_runs. A stop during
+// the coarse runs keeps the best normal run.
+TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     RefinementSettings settings;
     settings.progress = false;
-    for (const auto& [max_runs, search_mesh] : {std::pair{3, MeshLevel::coarse}, std::pair{8, MeshLevel::normal}}) {
+    struct Case {
+        HornDimensions start;
+        int max_runs, max_search_runs;
+        MeshLevel search_mesh;
+    };
+    for (const Case& c : {Case{pyramid_of(0.03, 0.02, 0.01), 5, 24, MeshLevel::coarse},
+                          Case{cone_of(0.02, 0.01), 8, 24, MeshLevel::normal},
+                          Case{cone_of(0.02, 0.01), 4, 1, MeshLevel::coarse}}) {
         FakeSolver solver;
-        settings.max_runs = max_runs;
-        settings.search_mesh = search_mesh;
+        settings.max_runs = c.max_runs;
+        settings.max_search_runs = c.max_search_runs;
+        settings.search_mesh = c.search_mesh;
         const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
-        const FeedRefinement r = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
-        EXPECT_EQ(static_cast<int>(r.runs.size()), max_runs);
-        for (MeshLevel m : solver.meshes) EXPECT_EQ(m, MeshLevel::normal) << max_runs;
+        const FeedRefinement r = refine_feed({c.start}, dish_search(), settings, runner);
+        EXPECT_EQ(static_cast<int>(r.runs.size()), c.max_runs);
+        for (MeshLevel m : solver.meshes) EXPECT_EQ(m, MeshLevel::normal) << c.max_runs;
     }
     FakeSolver solver;
     solver.stop_after = 4;
     settings.max_runs = 16;
+    settings.max_search_runs = 24;
     settings.search_mesh = MeshLevel::coarse;
     const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
     const FeedRefinement stopped = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
     EXPECT_EQ(stopped.stop_signal, 2);
     ASSERT_EQ(stopped.runs.size(), 4u);
     EXPECT_EQ(stopped.best, 0);
+}
+
+// Two kinds: the better start's refined, the cone's when the pyramid's is
+// better by less than 0.1 dB, the pyramid's when it is better by more.
+TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
+    RefinementSettings settings;
+    settings.progress = false;
+    // The best cone of the stand-in, by its search.
+    FakeSolver solver;
+    const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
+    const FeedRefinement cone = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
+    ASSERT_GE(cone.best, 0);
+    const double d = cone.runs[static_cast<std::size_t>(cone.best)].horn.mouth_diameter_m;
+    settings.max_runs = 4;
+    settings.max_search_runs = 4;
+    auto refined = [&](double pyramid_mouth_m) {
+        FakeSolver fake;
+        const HornRunner faked = [&](const HornDimensions& h, MeshLevel m) { return fake(h, m); };
+        // A and B wider and narrower than the mean, A wider than the guide.
+        const double a = std::max(1.2 * pyramid_mouth_m, 0.0235);
+        return refine_feed({pyramid_of(a, pyramid_mouth_m * pyramid_mouth_m / a, 0.01), cone_of(0.02, 0.01)},
+                           dish_search(), settings, faked);
+    };
+    for (const double towards : {0.01, 1.0}) {
+        const FeedRefinement r = refined(0.02 + towards * (d - 0.02));
+        ASSERT_GT(r.runs.size(), 2u);
+        const double by_db = 10 * std::log10(r.runs[0].figure / r.runs[1].figure);
+        ASSERT_GT(by_db, 0);
+        EXPECT_EQ(r.runs[2].horn.kind, by_db < 0.1 ? HornKind::conical : HornKind::pyramidal) << by_db;
+        if (towards == 1.0) {
+            EXPECT_GT(by_db, 0.1);
+        } else {
+            EXPECT_LT(by_db, 0.1);
+        }
+    }
 }
