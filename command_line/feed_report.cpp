@@ -158,7 +158,7 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
     for (std::string& note : report.notes)
         if (note.starts_with("The horn's mouth and length are chosen"))
             note = "The horn's mouth and length are refined on openEMS runs, each scored by the dish's aperture "
-                   "efficiency from that run's far field, from the fast choice by aperture theory (a cone's search on "
+                   "efficiency from that run's far field, from the fast choice by aperture theory (a short cone's search on "
                    "the coarse mesh, its best points run again at the normal mesh); the horn given is the best normal "
                    "run; place the "
                    "mouth so that the focus lies the stated distance behind it, on the horn's axis" +

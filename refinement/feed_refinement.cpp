@@ -15,6 +15,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
+// The longest cone whose search runs on the coarse mesh, in wavelengths.
+constexpr double max_coarse_search_wavelengths = 2;
+
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
 std::string dimensions_text(const HornDimensions& h) {
@@ -112,9 +115,7 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         return std::isfinite(r.figure) ? r.figure : failed;
     };
     if (starts.empty()) return out;
-    // 1. Each kind's fast choice. The better is refined; within 0.1 dB of
-    // each other, the cone, whose search runs on the coarse mesh and so
-    // tries more horns in the time.
+    // 1. Each kind's fast choice; the better is refined.
     std::size_t chosen = 0;
     double chosen_figure = failed;
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -126,14 +127,25 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         if (out.failure.empty() && !out.runs.empty()) out.failure = out.runs.front().failure;
         return out;
     }
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        if (starts[i].kind == HornKind::conical && starts[chosen].kind != HornKind::conical &&
-            std::isfinite(out.runs[i].figure) && 10 * std::log10(chosen_figure / out.runs[i].figure) < 0.1)
+    // Within 0.1 dB of the best: the kind whose search runs on the coarse
+    // mesh, else the one whose start ran fastest (more of its runs fit).
+    const double lambda = speed_of_light_m_per_s / search.frequency_hz;
+    auto searched_coarse = [&](const HornDimensions& h) {
+        return settings.search_mesh != settings.mesh && h.kind == HornKind::conical &&
+               h.axial_length_m <= max_coarse_search_wavelengths * lambda;
+    };
+    const std::size_t best_start = chosen;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        if (i == best_start || !std::isfinite(out.runs[i].figure) ||
+            !(10 * std::log10(out.runs[best_start].figure / out.runs[i].figure) < 0.1))
+            continue;
+        const bool coarse_i = searched_coarse(starts[i]), coarse_chosen = searched_coarse(starts[chosen]);
+        if ((coarse_i && !coarse_chosen) || (coarse_i == coarse_chosen && out.runs[i].seconds < out.runs[chosen].seconds))
             chosen = i, chosen_figure = out.runs[i].figure;
+    }
     // 2. The chosen kind refined, its dimensions in wavelengths.
     FeedSearch s = search;
     s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
-    const double lambda = speed_of_light_m_per_s / s.frequency_hz;
     const FeedSearchRange range = feed_search_range(s);
     std::vector<double> x0 = feed_search_dimensions(starts[chosen]);
     for (double& v : x0) v /= lambda;
@@ -144,14 +156,16 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         for (double& v : metres) v *= lambda;
         return feed_search_horn(s, metres);
     };
-    // The cone's search on the coarse mesh: its model takes the fine cells
-    // along the whole cone, and its coarse figure follows the normal one
-    // (some 0.01 above it). The pyramid's coarse model steps its walls by
-    // the air's cells along its length, and its figure jumps by 0.1 and more
-    // between nearby horns: its search runs at the normal mesh, whose runs
-    // of a pyramid are short.
-    const bool two_meshes = settings.search_mesh != settings.mesh && s.kind == HornKind::conical &&
-                            settings.max_search_runs >= 2 && settings.max_runs > normal_runs;
+    // A short cone's search on the coarse mesh: its model takes the fine
+    // cells along the whole cone, and its coarse figure follows the normal
+    // one (some 0.01 above it at f/D 0.3). A long horn's walls step by a
+    // coarse cell every half guide wavelength or so and reflect in phase
+    // (fullwave/horn_model.cpp): the coarse figure of a 7-wavelength cone
+    // jumps by 0.05 between horns a millimetre apart, and a pyramid's, whose
+    // model takes the air's cells along its length, by 0.1 and more. Their
+    // searches run at the normal mesh.
+    const bool two_meshes = searched_coarse(starts[chosen]) && settings.max_search_runs >= 2 &&
+                            settings.max_runs > normal_runs;
     const MeshLevel trial_mesh = two_meshes ? settings.search_mesh : settings.mesh;
     // The start's figure on the search's mesh: run there too unless the same.
     double start_figure = chosen_figure;

@@ -4,8 +4,8 @@
 // free dimensions moved by a bounded simplex search (bounded_search.h) whose
 // every point is an openEMS run, scored by the dish's aperture efficiency
 // from that run's own far field (co-polar and cross-polar parts, with
-// phase), the focus at the best point on the axis. A cone's search runs on
-// the coarse mesh (a fifth to a tenth of a normal run's time) and its best
+// phase), the focus at the best point on the axis. A short cone's search
+// runs on the coarse mesh (an eighth of a normal run's time) and its best
 // points again at the normal mesh; the horn chosen is the best normal run.
 
 #include <functional>
@@ -40,7 +40,7 @@ struct RefinementRun {
 struct RefinementSettings {
     int max_runs = 16;                 // the runs at `mesh`
     MeshLevel mesh = MeshLevel::normal;         // the starts' and the chosen horn's runs
-    MeshLevel search_mesh = MeshLevel::coarse;  // a cone's simplex's trial runs
+    MeshLevel search_mesh = MeshLevel::coarse;  // a short cone's simplex's trial runs
     int max_search_runs = 24;          // the runs at `search_mesh`
     int confirm_runs = 2;              // the search's best points run again at `mesh`, at most
     int threads = 4;
@@ -65,16 +65,17 @@ struct FeedRefinement {
 };
 
 // Refines the feed from the fast choices (one per kind tried; with two the
-// kinds' starts are run first and the better kind is refined, the cone
-// when they are within 0.1 dB). The starts are run at settings.mesh. A
-// pyramid's simplex runs there too (at most settings.max_runs runs there in
-// all); a cone's runs on settings.search_mesh from the start run there too
-// (at most settings.max_search_runs runs) until its figure stops moving,
-// and then its best points that beat the start there are run at
-// settings.mesh, the best first, until one beats the best run there (at
-// most settings.confirm_runs, and within max_runs). `best` is always a
-// run at settings.mesh. search is the fast search's set-up (its frequency,
-// waveguide and dish; its kind is each start's).
+// kinds' starts are run first and the better kind is refined; of two within
+// 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
+// start ran faster). The starts are run at settings.mesh. A pyramid's or a
+// long cone's simplex runs there too (at most settings.max_runs runs there
+// in all); a cone of at most 2 wavelengths' runs on settings.search_mesh
+// from the start run there too (at most settings.max_search_runs runs)
+// until its figure stops moving, and then its best points that beat the
+// start there are run at settings.mesh, the best first, until one beats
+// the best run there (at most settings.confirm_runs, and within max_runs).
+// `best` is always a run at settings.mesh. search is the fast search's
+// set-up (its frequency, waveguide and dish; its kind is each start's).
 FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
                            const RefinementSettings& settings, const HornRunner& runner);
 

@@ -171,8 +171,8 @@ TEST(RefineFeed, SearchesCoarseAndChoosesAmongNormalRuns) {
     EXPECT_GT(r.runs[static_cast<std::size_t>(r.best)].figure, r.runs[0].figure + 0.01);
 }
 
-// A pyramid's search, and a cone's with one mesh for both or no coarse runs
-// to make: the simplex at the normal mesh, within max_runs. A stop during
+// A pyramid's search, a long cone's, and a cone's with one mesh for both or
+// no coarse runs to make: the simplex at the normal mesh, within max_runs. A stop during
 // the coarse runs keeps the best normal run.
 TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     RefinementSettings settings;
@@ -183,6 +183,7 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
         MeshLevel search_mesh;
     };
     for (const Case& c : {Case{pyramid_of(0.03, 0.02, 0.01), 5, 24, MeshLevel::coarse},
+                          Case{cone_of(0.05, 0.1), 5, 24, MeshLevel::coarse},  // 3.5 wavelengths long
                           Case{cone_of(0.02, 0.01), 8, 24, MeshLevel::normal},
                           Case{cone_of(0.02, 0.01), 4, 1, MeshLevel::coarse}}) {
         FakeSolver solver;
@@ -206,8 +207,9 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     EXPECT_EQ(stopped.best, 0);
 }
 
-// Two kinds: the better start's refined, the cone's when the pyramid's is
-// better by less than 0.1 dB, the pyramid's when it is better by more.
+// Two kinds: the better start's refined, the short cone's (searched on the
+// coarse mesh) when the pyramid's is better by less than 0.1 dB, the
+// pyramid's when it is better by more.
 TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
     RefinementSettings settings;
     settings.progress = false;
