@@ -17,6 +17,9 @@ constexpr double pi = std::numbers::pi;
 
 // The longest cone whose search runs on the coarse mesh, in wavelengths.
 constexpr double max_coarse_search_wavelengths = 2;
+// A later start on the coarse mesh this far below the best normal start is
+// not run at the normal mesh, dB.
+constexpr double kind_screen_db = 0.3;
 
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
@@ -115,34 +118,51 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         return std::isfinite(r.figure) ? r.figure : failed;
     };
     if (starts.empty()) return out;
-    // 1. Each kind's fast choice; the better is refined.
-    std::size_t chosen = 0;
-    double chosen_figure = failed;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
+    const double lambda = speed_of_light_m_per_s / search.frequency_hz;
+    auto searched_coarse = [&](const HornDimensions& h) {
+        return settings.search_mesh != settings.mesh && settings.max_search_runs >= 2 && h.kind == HornKind::conical &&
+               h.axial_length_m <= max_coarse_search_wavelengths * lambda;
+    };
+    // 1. Each kind's fast choice at the chosen mesh, the first given first.
+    // A later one whose search runs on the coarse mesh is run there first,
+    // and at the chosen mesh only when it comes within 0.3 dB of the best
+    // start there (its coarse figure lies within 0.01 of its normal one, a
+    // tenth of that margin): a start below it is worse by far more than the
+    // 0.1 dB by which the kinds are told apart.
+    const std::size_t n = starts.size();
+    std::vector<double> figure_at(n, failed), coarse_at(n, nan), seconds_at(n, 0);
+    double best_start = failed;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && searched_coarse(starts[i]) && std::isfinite(best_start) && best_start > 0) {
+            const std::optional<double> f = run(starts[i], settings.search_mesh);
+            if (!f) return out;
+            coarse_at[i] = *f;
+            if (!(*f > best_start * std::pow(10.0, -kind_screen_db / 10))) continue;
+        }
         const std::optional<double> f = run(starts[i], settings.mesh);
         if (!f) return out;
-        if (*f > chosen_figure) chosen_figure = *f, chosen = i;
+        figure_at[i] = *f;
+        seconds_at[i] = out.runs.back().seconds;
+        best_start = std::max(best_start, *f);
     }
-    if (!out.failure.empty() || !std::isfinite(chosen_figure)) {
+    if (!out.failure.empty() || !std::isfinite(best_start)) {
         if (out.failure.empty() && !out.runs.empty()) out.failure = out.runs.front().failure;
         return out;
     }
-    // Within 0.1 dB of the best: the kind whose search runs on the coarse
-    // mesh, else the one whose start ran fastest (more of its runs fit).
-    const double lambda = speed_of_light_m_per_s / search.frequency_hz;
-    auto searched_coarse = [&](const HornDimensions& h) {
-        return settings.search_mesh != settings.mesh && h.kind == HornKind::conical &&
-               h.axial_length_m <= max_coarse_search_wavelengths * lambda;
-    };
-    const std::size_t best_start = chosen;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        if (i == best_start || !std::isfinite(out.runs[i].figure) ||
-            !(10 * std::log10(out.runs[best_start].figure / out.runs[i].figure) < 0.1))
+    // The better start is refined; of two within 0.1 dB, the one whose
+    // search runs on the coarse mesh, else the one whose start ran faster
+    // (more of its runs fit in the time).
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (figure_at[i] > figure_at[chosen]) chosen = i;
+    const std::size_t best_kind = chosen;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == best_kind || !std::isfinite(figure_at[i]) || !(10 * std::log10(figure_at[best_kind] / figure_at[i]) < 0.1))
             continue;
         const bool coarse_i = searched_coarse(starts[i]), coarse_chosen = searched_coarse(starts[chosen]);
-        if ((coarse_i && !coarse_chosen) || (coarse_i == coarse_chosen && out.runs[i].seconds < out.runs[chosen].seconds))
-            chosen = i, chosen_figure = out.runs[i].figure;
+        if ((coarse_i && !coarse_chosen) || (coarse_i == coarse_chosen && seconds_at[i] < seconds_at[chosen])) chosen = i;
     }
+    const double chosen_figure = figure_at[chosen];
     // 2. The chosen kind refined, its dimensions in wavelengths.
     FeedSearch s = search;
     s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
@@ -164,12 +184,12 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     // jumps by 0.05 between horns a millimetre apart, and a pyramid's, whose
     // model takes the air's cells along its length, by 0.1 and more. Their
     // searches run at the normal mesh.
-    const bool two_meshes = searched_coarse(starts[chosen]) && settings.max_search_runs >= 2 &&
-                            settings.max_runs > normal_runs;
+    const bool two_meshes = searched_coarse(starts[chosen]) && settings.max_runs > normal_runs;
     const MeshLevel trial_mesh = two_meshes ? settings.search_mesh : settings.mesh;
     // The start's figure on the search's mesh: run there too unless the same.
     double start_figure = chosen_figure;
-    if (two_meshes) {
+    if (two_meshes && std::isfinite(coarse_at[chosen])) start_figure = coarse_at[chosen];
+    else if (two_meshes) {
         const std::optional<double> f = run(starts[chosen], trial_mesh);
         if (!f) return out;
         start_figure = *f;
@@ -205,21 +225,19 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     return out;
 }
 
-// The fast choices (both kinds for auto, conical first), refined on
+// The fast choices (both kinds for auto, the fast choice first), refined on
 // openEMS runs; the refined horn made a feed as the fast one is.
 RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed& fast, const RefinementSettings& settings) {
     RefinedFeed out;
     std::vector<HornDimensions> starts;
+    // The fast choice first (it is always run at the normal mesh), then for
+    // auto the other kind's.
+    starts.push_back(fast.dimensions);
+    out.fast_run = 0;
     if (command.kind == FeedKind::automatic) {
-        for (FeedKind kind : {FeedKind::conical, FeedKind::pyramidal}) {
-            FeedRequest one = command;
-            one.kind = kind;
-            starts.push_back(design_feed(one).dimensions);
-        }
-        out.fast_run = fast.conical ? 0 : 1;
-    } else {
-        starts.push_back(fast.dimensions);
-        out.fast_run = 0;
+        FeedRequest other = command;
+        other.kind = fast.conical ? FeedKind::pyramidal : FeedKind::conical;
+        starts.push_back(design_feed(other).dimensions);
     }
     FeedSearch search;
     search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;

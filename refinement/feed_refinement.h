@@ -64,28 +64,30 @@ struct FeedRefinement {
     std::string failure;               // why no run could be made (openEMS missing, ...)
 };
 
-// Refines the feed from the fast choices (one per kind tried; with two the
-// kinds' starts are run first and the better kind is refined; of two within
+// Refines the feed from the fast choices (one per kind tried, the first
+// always run at settings.mesh; a later one that is searched on the coarse
+// mesh is run there first, and at settings.mesh only when within 0.3 dB of
+// the best start there). The better start's kind is refined; of two within
 // 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
-// start ran faster). The starts are run at settings.mesh. A pyramid's or a
-// long cone's simplex runs there too (at most settings.max_runs runs there
-// in all); a cone of at most 2 wavelengths' runs on settings.search_mesh
-// from the start run there too (at most settings.max_search_runs runs)
-// until its figure stops moving, and then its best points that beat the
-// start there are run at settings.mesh, the best first, until one beats
-// the best run there (at most settings.confirm_runs, and within max_runs).
-// `best` is always a run at settings.mesh. search is the fast search's
-// set-up (its frequency, waveguide and dish; its kind is each start's).
+// start ran faster. A pyramid's or a long cone's simplex runs at
+// settings.mesh (at most settings.max_runs runs there in all); a cone of
+// at most 2 wavelengths' runs on settings.search_mesh from the start run
+// there too (at most settings.max_search_runs runs) until its figure stops
+// moving, and then its best points that beat the start there are run at
+// settings.mesh, the best first, until one beats the best run there (at
+// most settings.confirm_runs, and within max_runs). `best` is always a run
+// at settings.mesh. search is the fast search's set-up (its frequency,
+// waveguide and dish; its kind is each start's).
 FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
                            const RefinementSettings& settings, const HornRunner& runner);
 
 // A designed feed refined: the fast choices (both kinds for auto, the
-// conical first) refined on openEMS runs, and the refined horn made a feed
+// fast choice first) refined on openEMS runs, and the refined horn made a feed
 // as the fast one is (designed_feed_of), its dish figures from its run.
 struct RefinedFeed {
     DesignedFeed feed;
     FeedRefinement refinement;
-    int fast_run = -1;   // the run of the fast choice; none when it was not run
+    int fast_run = -1;   // the run of the fast choice (the first); none when it was not run
     std::string failure; // why there is no refined feed (no run gave a figure)
     int status = 0;      // then 2 without openEMS, 3 when the runs failed
 };

@@ -207,9 +207,10 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     EXPECT_EQ(stopped.best, 0);
 }
 
-// Two kinds: the better start's refined, the short cone's (searched on the
-// coarse mesh) when the pyramid's is better by less than 0.1 dB, the
-// pyramid's when it is better by more.
+// Two kinds, the pyramid's start first: the short cone's is run on the
+// coarse mesh, and at the normal mesh only within 0.3 dB of the pyramid's;
+// the better start's kind is refined, the cone's (searched on the coarse
+// mesh) when the pyramid's is better by less than 0.1 dB.
 TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
     RefinementSettings settings;
     settings.progress = false;
@@ -221,24 +222,31 @@ TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
     const double d = cone.runs[static_cast<std::size_t>(cone.best)].horn.mouth_diameter_m;
     settings.max_runs = 4;
     settings.max_search_runs = 4;
-    auto refined = [&](double pyramid_mouth_m) {
+    for (const double towards : {0.01, 1.0}) {
         FakeSolver fake;
         const HornRunner faked = [&](const HornDimensions& h, MeshLevel m) { return fake(h, m); };
         // A and B wider and narrower than the mean, A wider than the guide.
-        const double a = std::max(1.2 * pyramid_mouth_m, 0.0235);
-        return refine_feed({pyramid_of(a, pyramid_mouth_m * pyramid_mouth_m / a, 0.01), cone_of(0.02, 0.01)},
-                           dish_search(), settings, faked);
-    };
-    for (const double towards : {0.01, 1.0}) {
-        const FeedRefinement r = refined(0.02 + towards * (d - 0.02));
-        ASSERT_GT(r.runs.size(), 2u);
-        const double by_db = 10 * std::log10(r.runs[0].figure / r.runs[1].figure);
-        ASSERT_GT(by_db, 0);
-        EXPECT_EQ(r.runs[2].horn.kind, by_db < 0.1 ? HornKind::conical : HornKind::pyramidal) << by_db;
+        const double mouth = 0.02 + towards * (d - 0.02), a = std::max(1.2 * mouth, 0.0235);
+        const FeedRefinement r =
+            refine_feed({pyramid_of(a, mouth * mouth / a, 0.01), cone_of(0.02, 0.01)}, dish_search(), settings, faked);
+        ASSERT_GT(r.runs.size(), 3u);
+        EXPECT_EQ(r.runs[0].horn.kind, HornKind::pyramidal);
+        EXPECT_EQ(r.runs[0].mesh, MeshLevel::normal);
+        EXPECT_EQ(r.runs[1].horn.kind, HornKind::conical);
+        EXPECT_EQ(r.runs[1].mesh, MeshLevel::coarse);
+        const double coarse_db = 10 * std::log10(r.runs[0].figure / r.runs[1].figure);
+        const bool cone_run = r.runs[2].horn.kind == HornKind::conical && r.runs[2].mesh == MeshLevel::normal;
+        EXPECT_EQ(cone_run, coarse_db < 0.3) << coarse_db;
+        const HornKind refined = r.runs.back().horn.kind;
         if (towards == 1.0) {
-            EXPECT_GT(by_db, 0.1);
+            EXPECT_GT(coarse_db, 0.3);
+            EXPECT_EQ(refined, HornKind::pyramidal);
         } else {
+            ASSERT_TRUE(cone_run);
+            const double by_db = 10 * std::log10(r.runs[0].figure / r.runs[2].figure);
+            EXPECT_GT(by_db, 0);
             EXPECT_LT(by_db, 0.1);
+            EXPECT_EQ(refined, HornKind::conical);
         }
     }
 }
