@@ -19,7 +19,7 @@ constexpr double pi = std::numbers::pi;
 constexpr double max_coarse_search_wavelengths = 2;
 // A later start on the coarse mesh this far below the best normal start is
 // not run at the normal mesh, dB.
-constexpr double kind_screen_db = 0.3;
+constexpr double kind_screen_db = 0.15;
 
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
@@ -125,9 +125,10 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     };
     // 1. Each kind's fast choice at the chosen mesh, the first given first.
     // A later one whose search runs on the coarse mesh is run there first,
-    // and at the chosen mesh only when it comes within 0.3 dB of the best
-    // start there (its coarse figure lies within 0.01 of its normal one, a
-    // tenth of that margin): a start below it is worse by far more than the
+    // and at the chosen mesh only when it comes within 0.15 dB of the best
+    // start there: a short cone's coarse figure has lain above its normal
+    // one in every run measured (by 0.07 to 0.34 dB, at f/D 0.25 and 0.3),
+    // so a start below that margin is worse than the best by more than the
     // 0.1 dB by which the kinds are told apart.
     const std::size_t n = starts.size();
     std::vector<double> figure_at(n, failed), coarse_at(n, nan), seconds_at(n, 0);

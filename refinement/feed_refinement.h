@@ -66,7 +66,7 @@ struct FeedRefinement {
 
 // Refines the feed from the fast choices (one per kind tried, the first
 // always run at settings.mesh; a later one that is searched on the coarse
-// mesh is run there first, and at settings.mesh only when within 0.3 dB of
+// mesh is run there first, and at settings.mesh only when within 0.15 dB of
 // the best start there). The better start's kind is refined; of two within
 // 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
 // start ran faster. A pyramid's or a long cone's simplex runs at

@@ -208,7 +208,7 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
 }
 
 // Two kinds, the pyramid's start first: the short cone's is run on the
-// coarse mesh, and at the normal mesh only within 0.3 dB of the pyramid's;
+// coarse mesh, and at the normal mesh only within 0.15 dB of the pyramid's;
 // the better start's kind is refined, the cone's (searched on the coarse
 // mesh) when the pyramid's is better by less than 0.1 dB.
 TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
@@ -236,10 +236,10 @@ TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
         EXPECT_EQ(r.runs[1].mesh, MeshLevel::coarse);
         const double coarse_db = 10 * std::log10(r.runs[0].figure / r.runs[1].figure);
         const bool cone_run = r.runs[2].horn.kind == HornKind::conical && r.runs[2].mesh == MeshLevel::normal;
-        EXPECT_EQ(cone_run, coarse_db < 0.3) << coarse_db;
+        EXPECT_EQ(cone_run, coarse_db < 0.15) << coarse_db;
         const HornKind refined = r.runs.back().horn.kind;
         if (towards == 1.0) {
-            EXPECT_GT(coarse_db, 0.3);
+            EXPECT_GT(coarse_db, 0.15);
             EXPECT_EQ(refined, HornKind::pyramidal);
         } else {
             ASSERT_TRUE(cone_run);
