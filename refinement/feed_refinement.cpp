@@ -19,7 +19,11 @@ constexpr double pi = std::numbers::pi;
 constexpr double max_coarse_search_wavelengths = 2;
 // A later start on the coarse mesh this far below the best normal start is
 // not run at the normal mesh, dB.
-constexpr double kind_screen_db = 0.15;
+constexpr double kind_screen_db = 0.2;
+// The coarse search ends when its best has not risen by this much in so
+// many runs.
+constexpr double stalled_rise = 0.002;
+constexpr int stalled_runs = 8;
 
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
@@ -125,11 +129,11 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     };
     // 1. Each kind's fast choice at the chosen mesh, the first given first.
     // A later one whose search runs on the coarse mesh is run there first,
-    // and at the chosen mesh only when it comes within 0.15 dB of the best
-    // start there: a short cone's coarse figure has lain above its normal
-    // one in every run measured (by 0.07 to 0.34 dB, at f/D 0.25 and 0.3),
-    // so a start below that margin is worse than the best by more than the
-    // 0.1 dB by which the kinds are told apart.
+    // and at the chosen mesh only when it comes within 0.2 dB of the best
+    // start there: a short cone's coarse figure has lain from 0.07 dB below
+    // to 0.34 dB above its normal one in the runs measured (f/D 0.25 to
+    // 0.4), so a start below that margin is worse than the best by more
+    // than the 0.1 dB by which the kinds are told apart.
     const std::size_t n = starts.size();
     std::vector<double> figure_at(n, failed), coarse_at(n, nan), seconds_at(n, 0);
     double best_start = failed;
@@ -179,7 +183,8 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     };
     // A short cone's search on the coarse mesh: its model takes the fine
     // cells along the whole cone, and its coarse figure follows the normal
-    // one (some 0.01 above it at f/D 0.3). A long horn's walls step by a
+    // one (within 0.011 of it at f/D 0.3 and 0.4, 0.034 above it for the
+    // 113 mm mouth at f/D 0.25). A long horn's walls step by a
     // coarse cell every half guide wavelength or so and reflect in phase
     // (fullwave/horn_model.cpp): the coarse figure of a 7-wavelength cone
     // jumps by 0.05 between horns a millimetre apart, and a pyramid's, whose
@@ -197,11 +202,20 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     }
     const int left = two_meshes ? settings.max_search_runs - coarse_runs : settings.max_runs - normal_runs;
     std::vector<std::pair<double, std::vector<double>>> trials;  // the search's figures and points
+    // On the coarse mesh the search also ends once its best figure has not
+    // risen by more than stalled_rise in stalled_runs runs: its figure
+    // lies within some 0.01 of the normal one, and a climb smaller than
+    // that over so many runs is no guide to the normal mesh's best.
+    double stall_best = start_figure;
+    int since_rise = 0;
     auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
         // The start is run already: its figure again, not a second run.
         if (x == x0) return start_figure;
+        if (two_meshes && since_rise >= stalled_runs) return std::nullopt;
         const std::optional<double> f = run(horn_at(x), trial_mesh);
         if (f) trials.emplace_back(*f, x);
+        if (f && *f > stall_best + stalled_rise) stall_best = *f, since_rise = 0;
+        else ++since_rise;
         return f;
     };
     // At the normal mesh the search ends once the simplex's figures agree

@@ -66,14 +66,15 @@ struct FeedRefinement {
 
 // Refines the feed from the fast choices (one per kind tried, the first
 // always run at settings.mesh; a later one that is searched on the coarse
-// mesh is run there first, and at settings.mesh only when within 0.15 dB of
+// mesh is run there first, and at settings.mesh only when within 0.2 dB of
 // the best start there). The better start's kind is refined; of two within
 // 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
 // start ran faster. A pyramid's or a long cone's simplex runs at
 // settings.mesh (at most settings.max_runs runs there in all); a cone of
 // at most 2 wavelengths' runs on settings.search_mesh from the start run
 // there too (at most settings.max_search_runs runs) until its figure stops
-// moving, and then its best points that beat the start there are run at
+// moving (the simplex's figures within 1e-3, or its best risen by no more
+// than 0.002 in 8 runs), and then its best points that beat the start there are run at
 // settings.mesh, the best first, until one beats the best run there (at
 // most settings.confirm_runs, and within max_runs). `best` is always a run
 // at settings.mesh. search is the fast search's set-up (its frequency,

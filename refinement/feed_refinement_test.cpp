@@ -70,6 +70,7 @@ namespace {
 struct FakeSolver {
     std::vector<MeshLevel> meshes;
     int stop_after = 1000;
+    bool flat = false;  // every horn the same pattern
     HornRunOutcome operator()(const HornDimensions& horn, MeshLevel mesh) {
         HornRunOutcome out;
         if (static_cast<int>(meshes.size()) >= stop_after) {
@@ -80,7 +81,7 @@ struct FakeSolver {
         meshes.push_back(mesh);
         const double lambda = speed_of_light_m_per_s / horn.frequency_hz;
         const double mouth = horn.kind == HornKind::conical ? horn.mouth_diameter_m : std::sqrt(horn.mouth_a_m * horn.mouth_b_m);
-        const double q = 2.5 * mouth / lambda * (mesh == MeshLevel::coarse ? 1.1 : 1.0);
+        const double q = flat ? 3.0 : 2.5 * mouth / lambda * (mesh == MeshLevel::coarse ? 1.1 : 1.0);
         const double k = 2 * pi * horn.frequency_hz / speed_of_light_m_per_s;
         for (int t = -180; t <= 180; ++t) {
             const double theta = t * pi / 180;
@@ -207,8 +208,25 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     EXPECT_EQ(stopped.best, 0);
 }
 
+// A coarse figure that no longer moves (the stand-in's pattern the same for
+// every horn, its figure moved by the mouth's blockage alone) ends the
+// coarse search after 8 runs without a rise of 0.002.
+TEST(RefineFeed, ACoarseSearchThatStallsEndsEarly) {
+    FakeSolver solver;
+    solver.flat = true;
+    RefinementSettings settings;
+    settings.progress = false;
+    const HornRunner runner = [&](const HornDimensions& h, MeshLevel m) { return solver(h, m); };
+    const FeedRefinement r = refine_feed({cone_of(0.02, 0.01)}, dish_search(), settings, runner);
+    int coarse = 0;
+    for (const RefinementRun& run : r.runs) coarse += run.mesh == MeshLevel::coarse;
+    EXPECT_EQ(coarse, 9);  // the start and 8 trials
+    EXPECT_LE(r.runs.size(), 9u + 1 + settings.confirm_runs);
+    EXPECT_EQ(r.stop_signal, 0);
+}
+
 // Two kinds, the pyramid's start first: the short cone's is run on the
-// coarse mesh, and at the normal mesh only within 0.15 dB of the pyramid's;
+// coarse mesh, and at the normal mesh only within 0.2 dB of the pyramid's;
 // the better start's kind is refined, the cone's (searched on the coarse
 // mesh) when the pyramid's is better by less than 0.1 dB.
 TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
@@ -236,10 +254,10 @@ TEST(RefineFeed, TheBetterKindIsRefinedTheConeWithinATenthOfADecibel) {
         EXPECT_EQ(r.runs[1].mesh, MeshLevel::coarse);
         const double coarse_db = 10 * std::log10(r.runs[0].figure / r.runs[1].figure);
         const bool cone_run = r.runs[2].horn.kind == HornKind::conical && r.runs[2].mesh == MeshLevel::normal;
-        EXPECT_EQ(cone_run, coarse_db < 0.15) << coarse_db;
+        EXPECT_EQ(cone_run, coarse_db < 0.2) << coarse_db;
         const HornKind refined = r.runs.back().horn.kind;
         if (towards == 1.0) {
-            EXPECT_GT(coarse_db, 0.15);
+            EXPECT_GT(coarse_db, 0.2);
             EXPECT_EQ(refined, HornKind::pyramidal);
         } else {
             ASSERT_TRUE(cone_run);
