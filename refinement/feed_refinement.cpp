@@ -20,8 +20,7 @@ constexpr double max_coarse_search_wavelengths = 2;
 // A later start on the coarse mesh this far below the best normal start is
 // not run at the normal mesh, dB.
 constexpr double kind_screen_db = 0.2;
-// The coarse search ends when its best has not risen by this much in so
-// many runs.
+// The search ends when its best has not risen by this much in so many runs.
 constexpr double stalled_rise = 0.002;
 constexpr int stalled_runs = 8;
 
@@ -202,16 +201,19 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     }
     const int left = two_meshes ? settings.max_search_runs - coarse_runs : settings.max_runs - normal_runs;
     std::vector<std::pair<double, std::vector<double>>> trials;  // the search's figures and points
-    // On the coarse mesh the search also ends once its best figure has not
-    // risen by more than stalled_rise in stalled_runs runs: its figure
-    // lies within some 0.01 of the normal one, and a climb smaller than
-    // that over so many runs is no guide to the normal mesh's best.
+    // The search also ends once its best figure has not risen by more than
+    // stalled_rise in stalled_runs runs: where the searches of 16 normal
+    // runs rose, their best rose every 1 to 3 runs (f/D 0.25 to 0.4); the
+    // offset dish's pyramid's best came at its fourth run and none of the
+    // next 12 beat it. On the coarse mesh, whose figure lies within some
+    // 0.01 of the normal one, a smaller climb is no guide to the normal
+    // mesh's best.
     double stall_best = start_figure;
     int since_rise = 0;
     auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
         // The start is run already: its figure again, not a second run.
         if (x == x0) return start_figure;
-        if (two_meshes && since_rise >= stalled_runs) return std::nullopt;
+        if (since_rise >= stalled_runs) return std::nullopt;
         const std::optional<double> f = run(horn_at(x), trial_mesh);
         if (f) trials.emplace_back(*f, x);
         if (f && *f > stall_best + stalled_rise) stall_best = *f, since_rise = 0;

@@ -70,7 +70,9 @@ struct FeedRefinement {
 // the best start there). The better start's kind is refined; of two within
 // 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
 // start ran faster. A pyramid's or a long cone's simplex runs at
-// settings.mesh (at most settings.max_runs runs there in all); a cone of
+// settings.mesh (at most settings.max_runs runs there in all) until its
+// figure stops moving (as the simplex converges, or when its best has not
+// risen by 0.002 in 8 runs); a cone of
 // at most 2 wavelengths' runs on settings.search_mesh from the start run
 // there too (at most settings.max_search_runs runs) until its figure stops
 // moving (the simplex's figures within 1e-3, or its best risen by no more

@@ -208,10 +208,10 @@ TEST(RefineFeed, PyramidsSearchAtTheNormalMeshAndAStopKeepsTheBestNormalRun) {
     EXPECT_EQ(stopped.best, 0);
 }
 
-// A coarse figure that no longer moves (the stand-in's pattern the same for
-// every horn, its figure moved by the mouth's blockage alone) ends the
-// coarse search after 8 runs without a rise of 0.002.
-TEST(RefineFeed, ACoarseSearchThatStallsEndsEarly) {
+// A figure that no longer moves (the stand-in's pattern the same for every
+// horn, its figure moved by the mouth's blockage alone) ends the search
+// after 8 runs without a rise of 0.002, on the coarse mesh or the normal.
+TEST(RefineFeed, ASearchThatStallsEndsEarly) {
     FakeSolver solver;
     solver.flat = true;
     RefinementSettings settings;
@@ -223,6 +223,13 @@ TEST(RefineFeed, ACoarseSearchThatStallsEndsEarly) {
     EXPECT_EQ(coarse, 9);  // the start and 8 trials
     EXPECT_LE(r.runs.size(), 9u + 1 + settings.confirm_runs);
     EXPECT_EQ(r.stop_signal, 0);
+    // So too a pyramid's search at the normal mesh, well within its 16 runs.
+    FakeSolver flat;
+    flat.flat = true;
+    const HornRunner at_normal = [&](const HornDimensions& h, MeshLevel m) { return flat(h, m); };
+    const FeedRefinement p = refine_feed({pyramid_of(0.03, 0.02, 0.01)}, dish_search(), settings, at_normal);
+    EXPECT_EQ(p.runs.size(), 9u);
+    for (MeshLevel m : flat.meshes) EXPECT_EQ(m, MeshLevel::normal);
 }
 
 // Two kinds, the pyramid's start first: the short cone's is run on the
