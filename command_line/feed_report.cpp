@@ -176,6 +176,7 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
         std::vector<Figure> row;
         row.push_back(ratio_figure("run", "run", static_cast<long double>(i + 1), 0));
         row.push_back(text_figure("kind", "", r.horn.kind == HornKind::conical ? "conical" : "pyramidal"));
+        row.push_back(text_figure("mesh", "mesh", mesh_level_name(r.mesh)));
         if (r.horn.kind == HornKind::conical) {
             row.push_back(length_figure("mouth_diameter", "D", r.horn.mouth_diameter_m));
         } else {
@@ -193,8 +194,10 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
     // The aperture-theory note gives way to the search's.
     for (std::string& note : report.notes)
         if (note.starts_with("The horn's mouth and length are chosen"))
-            note = "The horn's mouth and length are refined on openEMS runs at the normal mesh, each scored by the dish's "
-                   "aperture efficiency from that run's far field, from the fast choice by aperture theory; place the "
+            note = "The horn's mouth and length are refined on openEMS runs, each scored by the dish's aperture "
+                   "efficiency from that run's far field, from the fast choice by aperture theory (a short cone's search on "
+                   "the coarse mesh, its best points run again at the normal mesh); the horn given is the best normal "
+                   "run; place the "
                    "mouth so that the focus lies the stated distance behind it, on the horn's axis" +
                    std::string(request.dish.offset ? offset_placement_note : ".");
     if (refinement.stop_signal)

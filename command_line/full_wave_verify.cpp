@@ -24,16 +24,6 @@ std::optional<long double> known(std::optional<double> value) {
     return *value;
 }
 
-
-const char* mesh_name(MeshLevel level) {
-    switch (level) {
-        case MeshLevel::coarse: return "coarse";
-        case MeshLevel::normal: return "normal";
-        case MeshLevel::fine: return "fine";
-    }
-    return "";
-}
-
 void beam_section(std::vector<Figure>& f, const std::string& prefix, const BeamFigures& e, const BeamFigures& h) {
     f.push_back(angle_figure(prefix + "beamwidth_3db_e", "E-plane 3 dB beamwidth", e.beamwidth_3db_deg));
     f.push_back(angle_figure(prefix + "beamwidth_3db_h", "H-plane 3 dB beamwidth", h.beamwidth_3db_deg));
@@ -86,7 +76,7 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     }
     head.figures.push_back(length_figure("axial_length", "Axial length (throat to mouth, as modelled)",
                                          model.mouth_z_mm / 1000));
-    head.figures.push_back(text_figure("mesh", "Mesh", mesh_name(model.level)));
+    head.figures.push_back(text_figure("mesh", "Mesh", mesh_level_name(model.level)));
     head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
     const bool probe = model.feed == FeedModel::probe;
     head.figures.push_back(ratio_figure("cells", probe ? "Cells (a half of the horn)" : "Cells (a quarter of the horn)",

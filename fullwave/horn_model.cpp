@@ -181,6 +181,15 @@ FullWaveModel probe_horn_model(const HornDimensions& horn, double band_low_hz, d
     return build_model(horn, band_low_hz, band_high_hz, level, ModelSymmetry::magnetic_half, &probe);
 }
 
+const char* mesh_level_name(MeshLevel level) {
+    switch (level) {
+        case MeshLevel::coarse: return "coarse";
+        case MeshLevel::normal: return "normal";
+        case MeshLevel::fine: return "fine";
+    }
+    return "";
+}
+
 MeshRule mesh_rule(MeshLevel level) {
     switch (level) {
         case MeshLevel::coarse: return {10, 5, -30};

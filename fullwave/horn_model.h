@@ -40,6 +40,9 @@
 
 enum class MeshLevel { coarse, normal, fine };
 
+// "coarse", "normal" or "fine", as the reports and --mesh say it.
+const char* mesh_level_name(MeshLevel level);
+
 // The cell size that the mesh rule asks for: the smaller of the shortest
 // wavelength of the band over `per_wavelength` and the feed's narrow side
 // (b, or the cone's throat radius, over one and a half times as many) over

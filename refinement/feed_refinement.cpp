@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <algorithm>
 #include <numbers>
 
 #include "analysis/physical_constants.h"
@@ -12,6 +14,15 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
+
+// The longest cone whose search runs on the coarse mesh, in wavelengths.
+constexpr double max_coarse_search_wavelengths = 2;
+// A later start on the coarse mesh this far below the best normal start is
+// not run at the normal mesh, dB.
+constexpr double kind_screen_db = 0.2;
+// The search ends when its best has not risen by this much in so many runs.
+constexpr double stalled_rise = 0.002;
+constexpr int stalled_runs = 8;
 
 const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
 
@@ -40,10 +51,10 @@ FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& mo
 }
 
 HornRunner openems_runner(const RefinementSettings& settings) {
-    return [settings](const HornDimensions& horn) {
+    return [settings](const HornDimensions& horn, MeshLevel mesh) {
         HornRunRequest request;
         request.dimensions = horn;
-        request.mesh = settings.mesh;
+        request.mesh = mesh;
         request.threads = settings.threads;
         request.who = settings.who;
         return run_horn_full_wave(request);
@@ -54,17 +65,25 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
                            const RefinementSettings& settings, const HornRunner& runner) {
     FeedRefinement out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    // One run: its efficiency for the dish, or none when the search must end.
-    auto run = [&](const HornDimensions& horn) -> std::optional<double> {
-        if (static_cast<int>(out.runs.size()) >= settings.max_runs) return std::nullopt;
+    const double failed = -std::numeric_limits<double>::infinity();
+    int coarse_best = -1;           // the best run at the search's mesh
+    int normal_runs = 0, coarse_runs = 0;
+    // One run at a mesh: its efficiency for the dish, or none when the search must end.
+    auto run = [&](const HornDimensions& horn, MeshLevel mesh) -> std::optional<double> {
+        const bool chosen_mesh = mesh == settings.mesh;
+        int& count = chosen_mesh ? normal_runs : coarse_runs;
+        const int most = chosen_mesh ? settings.max_runs : settings.max_search_runs;
+        if (count >= most) return std::nullopt;
         const auto start = std::chrono::steady_clock::now();
-        const HornRunOutcome ran = runner(horn);
+        const HornRunOutcome ran = runner(horn, mesh);
         if (ran.stop_signal) {
             out.stop_signal = ran.stop_signal;
             return std::nullopt;
         }
+        ++count;
         RefinementRun r;
         r.horn = horn;
+        r.mesh = mesh;
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         r.figure = nan;
         r.failure = ran.failure;
@@ -80,75 +99,162 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
         }
         out.runs.push_back(r);
         const int index = static_cast<int>(out.runs.size()) - 1;
-        if (std::isfinite(r.figure) && (out.best < 0 || r.figure > out.runs[out.best].figure)) out.best = index;
+        int& best = chosen_mesh ? out.best : coarse_best;
+        if (std::isfinite(r.figure) && (best < 0 || r.figure > out.runs[static_cast<std::size_t>(best)].figure)) best = index;
         if (settings.progress) {
+            const std::string what = chosen_mesh ? "full-wave run" : std::string(mesh_level_name(mesh)) + " run";
             char line[300];
             if (std::isfinite(r.figure))
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
-                              dimensions_text(horn).c_str(), r.figure, out.runs[out.best].figure, r.seconds);
+                std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
+                              dimensions_text(horn).c_str(), r.figure, out.runs[static_cast<std::size_t>(best)].figure,
+                              r.seconds);
             else
-                std::snprintf(line, sizeof line, "%s: full-wave run %d of at most %d, %s %s: no figure (%s)\n",
-                              settings.who.c_str(), index + 1, settings.max_runs, kind_word(horn.kind),
+                std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: no figure (%s)\n",
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
                               dimensions_text(horn).c_str(), r.failure.c_str());
             if (settings.say) settings.say(line);
             else std::fputs(line, stderr);
         }
         // openEMS missing, or a horn it cannot model: no run will do better.
         if (ran.status == 2 && out.runs.size() == 1 && starts.size() == 1) out.failure = ran.failure;
-        return std::isfinite(r.figure) ? r.figure : -std::numeric_limits<double>::infinity();
+        return std::isfinite(r.figure) ? r.figure : failed;
     };
     if (starts.empty()) return out;
-    // 1. Each kind's fast choice.
-    std::size_t chosen = 0;
-    double chosen_figure = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::optional<double> f = run(starts[i]);
+    const double lambda = speed_of_light_m_per_s / search.frequency_hz;
+    auto searched_coarse = [&](const HornDimensions& h) {
+        return settings.search_mesh != settings.mesh && settings.max_search_runs >= 2 && h.kind == HornKind::conical &&
+               h.axial_length_m <= max_coarse_search_wavelengths * lambda;
+    };
+    // 1. Each kind's fast choice at the chosen mesh, the first given first.
+    // A later one whose search runs on the coarse mesh is run there first,
+    // and at the chosen mesh only when it comes within 0.2 dB of the best
+    // start there: a short cone's coarse figure has lain from 0.07 dB below
+    // to 0.34 dB above its normal one in the runs measured (f/D 0.25 to
+    // 0.4), so a start below that margin is worse than the best by more
+    // than the 0.1 dB by which the kinds are told apart.
+    const std::size_t n = starts.size();
+    std::vector<double> figure_at(n, failed), coarse_at(n, nan), seconds_at(n, 0);
+    double best_start = failed;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && searched_coarse(starts[i]) && std::isfinite(best_start) && best_start > 0) {
+            const std::optional<double> f = run(starts[i], settings.search_mesh);
+            if (!f) return out;
+            coarse_at[i] = *f;
+            if (!(*f > best_start * std::pow(10.0, -kind_screen_db / 10))) continue;
+        }
+        const std::optional<double> f = run(starts[i], settings.mesh);
         if (!f) return out;
-        if (*f > chosen_figure) chosen_figure = *f, chosen = i;
+        figure_at[i] = *f;
+        seconds_at[i] = out.runs.back().seconds;
+        best_start = std::max(best_start, *f);
     }
-    if (!out.failure.empty() || !std::isfinite(chosen_figure)) {
+    if (!out.failure.empty() || !std::isfinite(best_start)) {
         if (out.failure.empty() && !out.runs.empty()) out.failure = out.runs.front().failure;
         return out;
     }
-    // 2. The better kind refined, its dimensions in wavelengths.
+    // The better start is refined; of two within 0.1 dB, the one whose
+    // search runs on the coarse mesh, else the one whose start ran faster
+    // (more of its runs fit in the time).
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (figure_at[i] > figure_at[chosen]) chosen = i;
+    const std::size_t best_kind = chosen;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == best_kind || !std::isfinite(figure_at[i]) || !(10 * std::log10(figure_at[best_kind] / figure_at[i]) < 0.1))
+            continue;
+        const bool coarse_i = searched_coarse(starts[i]), coarse_chosen = searched_coarse(starts[chosen]);
+        if ((coarse_i && !coarse_chosen) || (coarse_i == coarse_chosen && seconds_at[i] < seconds_at[chosen])) chosen = i;
+    }
+    const double chosen_figure = figure_at[chosen];
+    // 2. The chosen kind refined, its dimensions in wavelengths.
     FeedSearch s = search;
     s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
-    const double lambda = speed_of_light_m_per_s / s.frequency_hz;
     const FeedSearchRange range = feed_search_range(s);
     std::vector<double> x0 = feed_search_dimensions(starts[chosen]);
     for (double& v : x0) v /= lambda;
     std::vector<double> steps;
     for (double v : x0) steps.push_back(0.12 * v + 0.05);
-    auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
+    auto horn_at = [&](const std::vector<double>& x) {
         std::vector<double> metres = x;
         for (double& v : metres) v *= lambda;
-        const HornDimensions horn = feed_search_horn(s, metres);
-        // The start is run already: its figure again, not a second run.
-        if (x == x0) return chosen_figure;
-        return run(horn);
+        return feed_search_horn(s, metres);
     };
-    const int left = settings.max_runs - static_cast<int>(out.runs.size());
+    // A short cone's search on the coarse mesh: its model takes the fine
+    // cells along the whole cone, and its coarse figure follows the normal
+    // one (within 0.011 of it at f/D 0.3 and 0.4, 0.034 above it for the
+    // 113 mm mouth at f/D 0.25). A long horn's walls step by a
+    // coarse cell every half guide wavelength or so and reflect in phase
+    // (fullwave/horn_model.cpp): the coarse figure of a 7-wavelength cone
+    // jumps by 0.05 between horns a millimetre apart, and a pyramid's, whose
+    // model takes the air's cells along its length, by 0.1 and more. Their
+    // searches run at the normal mesh.
+    const bool two_meshes = searched_coarse(starts[chosen]) && settings.max_runs > normal_runs;
+    const MeshLevel trial_mesh = two_meshes ? settings.search_mesh : settings.mesh;
+    // The start's figure on the search's mesh: run there too unless the same.
+    double start_figure = chosen_figure;
+    if (two_meshes && std::isfinite(coarse_at[chosen])) start_figure = coarse_at[chosen];
+    else if (two_meshes) {
+        const std::optional<double> f = run(starts[chosen], trial_mesh);
+        if (!f) return out;
+        start_figure = *f;
+    }
+    const int left = two_meshes ? settings.max_search_runs - coarse_runs : settings.max_runs - normal_runs;
+    std::vector<std::pair<double, std::vector<double>>> trials;  // the search's figures and points
+    // The search also ends once its best figure has not risen by more than
+    // stalled_rise in stalled_runs runs: where the searches of 16 normal
+    // runs rose, their best rose every 1 to 3 runs (f/D 0.25 to 0.4); the
+    // offset dish's pyramid's best came at its fourth run and none of the
+    // next 12 beat it. On the coarse mesh, whose figure lies within some
+    // 0.01 of the normal one, a smaller climb is no guide to the normal
+    // mesh's best.
+    double stall_best = start_figure;
+    int since_rise = 0;
+    auto figure = [&](const std::vector<double>& x) -> std::optional<double> {
+        // The start is run already: its figure again, not a second run.
+        if (x == x0) return start_figure;
+        if (since_rise >= stalled_runs) return std::nullopt;
+        const std::optional<double> f = run(horn_at(x), trial_mesh);
+        if (f) trials.emplace_back(*f, x);
+        if (f && *f > stall_best + stalled_rise) stall_best = *f, since_rise = 0;
+        else ++since_rise;
+        return f;
+    };
+    // At the normal mesh the search ends once the simplex's figures agree
+    // within 2e-4 (0.001 dB at these efficiencies) and its sides are a
+    // twentieth of the first steps; on the coarse mesh, whose figure only
+    // ranks the points that the normal runs confirm, at 1e-3 and a tenth.
     if (left > 0)
-        nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, 2e-4, 0.05);
+        nelder_mead_maximum(figure, x0, steps, SearchBox{range.low, range.high}, left + 1, two_meshes ? 1e-3 : 2e-4,
+                            two_meshes ? 0.1 : 0.05);
+    if (!two_meshes || out.stop_signal) return out;
+    // 3. The search's best points that beat the start on its mesh, again at
+    // the chosen mesh, the best first, until one beats the best normal run.
+    std::stable_sort(trials.begin(), trials.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const double to_beat = out.runs[static_cast<std::size_t>(out.best)].figure;
+    int confirmed = 0;
+    for (const auto& [f, x] : trials) {
+        if (confirmed >= settings.confirm_runs || !(f > start_figure)) break;
+        const std::optional<double> normal = run(horn_at(x), settings.mesh);
+        if (!normal || *normal > to_beat) break;
+        ++confirmed;
+    }
     return out;
 }
 
-// The fast choices (both kinds for auto, conical first), refined on
+// The fast choices (both kinds for auto, the fast choice first), refined on
 // openEMS runs; the refined horn made a feed as the fast one is.
 RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed& fast, const RefinementSettings& settings) {
     RefinedFeed out;
     std::vector<HornDimensions> starts;
+    // The fast choice first (it is always run at the normal mesh), then for
+    // auto the other kind's.
+    starts.push_back(fast.dimensions);
+    out.fast_run = 0;
     if (command.kind == FeedKind::automatic) {
-        for (FeedKind kind : {FeedKind::conical, FeedKind::pyramidal}) {
-            FeedRequest one = command;
-            one.kind = kind;
-            starts.push_back(design_feed(one).dimensions);
-        }
-        out.fast_run = fast.conical ? 0 : 1;
-    } else {
-        starts.push_back(fast.dimensions);
-        out.fast_run = 0;
+        FeedRequest other = command;
+        other.kind = fast.conical ? FeedKind::pyramidal : FeedKind::conical;
+        starts.push_back(design_feed(other).dimensions);
     }
     FeedSearch search;
     search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;

@@ -2,9 +2,11 @@
 // A dish feed refined full-wave: from the fast choice of each kind (the
 // search on aperture theory's patterns, dishfeed/feed_search.h), the horn's
 // free dimensions moved by a bounded simplex search (bounded_search.h) whose
-// every point is an openEMS run at the normal mesh, scored by the dish's
-// aperture efficiency from that run's own far field (co-polar and
-// cross-polar parts, with phase), the focus at the best point on the axis.
+// every point is an openEMS run, scored by the dish's aperture efficiency
+// from that run's own far field (co-polar and cross-polar parts, with
+// phase), the focus at the best point on the axis. A short cone's search
+// runs on the coarse mesh (an eighth of a normal run's time) and its best
+// points again at the normal mesh; the horn chosen is the best normal run.
 
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@ FarFieldCuts full_wave_feed_cuts(const FullWaveRun& run, const FullWaveModel& mo
 // One full-wave run of a search.
 struct RefinementRun {
     HornDimensions horn;
+    MeshLevel mesh = MeshLevel::normal;
     double figure = 0;         // what the search scores (efficiency, width, gain); NaN when the run failed
     double seconds = 0;
     std::string failure;       // why the run gave no figure
@@ -35,8 +38,11 @@ struct RefinementRun {
 };
 
 struct RefinementSettings {
-    int max_runs = 16;
-    MeshLevel mesh = MeshLevel::normal;
+    int max_runs = 16;                 // the runs at `mesh`
+    MeshLevel mesh = MeshLevel::normal;         // the starts' and the chosen horn's runs
+    MeshLevel search_mesh = MeshLevel::coarse;  // a short cone's simplex's trial runs
+    int max_search_runs = 24;          // the runs at `search_mesh`
+    int confirm_runs = 2;              // the search's best points run again at `mesh`, at most
     int threads = 4;
     bool progress = true;              // a line on standard error after each run
     std::string who = "vantorix feed";  // what those lines begin with
@@ -44,10 +50,11 @@ struct RefinementSettings {
     std::function<void(const std::string&)> say;
 };
 
-// The runs of one horn: a horn's outcome, as run_horn_full_wave gives it.
-using HornRunner = std::function<HornRunOutcome(const HornDimensions&)>;
+// The runs of one horn at a mesh: a horn's outcome, as run_horn_full_wave
+// gives it.
+using HornRunner = std::function<HornRunOutcome(const HornDimensions&, MeshLevel)>;
 
-// The runner through openEMS at the settings' mesh and threads.
+// The runner through openEMS at the settings' threads.
 HornRunner openems_runner(const RefinementSettings& settings);
 
 struct FeedRefinement {
@@ -57,20 +64,33 @@ struct FeedRefinement {
     std::string failure;               // why no run could be made (openEMS missing, ...)
 };
 
-// Refines the feed from the fast choices (one per kind tried; with two the
-// kinds' starts are run first and the better kind is refined), at most
-// settings.max_runs runs in all. search is the fast search's set-up (its
-// frequency, waveguide and dish; its kind is each start's).
+// Refines the feed from the fast choices (one per kind tried, the first
+// always run at settings.mesh; a later one that is searched on the coarse
+// mesh is run there first, and at settings.mesh only when within 0.2 dB of
+// the best start there). The better start's kind is refined; of two within
+// 0.1 dB, the one whose search runs on the coarse mesh, else the one whose
+// start ran faster. A pyramid's or a long cone's simplex runs at
+// settings.mesh (at most settings.max_runs runs there in all) until its
+// figure stops moving (as the simplex converges, or when its best has not
+// risen by 0.002 in 8 runs); a cone of
+// at most 2 wavelengths' runs on settings.search_mesh from the start run
+// there too (at most settings.max_search_runs runs) until its figure stops
+// moving (the simplex's figures within 1e-3, or its best risen by no more
+// than 0.002 in 8 runs), and then its best points that beat the start there are run at
+// settings.mesh, the best first, until one beats the best run there (at
+// most settings.confirm_runs, and within max_runs). `best` is always a run
+// at settings.mesh. search is the fast search's set-up (its frequency,
+// waveguide and dish; its kind is each start's).
 FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const FeedSearch& search,
                            const RefinementSettings& settings, const HornRunner& runner);
 
 // A designed feed refined: the fast choices (both kinds for auto, the
-// conical first) refined on openEMS runs, and the refined horn made a feed
+// fast choice first) refined on openEMS runs, and the refined horn made a feed
 // as the fast one is (designed_feed_of), its dish figures from its run.
 struct RefinedFeed {
     DesignedFeed feed;
     FeedRefinement refinement;
-    int fast_run = -1;   // the run of the fast choice; none when it was not run
+    int fast_run = -1;   // the run of the fast choice (the first); none when it was not run
     std::string failure; // why there is no refined feed (no run gave a figure)
     int status = 0;      // then 2 without openEMS, 3 when the runs failed
 };
