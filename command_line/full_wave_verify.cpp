@@ -180,6 +180,17 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     if (!ran.failure.empty()) {
         outcome.status = ran.status;
         outcome.failure = ran.failure;
+        // A run that failed, did not converge or diverged gives no figure:
+        // its report has them all null (the horn's own figures beside).
+        if (ran.status == 3 && ran.model.failure.empty()) {
+            const double nan = std::nan("");
+            FullWaveFigures none;
+            none.directivity_db = none.gain_db = none.realized_gain_db = none.mismatch_loss_db = none.error_figure = nan;
+            none.port.s11_db = none.port.vswr = nan;
+            outcome.model = ran.model;
+            outcome.report = verify_report(request, ran.model, ran.run, none);
+            outcome.report.notes.insert(outcome.report.notes.begin(), "No full-wave figures: " + ran.failure + ".");
+        }
         return outcome;
     }
     const FullWaveModel& model = ran.model;

@@ -151,6 +151,9 @@ int run_verify_command(const Options& options) {
     request.threads = options.threads;
     const VerifyOutcome outcome = verify_horn(request);
     if (!outcome.failure.empty()) {
+        // JSON says it too: the report with its full-wave figures null.
+        if (options.format == Format::json && !outcome.report.title.empty())
+            write_standard_output(rows_json(outcome.report, {}, options.unit));
         say(outcome.failure);
         return outcome.status;
     }
