@@ -107,6 +107,15 @@ int run_verify_command(const Options& options) {
         if (!error) error = read_measured_horn(options, measured_horn);
     }
     if (!error && !measured) error = read_design_values(options, values);
+    // The plot's folder is there before minutes of a run go into it.
+    if (!error && options.plot) {
+        std::filesystem::path folder = std::filesystem::path(*options.plot).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(folder, ignored) || access(folder.c_str(), W_OK | X_OK) != 0)
+            error = UsageError{usage_prefix(options) + quoted_value("--plot", *options.plot) + ": its folder " +
+                               folder.string() + " is not one that can be written"};
+    }
     if (error) {
         say(error->line);
         return subcommand_usage_status;

@@ -194,6 +194,7 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--from", "9"}, "--to is missing"},
         {{"--save", occupied}, "needs a new or empty folder"},
         {{"--save", claimed}, "another run holds the folder"},
+        {{"--plot", "/nonexistent-vantorix-folder/plot.png"}, "is not one that can be written"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify", "pyramidal", "--frequency", "10", "--gain",
