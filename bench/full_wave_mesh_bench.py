@@ -42,8 +42,13 @@ def run(args, mesh):
     out = subprocess.run([PROGRAM, "verify"] + args + ["--mesh", mesh, "--format", "json"], capture_output=True,
                          text=True)
     if out.returncode != 0:
-        return {"failure": out.stderr.strip().splitlines()[-1] if out.stderr.strip() else "status %d" % out.returncode}
-    return json.loads(out.stdout)["horn"]
+        why = out.stderr.strip().splitlines()[-1] if out.stderr.strip() else "status %d" % out.returncode
+        print("%s, %s: %s" % (" ".join(args), mesh, why), file=sys.stderr, flush=True)
+        return {"failure": why}
+    horn = json.loads(out.stdout)["horn"]
+    print("%s, %s: %.3f dBi, %.1f s" % (" ".join(args), mesh, horn["directivity_db"], horn["run_seconds"]),
+          file=sys.stderr, flush=True)
+    return horn
 
 
 def main():
