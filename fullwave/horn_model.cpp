@@ -295,10 +295,24 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
     // fine one, for a 176 mm horn on WG16 at 10.4 GHz); the cone's circle
     // needs them as much.
     const double across = fine;
+    // Along the cone's flare: the turned wall staircases in z as much as in
+    // rho, and a wide, short cone's wall (half-angles of 50 to 75 degrees,
+    // the small cones on the standard throat guide) lies nearer the
+    // transverse planes than the axis, so that the z cells set where it is.
+    // With the fine cells along z it stepped out by 1.65 cells in rho per
+    // cell in z (the 12 dB cone at 10 GHz, 59 degrees): its directivity read
+    // 10.48 dBi at the normal mesh and 10.67 at the fine one, 10.46 with
+    // finer cells across alone, 10.48 with finer air or a later end, 10.63
+    // with finer cells along the flare alone. So the cells along z are the
+    // fine ones over the wall's slope where it is steeper than 45 degrees:
+    // the wall steps at most a cell in rho per cell in z (10.66 dBi at the
+    // normal mesh; its wall, at least 1.5 cells thick in rho, is then at
+    // least as thick along z).
+    const double along = cone ? fine / std::max(1.0, std::fabs(mouth_x - feed_x) / length) : air;
     // Not too large to run: the cells counted before a line is laid.
     const double cells_x = std::max(mouth_x, feed_x) / across + (margin + pml * air) / air;
     const double cells_y = std::max(mouth_y, feed_y) / across + (margin + pml * air) / air;
-    const double cells_z = -m.port.short_z_mm / fine + length / (cone ? fine : air) + 2 * (margin + pml * air) / air;
+    const double cells_z = -m.port.short_z_mm / fine + length / along + 2 * (margin + pml * air) / air;
     const double estimate = cells_x * cells_y * cells_z * (symmetry == ModelSymmetry::quarter ? 1 : 2);
     if (!(estimate <= static_cast<double>(max_model_cells))) {
         char why[200];
@@ -319,7 +333,7 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
     fill(z, m.port.short_z_mm, m.port.excite_z_mm, fine);
     fill(z, m.port.excite_z_mm, m.port.measure_z_mm, fine);
     fill(z, m.port.measure_z_mm, 0, fine);
-    fill(z, 0, length, cone ? fine : air);
+    fill(z, 0, length, along);
     fill(z, length, length + margin, air);
     for (int i = 0; i < pml; ++i) z.push_back(z.back() + air);
     for (auto& lines : m.lines_mm) {
@@ -384,9 +398,19 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
     const std::vector<double> lower_y = probe ? negative_side(m.lines_mm[1]) : std::vector<double>{};
 
     if (cone) {
-        // The cone's wall and its throat guide, a little over a cell thick,
-        // and the back short.
-        const double t = 1.5 * fine;
+        // The cone's wall and its throat guide, and the back short. The
+        // wall's thickness is the horn's, not the mesh's: one and a half
+        // cells of the normal mesh at every mesh (and of its own cells where
+        // they are larger, the coarse mesh's, so that the staircased wall
+        // has no holes). With one and a half of each mesh's cells the fine
+        // mesh's wall was a third thinner, and the thickness alone moves a
+        // small cone: the 12 dB one at 10 GHz read 10.74, 10.66 and 10.64
+        // dBi with walls of 0.56, 0.84 and 1.26 mm at the normal mesh, so
+        // the fine mesh's change measured the thinner wall beside the mesh.
+        const MeshRule normal = mesh_rule(MeshLevel::normal);
+        const double normal_cell =
+            std::min(lambda_min / normal.per_wavelength, narrow / (normal.per_narrow_side * 1.5));
+        const double t = 1.5 * std::max(fine, normal_cell);
         const double r0 = feed_x, r1 = mouth_x, zs = m.port.short_z_mm;
         m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
         m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});

@@ -25,8 +25,10 @@
 // The walls are perfectly conducting sheets of no thickness laid on the
 // mesh lines: the rectangular horn's four tilted walls as stairs of
 // boxes, one step per mesh cell along z, each wall at the mesh line nearest
-// its position at the step's middle; the cone as a rotated wall profile a
-// little over one cell thick (so that the staircased circle has no holes).
+// its position at the step's middle; the cone as a rotated wall profile
+// one and a half cells of the normal mesh thick at every mesh (a little over
+// a cell, so that the staircased circle has no holes; the same wall at
+// every mesh, so that a finer mesh's change is the mesh's alone).
 // An FDTD mesh staircases every slanted metal the same way; the error is
 // at most half a cell, and the mesh rule keeps the cells small enough to
 // converge (mesh_rule below).
@@ -46,7 +48,9 @@ const char* mesh_level_name(MeshLevel level);
 // The cell size that the mesh rule asks for: the smaller of the shortest
 // wavelength of the band over `per_wavelength` and the feed's narrow side
 // (b, or the cone's throat radius, over one and a half times as many) over
-// `per_narrow_side`; the cone takes those cells out to its mouth.
+// `per_narrow_side`; the cone takes those cells out to its mouth, and along
+// a flare steeper than 45 degrees cells shorter by its slope (drho/dz), so
+// that its wall steps at most a cell in rho per cell in z.
 struct MeshRule {
     double per_wavelength = 0;
     double per_narrow_side = 0;

@@ -98,6 +98,41 @@ TEST(HornModel, ConeWallAndThroatGuideAreClosedMetal) {
     EXPECT_FALSE(metal_at(m, {5, 5, -10}, 0));
 }
 
+
+// A wide, short cone's wall lies nearer the transverse planes than the
+// axis, and the z cells set where its staircase is: along the flare it
+// steps at most a cell in rho per cell in z, at every mesh, and a shallow
+// cone keeps its cells (the throat radius over 18 at the normal mesh).
+TEST(HornModel, ASteepConeWallStepsAtMostACellPerCellAlongItsFlare) {
+    struct Case {
+        double mouth_mm, length_mm;
+    };
+    // The 12 dB cone at 10 GHz (59 degrees), the 11 dB (74), the 20 dB one (27).
+    for (const Case c : {Case{52.561, 9.828}, Case{46.845, 3.907}, Case{120, 100}}) {
+        for (MeshLevel level : {MeshLevel::coarse, MeshLevel::normal, MeshLevel::fine}) {
+            HornDimensions h = cone_20db();
+            h.mouth_diameter_m = c.mouth_mm / 1000;
+            h.throat_diameter_m = 20.08e-3;
+            h.axial_length_m = c.length_mm / 1000;
+            const FullWaveModel m = horn_model(h, 9.5e9, 12e9, level);
+            ASSERT_TRUE(m.failure.empty()) << m.failure;
+            const double slope = (c.mouth_mm - 20.08) / 2 / c.length_mm;
+            const auto& z = m.lines_mm[2];
+            int flare_cells = 0;
+            for (std::size_t i = 0; i + 1 < z.size(); ++i) {
+                if (z[i] < -1e-9 || z[i + 1] > c.length_mm + 1e-9) continue;
+                ++flare_cells;
+                const double r = 10.04 + slope * (z[i] + z[i + 1]) / 2;
+                EXPECT_LE(slope * (z[i + 1] - z[i]), cell_at(m.lines_mm[1], r) * (1 + 1e-9))
+                    << c.mouth_mm << " mm cone, mesh " << static_cast<int>(level) << ", z " << z[i];
+            }
+            // Not finer than it needs: the flare's cells as many as the rule
+            // asks (the throat radius over 1.5 per_narrow_side, over the slope).
+            const double along = 10.04 / (mesh_rule(level).per_narrow_side * 1.5) / std::max(1.0, slope);
+            EXPECT_EQ(flare_cells, static_cast<int>(std::ceil(c.length_mm / along - 1e-9))) << c.mouth_mm;
+        }
+    }
+}
 TEST(HornModel, ADesignedConeIsCutAtItsThroatGuide) {
     // The designed cone runs to its apex; as built it starts at the throat
     // guide of 20.1 mm at 10 GHz, so the cone keeps its angle and is shorter.
