@@ -189,7 +189,9 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
             none.port.s11_db = none.port.vswr = nan;
             outcome.model = ran.model;
             outcome.report = verify_report(request, ran.model, ran.run, none);
-            outcome.report.notes.insert(outcome.report.notes.begin(), "No full-wave figures: " + ran.failure + ".");
+            std::string why = ran.failure;
+            if (why.starts_with("vantorix")) why.erase(0, why.find(": ") == std::string::npos ? 0 : why.find(": ") + 2);
+            outcome.report.notes.insert(outcome.report.notes.begin(), "No full-wave figures: " + why + ".");
         }
         return outcome;
     }
