@@ -67,6 +67,7 @@ enum {
     option_printer_volume,
     option_full_wave,
     option_max_runs,
+    option_threads,
     option_far_field,
     option_band,
 };
@@ -101,6 +102,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"to-analysed-gain", no_argument, nullptr, option_to_analysed_gain},
         {"full-wave", no_argument, nullptr, option_full_wave},
         {"max-runs", required_argument, nullptr, option_max_runs},
+        {"threads", required_argument, nullptr, option_threads},
         {"far-field", required_argument, nullptr, option_far_field},
         {"band", required_argument, nullptr, option_band},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
@@ -128,14 +130,15 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
                        code == option_from || code == option_to || code == option_step;
             case Subcommand::verify:
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
-                       code == option_from || code == option_to || code == option_step || code == option_mesh;
+                       code == option_from || code == option_to || code == option_step || code == option_mesh ||
+                       code == option_threads;
             case Subcommand::feed:
                 return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet ||
                        code == option_flange || code == option_model || code == option_wall || code == option_printer_volume || code == option_dish ||
                        code == option_focal_length || code == option_f_over_d || code == option_kind ||
                        code == option_full_wave || code == option_max_runs || code == option_far_field ||
-                       code == option_band;
+                       code == option_band || code == option_threads;
         }
         return false;
     };
@@ -205,6 +208,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case option_to_analysed_gain: options.to_analysed_gain = true; break;
             case option_full_wave: options.full_wave = true; break;
             case option_max_runs: options.max_runs = value; break;
+            case option_threads: options.threads = value; break;
             case option_far_field:
                 if (value.empty()) return UsageError{usage_prefix(options) + "--far-field needs a folder"};
                 options.far_field = value;
@@ -278,6 +282,13 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     }
     if (operands.empty())
         return UsageError{usage_prefix(options) + "the horn's kind is missing (pyramidal, conical, e-sectoral or h-sectoral)"};
+    if (options.subcommand == Subcommand::verify && (strcasecmp(operands[0].c_str(), "dual-mode") == 0 ||
+                                                     strcasecmp(operands[0].c_str(), "choke") == 0)) {
+        options.revolved = strcasecmp(operands[0].c_str(), "choke") == 0 ? RevolvedFeed::choke : RevolvedFeed::dual_mode;
+        options.kind = HornKind::conical;
+        if (operands.size() > 1) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[1] + "'"};
+        return std::nullopt;
+    }
     options.kind = read_horn_kind(operands[0].c_str());
     if (!options.kind)
         return UsageError{usage_prefix(options) + "unknown horn kind '" + operands[0] +
@@ -493,6 +504,15 @@ std::optional<UsageError> read_max_runs(const Options& options, int& runs) {
     if (!n || !(*n >= 1 && *n <= 1000) || *n != std::floor(*n))
         return UsageError{usage_prefix(options) + quoted_value("--max-runs", *options.max_runs) + ": needs a whole number from 1 to 1000"};
     runs = static_cast<int>(*n);
+    return std::nullopt;
+}
+
+std::optional<UsageError> read_threads(const Options& options, int& threads) {
+    if (!options.threads) return std::nullopt;
+    const std::optional<long double> n = read_decimal(*options.threads);
+    if (!n || !(*n >= 1 && *n <= 64) || *n != std::floor(*n))
+        return UsageError{usage_prefix(options) + quoted_value("--threads", *options.threads) + ": needs a whole number from 1 to 64"};
+    threads = static_cast<int>(*n);
     return std::nullopt;
 }
 

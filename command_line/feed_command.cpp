@@ -16,6 +16,7 @@
 #include "fullwave/full_wave_run.h"
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
+#include "dishfeed/revolved_feed.h"
 #include "refinement/feed_refinement.h"
 #include "drawing/feed_plot.h"
 
@@ -48,6 +49,15 @@ const char feed_help[] =
     "      --f-over-d R       a prime-focus dish's focal length over diameter\n"
     "      --kind conical|pyramidal|auto\n"
     "                         the horn's kind; auto (the default) tries both\n"
+    "      --kind dual-mode|choke\n"
+    "                         a dual-mode (Potter, W2IMU) horn or a choke-ring\n"
+    "                         (Kumar, VE4MA) feed, from their published\n"
+    "                         proportions; designed on openEMS runs alone: one\n"
+    "                         run of the start, or with --full-wave the search\n"
+    "                         over its four dimensions; then four runs at 0.94,\n"
+    "                         0.97, 1.03 and 1.06 times the frequency for the\n"
+    "                         band within 0.5 dB of the peak efficiency (no\n"
+    "                         --save or --plot for them yet)\n"
     "      --full-wave        refine the horn on openEMS runs at the normal mesh:\n"
     "                         from the fast choice of each kind (both for auto,\n"
     "                         the better refined), its mouth and length moved by\n"
@@ -58,6 +68,7 @@ const char feed_help[] =
     "                         run is said on standard error; Ctrl-C ends the\n"
     "                         search with the best horn so far (then status 130)\n"
     "      --max-runs N       the most full-wave runs (16 by default)\n"
+    "      --threads N        the solver's threads in each run (4 by default)\n"
     "      --far-field DIR    the dish's figures of a horn already run full-wave:\n"
     "                         DIR is the folder of a vantorix verify --save run\n"
     "                         of a pyramidal or conical horn at --frequency (its\n"
@@ -156,7 +167,10 @@ int run_feed_command(const Options& options) {
         if (strcasecmp(options.feed_kind->c_str(), "conical") == 0) command.kind = FeedKind::conical;
         else if (strcasecmp(options.feed_kind->c_str(), "pyramidal") == 0) command.kind = FeedKind::pyramidal;
         else if (strcasecmp(options.feed_kind->c_str(), "auto") == 0) command.kind = FeedKind::automatic;
-        else error = UsageError{usage_prefix(options) + quoted_value("--kind", *options.feed_kind) + ": is not conical, pyramidal or auto"};
+        else if (strcasecmp(options.feed_kind->c_str(), "dual-mode") == 0) command.kind = FeedKind::dual_mode;
+        else if (strcasecmp(options.feed_kind->c_str(), "choke") == 0) command.kind = FeedKind::choke;
+        else error = UsageError{usage_prefix(options) + quoted_value("--kind", *options.feed_kind) +
+                                ": is not conical, pyramidal, dual-mode, choke or auto"};
     }
     bool offset = false;
     long double diameter = 0, rim_length = 0, rim_width = 0, focal = 0;
@@ -202,6 +216,16 @@ int run_feed_command(const Options& options) {
             simulated = simulated_feed(command, *options.far_field);
             if (!simulated->failure.empty()) error = UsageError{usage_prefix(options) + quoted_value("--far-field", *options.far_field) + ": " + simulated->failure};
         }
+    } else if (!error && revolved_feed_of(command.kind) != RevolvedFeed::none) {
+        if (options.waveguide) error = refused_option(options, "--waveguide", "the feed grows from its own circular guide");
+        else if (options.save)
+            error = refused_option(options, "--save",
+                                   ("the drawings are not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
+                                    " feed yet (its dimensions are in the report)").c_str());
+        else if (options.plot)
+            error = refused_option(options, "--plot",
+                                   ("the plot is not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
+                                    " feed yet").c_str());
     } else if (!error && command.kind != FeedKind::conical) {
         if (options.waveguide) {
             error = take_value(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), command.guide);
@@ -223,10 +247,32 @@ int run_feed_command(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
-    int max_runs = 16;
+    int max_runs = 16, threads = 4;
     if (const std::optional<UsageError> runs_error = read_max_runs(options, max_runs)) {
         say(runs_error->line);
         return subcommand_usage_status;
+    }
+    if (const std::optional<UsageError> threads_error = read_threads(options, threads)) {
+        say(threads_error->line);
+        return subcommand_usage_status;
+    }
+    if (const RevolvedFeed revolved = revolved_feed_of(command.kind); revolved != RevolvedFeed::none) {
+        // Designed on full-wave runs alone: one run of the published start,
+        // or with --full-wave the search from it, then the band.
+        RefinementSettings settings;
+        settings.max_runs = options.full_wave ? max_runs : 1;
+        settings.threads = threads;
+        const RefinedRevolvedFeed refined = refine_revolved_feed(command, settings, {0.94, 0.97, 1.03, 1.06});
+        if (!refined.failure.empty()) {
+            if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
+            say(refined.failure);
+            return refined.status;
+        }
+        const FigureReport report = revolved_feed_report(command, refined);
+        if (!write_standard_output(formatted(report, options))) return 1;
+        if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
+        if (refined.band.stop_signal) return 128 + refined.band.stop_signal;
+        return report_status(report);
     }
     const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
     DesignedFeed outcome = fast;
@@ -244,6 +290,7 @@ int run_feed_command(const Options& options) {
     } else if (options.full_wave) {
         RefinementSettings settings;
         settings.max_runs = max_runs;
+        settings.threads = threads;
         const RefinedFeed refined = refine_designed_feed(command, fast, settings);
         if (!refined.failure.empty()) {
             if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);

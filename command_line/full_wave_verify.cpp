@@ -144,6 +144,7 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     run_request.band_ghz = request.band_ghz;
     run_request.keep = request.keep;
     run_request.progress = request.progress;
+    run_request.threads = request.threads;
     const HornRunOutcome ran = run_horn_full_wave(run_request);
     if (!ran.failure.empty()) {
         outcome.status = ran.status;

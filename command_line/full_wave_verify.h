@@ -20,6 +20,7 @@ struct VerifyRequest {
     std::vector<long double> band_ghz;  // where the port is reported; the working frequency when empty
     std::optional<std::filesystem::path> keep;  // the folder that keeps the model and the run's files
     bool progress = false;
+    int threads = 0;                   // the solver's; 0: the machine's processors
 };
 
 struct VerifyOutcome {
