@@ -7,6 +7,8 @@
 //
 // Usage: revolved_feeds KIND GHZ DIAMETER_MM MAX_RUNS THREADS BAND_RATIOS F/D...
 //   KIND dual-mode or choke; BAND_RATIOS a comma list (0.97,1.03) or '-'.
+// MAX_RUNS 0: the band alone of the horn whose four free dimensions (mm)
+// follow, for the one F/D after them: ... 0 THREADS RATIOS X1 X2 X3 X4 F/D.
 
 #include <chrono>
 #include <cmath>
@@ -55,6 +57,29 @@ int main(int argc, char** argv) {
         if (!out.stop_signal) memo.emplace(key, out);
         return out;
     };
+    if (settings.max_runs == 0 && argc == 12) {
+        std::vector<double> x;
+        for (int i = 7; i < 11; ++i) x.push_back(std::atof(argv[i]) / 1000);
+        const HornDimensions horn = revolved_feed_horn(kind, f, x);
+        FeedSearch search;
+        search.kind = HornKind::conical;
+        search.revolved = kind;
+        search.frequency_hz = f;
+        const double ratio = std::atof(argv[11]);
+        search.dish = prime_focus_dish(diameter, ratio * diameter);
+        const HornRunOutcome own = runner(horn);
+        if (!own.failure.empty()) {
+            std::printf("the horn's run failed: %s\n", own.failure.c_str());
+            return 3;
+        }
+        const double e = evaluate_feed_cuts(horn, full_wave_feed_cuts(own.run, own.model), search.dish).efficiency.aperture;
+        const EfficiencyBand band = feed_band(horn, search, e, ratios, runner);
+        std::printf("BAND %s f/D %.2f:", argv[1], ratio);
+        for (const EfficiencyPoint& p : band.points) std::printf(" %.4f GHz %.3f;", p.frequency_hz / 1e9, p.efficiency);
+        std::printf(" within 0.5 dB from %s%.4f to %s%.4f GHz; %d runs, %.0f s\n", band.low_open ? "<=" : "",
+                    band.low_hz / 1e9, band.high_open ? ">=" : "", band.high_hz / 1e9, new_runs, new_seconds);
+        return 0;
+    }
     for (int i = 7; i < argc; ++i) {
         const double ratio = std::atof(argv[i]);
         FeedSearch search;

@@ -297,17 +297,17 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
     }
     report.tables.push_back(table);
 
+    const bool searched = feed.refinement.runs.size() > 1;
     report.notes.push_back(
         std::string(best.horn.revolved == RevolvedFeed::dual_mode
                         ? "The horn starts from the W2IMU dual-mode proportions (Potter's step exciting TM11 beside "
-                          "TE11, the phasing length bringing them to the mouth in phase) and its four dimensions are "
-                          "refined on openEMS runs at the normal mesh, each scored by the dish's aperture efficiency from "
-                          "that run's far field"
+                          "TE11, the phasing length bringing them to the mouth in phase)"
                         : "The feed starts from the choke-ring proportions of Kumar's and the VE4MA feed (a ring cavity "
-                          "about a quarter-wave deep round an open circular guide) and its four dimensions are refined "
-                          "on openEMS runs at the normal mesh, each scored by the dish's aperture efficiency from that "
-                          "run's far field") +
-        (feed.refinement.runs.size() == 1 ? " (one run of the start: --full-wave searches)" : "") +
+                          "about a quarter-wave deep round an open circular guide)") +
+        (searched ? " and its four dimensions are refined on openEMS runs at the normal mesh, each scored by the dish's "
+                    "aperture efficiency from that run's far field"
+                  : ", run once on openEMS at the normal mesh and scored by the dish's aperture efficiency from that "
+                    "run's far field (--full-wave searches its four dimensions)") +
         "; place the guide's mouth so that the focus lies the stated distance behind it, on the feed's axis.");
     if (feed.refinement.stop_signal)
         report.notes.push_back("The search was stopped after " + std::to_string(feed.refinement.runs.size()) +

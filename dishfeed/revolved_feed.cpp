@@ -74,20 +74,23 @@ RevolvedFeedRange revolved_feed_range(RevolvedFeed kind) {
     if (kind == RevolvedFeed::dual_mode) {
         // The input guide carries TE11 and not TM11 (nor TM01, which the
         // symmetric step would not excite anyway): 0.586 to 0.766
-        // wavelengths, kept 2 % clear of each. The main guide carries TM11
+        // wavelengths, kept 5 % clear of TE11's (the run's excitation
+        // band must stay clear of the guide's cut-off) and 1 % of TM01's. The main guide carries TM11
         // (above 1.220) and not TE12 (1.697), which the step would excite
         // with the wrong taper. The step from a sheer one to a 1.5
         // wavelength taper, the phasing length from a third of a
         // wavelength to three.
-        return {{static_cast<double>(cutoff_diameter(te11) * 1.02L), static_cast<double>(cutoff_diameter(tm11) * 1.01L), 0.0, 0.3},
+        return {{static_cast<double>(cutoff_diameter(te11) * 1.05L), static_cast<double>(cutoff_diameter(tm11) * 1.01L), 0.0, 0.3},
                 {static_cast<double>(cutoff_diameter(tm01) * 0.99L), static_cast<double>(cutoff_diameter(te12) * 0.98L), 1.5, 3.0}};
     }
     // The guide above TE11's cut-off and below TM11's (the next mode of the
-    // cos phi symmetry that TE11 has); the cavity from 0.15 to 0.45
+    // cos phi symmetry that TE11 has), 4 % clear of TE11's as the input
+    // guide; the cavity from 0.15 to 0.45
     // wavelengths deep (its quarter guide wavelength lies near 0.26, below),
-    // 0.1 to 0.9 wide; its face from 0.2 ahead of the guide's mouth to half
-    // a wavelength behind.
-    return {{static_cast<double>(cutoff_diameter(te11) * 1.04L), 0.15, 0.10, -0.2},
+    // 0.1 to 0.9 wide; its face from 0.1 ahead of the guide's mouth (the
+    // guide still stands out of the cavity's floor) to half a wavelength
+    // behind.
+    return {{static_cast<double>(cutoff_diameter(te11) * 1.04L), 0.15, 0.10, -0.1},
             {static_cast<double>(cutoff_diameter(tm11) * 0.95L), 0.45, 0.90, 0.5}};
 }
 

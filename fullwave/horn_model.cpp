@@ -228,8 +228,10 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
             m.revolved.push_back({{{r1, s}, {r1, m.mouth_z_mm}, {r1 + t, m.mouth_z_mm}, {r1 + t, s}}});
         } else if (choke) {
             // The guide on to its mouth, its wall the built one's thickness
-            // (the ring's inside is its outside); the cavity's floor behind
-            // the throat's plane, the ring's wall up to its face.
+            // (the ring's inside is its outside), or a cell and a half where
+            // that is thicker (at the coarse mesh, the ring then as much
+            // further out); the cavity's floor behind the throat's plane,
+            // the ring's wall up to its face.
             const double wall = std::max(t, c_mm_per_s / horn.frequency_hz * choke_wall_wavelengths);
             const double inner = r0 + wall, outer = inner + horn.choke_width_m * 1000;
             const double face = horn.choke_depth_m * 1000;

@@ -317,7 +317,7 @@ bool air_round(const FullWaveModel& m, double rho, double z) {
 TEST(HornModel, ADualModeHornIsItsInputGuideStepAndMainGuide) {
     // A 30 degree taper and a sheer step.
     for (double step : {15.0, 0.0}) {
-        const FullWaveModel m = horn_model(dual_mode_horn_for_test(step), 8e9, 12e9, MeshLevel::coarse);
+        const FullWaveModel m = horn_model(dual_mode_horn_for_test(step), 9.5e9, 11.5e9, MeshLevel::coarse);
         ASSERT_TRUE(m.failure.empty()) << m.failure;
         const double t = 1.5 * cell_at(m.lines_mm[0], 5);  // the wall's thickness
         const double r0 = 10.25, r1 = 18.95, mouth = step + 54.6;
@@ -349,9 +349,11 @@ TEST(HornModel, ADualModeHornIsItsInputGuideStepAndMainGuide) {
 TEST(HornModel, AChokeFeedIsItsGuideInARingCavity) {
     // The ring's face behind the guide's mouth, and ahead of it.
     for (double setback : {3.0, -2.0}) {
-        const FullWaveModel m = horn_model(choke_for_test(setback), 8e9, 12e9, MeshLevel::coarse);
+        const FullWaveModel m = horn_model(choke_for_test(setback), 9.5e9, 11.5e9, MeshLevel::coarse);
         ASSERT_TRUE(m.failure.empty()) << m.failure;
-        const double wall = 299792458.0e3 / 10.368e9 / 30;
+        // The built wall's thickness, or a cell and a half where that is
+        // thicker (the coarse mesh's cells are over a millimetre).
+        const double wall = std::max(1.5 * cell_at(m.lines_mm[0], 5), 299792458.0e3 / 10.368e9 / 30);
         const double rg = 10.5, inner = rg + wall, outer = inner + 13.0, depth = 7.5, mouth = depth + setback;
         EXPECT_NEAR(m.mouth_z_mm, mouth, 1e-9);
         // The guide through the cavity to its mouth, hollow.

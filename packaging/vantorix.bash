@@ -25,7 +25,7 @@ _vantorix() {
     --paper) COMPREPLY=($(compgen -W "a4 letter" -- "$cur")); return ;;
     --flange) COMPREPLY=($(compgen -W "plate cover" -- "$cur")); return ;;
     --mesh) COMPREPLY=($(compgen -W "coarse normal fine" -- "$cur")); return ;;
-    --kind) COMPREPLY=($(compgen -W "$kinds" -- "$cur")); return ;;
+    --kind) COMPREPLY=($(compgen -W "conical pyramidal dual-mode choke auto" -- "$cur")); return ;;
     --level) COMPREPLY=($(compgen -W "10 3" -- "$cur")); return ;;
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
     --model) COMPREPLY=($(compgen -W "step stl step,stl" -- "$cur")); return ;;
@@ -41,8 +41,8 @@ _vantorix() {
     sweep) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --units
                     --format --metal --plot --help" ;;
     verify) options="--frequency --gain --waveguide --mouth --diameter --throat --length --from --to --step --mesh
-                     --save --plot --units --format --metal --help" ;;
-    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --far-field --waveguide --units
+                     --threads --save --plot --units --format --metal --help" ;;
+    feed) options="--frequency --dish-diameter --focal-length --f-over-d --kind --full-wave --max-runs --threads --far-field --waveguide --units
                    --format --metal --save --paper --tabs --sheet --flange --model --wall --printer-volume --band --plot --help" ;;
     waveguides) options="--format --help" ;;
     *) options="--analysis --save --paper --tabs --sheet --units --flange --model --wall --printer-volume --band --help --version" ;;
@@ -51,6 +51,8 @@ _vantorix() {
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   elif [[ -z $subcommand ]]; then
     COMPREPLY=($(compgen -W "$subcommands" -- "$cur"))
+  elif [[ $subcommand == verify ]]; then
+    COMPREPLY=($(compgen -W "$kinds dual-mode choke" -- "$cur"))
   elif [[ $subcommand != feed && $subcommand != waveguides ]]; then
     COMPREPLY=($(compgen -W "$kinds" -- "$cur"))
   fi

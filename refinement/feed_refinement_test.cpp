@@ -70,7 +70,7 @@ HornRunOutcome fake_revolved_run(const HornDimensions& horn) {
     out.model.frequency_hz = horn.frequency_hz;
     out.model.mouth_z_mm = horn.axial_length_m * 1000;
     const double lambda = speed_of_light_m_per_s / 10.368e9;
-    const double ratio = 1 + std::fabs(horn.phasing_length_m / lambda - 1.5) + 8 * std::fabs(horn.frequency_hz / 10.368e9 - 1);
+    const double ratio = 1 + std::fabs(horn.phasing_length_m / lambda - 1.5) + 30 * std::fabs(horn.frequency_hz / 10.368e9 - 1);
     out.run = source_at(horn.axial_length_m, horn.frequency_hz, ratio);
     return out;
 }
