@@ -245,12 +245,12 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
         const EfficiencyBand& b = feed.band;
         ReportSection band{"Band: the dish's efficiency within 0.5 dB of its highest", {}};
         std::vector<Figure>& f = band.figures;
-        f.push_back(ratio_figure("band_peak_efficiency", "Highest efficiency of the points", known(b.peak_efficiency)));
-        f.push_back(frequency_figure("band_low", b.low_open ? "From (at most; the lowest point run)" : "From",
+        f.push_back(ratio_figure("efficiency_band_peak", "Highest efficiency of the points", known(b.peak_efficiency)));
+        f.push_back(frequency_figure("efficiency_band_low", b.low_open ? "From (at most; the lowest point run)" : "From",
                                      known(b.low_hz / 1e9)));
-        f.push_back(frequency_figure("band_high", b.high_open ? "To (at least; the highest point run)" : "To",
+        f.push_back(frequency_figure("efficiency_band_high", b.high_open ? "To (at least; the highest point run)" : "To",
                                      known(b.high_hz / 1e9)));
-        f.push_back(ratio_figure("band_percent", "Width (% of the frequency)",
+        f.push_back(ratio_figure("efficiency_band_percent", "Width (% of the frequency)",
                                  known(100 * (b.high_hz - b.low_hz) / (static_cast<double>(request.frequency_ghz) * 1e9)), 1));
         report.sections.push_back(band);
         ReportTable points{"band_points", "The band's runs (the horn as cut)", {}};

@@ -52,6 +52,7 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
         {"feed", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4"}},
         {"feed-offset", {"feed", "-f", "10", "--dish-diameter", "600x550", "--focal-length", "450"}},
         {"verify-coarse", {"verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}},  // a few seconds of openEMS
+        {"verify-choke-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "-u", "in"}},
         {"feed-full-wave", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal",
                             "--full-wave", "--max-runs", "2", "--units", "in"}},
     };
