@@ -18,6 +18,15 @@ enum class HornKind { pyramidal, e_sectoral, h_sectoral, conical };
 // and the reference library name the kinds.
 const char* horn_kind_name(HornKind kind);
 
+// The bodies of revolution fed by TE11 beside the plain cone (kind conical
+// with one of these): Potter's dual-mode horn and the choke-ring feed
+// (dishfeed/revolved_feed.h gives their proportions and why).
+enum class RevolvedFeed { none, dual_mode, choke };
+
+// The metal of a choke feed's guide and ring as built: a wavelength's
+// thirtieth thick (0.96 mm at 10.368 GHz, a copper pipe's or sheet's).
+inline constexpr double choke_wall_wavelengths = 1.0 / 30;
+
 struct HornDimensions {
     HornKind kind = HornKind::pyramidal;
     double frequency_hz = 0;
@@ -35,6 +44,19 @@ struct HornDimensions {
     double mouth_diameter_m = 0;      // mouth's inner diameter D
     double throat_diameter_m = 0;     // inner diameter where the cone meets its feed; 0 for a full cone to the apex
     double cone_apex_to_mouth_m = 0;  // apex to mouth plane along the axis
+    // A dual-mode or choke feed (kind conical): its profile in place of the
+    // cone's. Dual-mode: the input guide of throat_diameter_m, the step (a
+    // taper of step_length_m along the axis, 0 for a sheer step) to the
+    // main guide of mouth_diameter_m, which runs phasing_length_m to the
+    // mouth; axial_length_m = step + phasing. Choke: the circular guide of
+    // throat_diameter_m, open at the mouth, in a ring cavity of
+    // choke_depth_m and choke_width_m (radially, inside) whose face lies
+    // choke_setback_m behind the guide's mouth (negative: ahead of it);
+    // mouth_diameter_m the ring's outside, axial_length_m from the cavity's
+    // floor (the throat's plane) to the guide's mouth.
+    RevolvedFeed revolved = RevolvedFeed::none;
+    double step_length_m = 0, phasing_length_m = 0;
+    double choke_depth_m = 0, choke_width_m = 0, choke_setback_m = 0;
 };
 
 // The figures a rectangular design gives. The slant radii run from the apex

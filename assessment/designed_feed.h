@@ -11,7 +11,9 @@
 #include "core/horn_design.h"
 #include "dishfeed/feed_search.h"
 
-enum class FeedKind { conical, pyramidal, automatic };
+// dual_mode and choke: the bodies of revolution (dishfeed/revolved_feed.h),
+// designed on full-wave runs alone (refinement/feed_refinement.h).
+enum class FeedKind { conical, pyramidal, automatic, dual_mode, choke };
 
 struct FeedRequest {
     long double frequency_ghz = 0;

@@ -67,9 +67,9 @@ enum {
     option_printer_volume,
     option_full_wave,
     option_max_runs,
+    option_threads,
     option_far_field,
     option_band,
-    option_threads,
     option_to_top,
     option_to_bottom,
     option_depth,
@@ -116,9 +116,9 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"to-analysed-gain", no_argument, nullptr, option_to_analysed_gain},
         {"full-wave", no_argument, nullptr, option_full_wave},
         {"max-runs", required_argument, nullptr, option_max_runs},
+        {"threads", required_argument, nullptr, option_threads},
         {"far-field", required_argument, nullptr, option_far_field},
         {"band", required_argument, nullptr, option_band},
-        {"threads", required_argument, nullptr, option_threads},
         {"to-top", required_argument, nullptr, option_to_top},
         {"to-bottom", required_argument, nullptr, option_to_bottom},
         {"depth", required_argument, nullptr, option_depth},
@@ -348,6 +348,13 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     }
     if (operands.empty())
         return UsageError{usage_prefix(options) + "the horn's kind is missing (pyramidal, conical, e-sectoral or h-sectoral)"};
+    if (options.subcommand == Subcommand::verify && (strcasecmp(operands[0].c_str(), "dual-mode") == 0 ||
+                                                     strcasecmp(operands[0].c_str(), "choke") == 0)) {
+        options.revolved = strcasecmp(operands[0].c_str(), "choke") == 0 ? RevolvedFeed::choke : RevolvedFeed::dual_mode;
+        options.kind = HornKind::conical;
+        if (operands.size() > 1) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[1] + "'"};
+        return std::nullopt;
+    }
     options.kind = read_horn_kind(operands[0].c_str());
     if (!options.kind)
         return UsageError{usage_prefix(options) + "unknown horn kind '" + operands[0] +
@@ -567,6 +574,7 @@ std::optional<UsageError> read_max_runs(const Options& options, int& runs) {
     runs = static_cast<int>(*n);
     return std::nullopt;
 }
+
 
 std::optional<UsageError> refused_flange(const Options& options, const std::optional<FeedWaveguide>& guide) {
     if (options.joint != FeedJoint::cover) return std::nullopt;

@@ -47,6 +47,7 @@ struct Options {
     bool to_analysed_gain = false;
     bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)
     std::optional<std::string> max_runs;    // their most
+    RevolvedFeed revolved = RevolvedFeed::none;  // verify dual-mode or choke (kind conical)
     std::optional<std::string> far_field;   // feed: a verify --save folder, the horn it ran
     // feed: the whole dish's figures (command_line/dish_budget_report.h).
     std::optional<std::string> surface_rms, struts, strut_width, s11_db, elevation, lna_noise_figure, lna_temperature,
@@ -115,6 +116,7 @@ std::optional<UsageError> read_workshop_settings(const Options& options, Worksho
 
 // --max-runs N of --full-wave: 1 to 1000; runs unchanged without it.
 std::optional<UsageError> read_max_runs(const Options& options, int& runs);
+// --threads N: the solver's threads, 1 to 64; threads untouched without it.
 
 // --flange cover for a horn whose feed has no cover flange in the table.
 std::optional<UsageError> refused_flange(const Options& options, const std::optional<FeedWaveguide>& guide);

@@ -18,6 +18,7 @@
 #include "fullwave/full_wave_run.h"
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
+#include "dishfeed/revolved_feed.h"
 #include "refinement/feed_refinement.h"
 #include "drawing/feed_plot.h"
 #include "workshop/cover_flanges.h"
@@ -76,6 +77,15 @@ const char feed_help[] =
     "                         dish)\n"
     "      --kind conical|pyramidal|auto\n"
     "                         the horn's kind; auto (the default) tries both\n"
+    "      --kind dual-mode|choke\n"
+    "                         a dual-mode (Potter, W2IMU) horn or a choke-ring\n"
+    "                         (Kumar, VE4MA) feed, from their published\n"
+    "                         proportions; designed on openEMS runs alone: one\n"
+    "                         run of the start, or with --full-wave the search\n"
+    "                         over its four dimensions; then four runs at 0.94,\n"
+    "                         0.97, 1.03 and 1.06 times the frequency for the\n"
+    "                         band within 0.5 dB of the peak efficiency (no\n"
+    "                         --save or --plot for them yet)\n"
     "      --full-wave        refine the horn on openEMS runs: the fast choice\n"
     "                         run at the normal mesh, for auto the other kind's\n"
     "                         too (a short cone's first on the coarse mesh), the\n"
@@ -222,7 +232,10 @@ int run_feed_command(const Options& options) {
         if (strcasecmp(options.feed_kind->c_str(), "conical") == 0) command.kind = FeedKind::conical;
         else if (strcasecmp(options.feed_kind->c_str(), "pyramidal") == 0) command.kind = FeedKind::pyramidal;
         else if (strcasecmp(options.feed_kind->c_str(), "auto") == 0) command.kind = FeedKind::automatic;
-        else error = UsageError{usage_prefix(options) + quoted_value("--kind", *options.feed_kind) + ": is not conical, pyramidal or auto"};
+        else if (strcasecmp(options.feed_kind->c_str(), "dual-mode") == 0) command.kind = FeedKind::dual_mode;
+        else if (strcasecmp(options.feed_kind->c_str(), "choke") == 0) command.kind = FeedKind::choke;
+        else error = UsageError{usage_prefix(options) + quoted_value("--kind", *options.feed_kind) +
+                                ": is not conical, pyramidal, dual-mode, choke or auto"};
     }
     bool offset = false;
     long double diameter = 0, rim_length = 0, rim_width = 0, focal = 0;
@@ -301,6 +314,16 @@ int run_feed_command(const Options& options) {
             simulated = simulated_feed(command, *options.far_field);
             if (!simulated->failure.empty()) error = UsageError{usage_prefix(options) + quoted_value("--far-field", *options.far_field) + ": " + simulated->failure};
         }
+    } else if (!error && revolved_feed_of(command.kind) != RevolvedFeed::none) {
+        if (options.waveguide) error = refused_option(options, "--waveguide", "the feed grows from its own circular guide");
+        else if (options.save)
+            error = refused_option(options, "--save",
+                                   ("the drawings are not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
+                                    " feed yet (its dimensions are in the report)").c_str());
+        else if (options.plot)
+            error = refused_option(options, "--plot",
+                                   ("the plot is not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
+                                    " feed yet").c_str());
     } else if (!error && command.kind != FeedKind::conical) {
         if (options.waveguide) {
             error = take_value(options, "--waveguide", options.waveguide, read_feed_waveguide(*options.waveguide, options.unit), command.guide);
@@ -338,9 +361,28 @@ int run_feed_command(const Options& options) {
         return subcommand_usage_status;
     }
     int max_runs = 16;
+    const int threads = options.threads ? options.threads : 4;
     if (const std::optional<UsageError> runs_error = read_max_runs(options, max_runs)) {
         say(runs_error->line);
         return subcommand_usage_status;
+    }
+    if (const RevolvedFeed revolved = revolved_feed_of(command.kind); revolved != RevolvedFeed::none) {
+        // Designed on full-wave runs alone: one run of the published start,
+        // or with --full-wave the search from it, then the band.
+        RefinementSettings settings;
+        settings.max_runs = options.full_wave ? max_runs : 1;
+        settings.threads = threads;
+        const RefinedRevolvedFeed refined = refine_revolved_feed(command, settings, {0.94, 0.97, 1.03, 1.06});
+        if (!refined.failure.empty()) {
+            if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
+            say(refined.failure);
+            return refined.status;
+        }
+        const FigureReport report = revolved_feed_report(command, refined);
+        if (!write_standard_output(formatted(report, options))) return 1;
+        if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
+        if (refined.band.stop_signal) return 128 + refined.band.stop_signal;
+        return report_status(report);
     }
     const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
     DesignedFeed outcome = fast;
@@ -358,8 +400,8 @@ int run_feed_command(const Options& options) {
                        std::string(command.dish.offset ? offset_placement_note : ".");
     } else if (options.full_wave) {
         RefinementSettings settings;
-        if (options.threads) settings.threads = options.threads;
         settings.max_runs = max_runs;
+        settings.threads = threads;
         const RefinedFeed refined = refine_designed_feed(command, fast, settings);
         if (!refined.failure.empty()) {
             if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);

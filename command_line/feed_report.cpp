@@ -7,6 +7,7 @@
 #include "command_line/full_wave_verify.h"
 #include "command_line/horn_reports.h"
 #include "dishfeed/dish_checks.h"
+#include "dishfeed/revolved_feed.h"
 #include "text/printed_text.h"
 #include "drawing/run_drawings.h"
 #include "surface/drawing_surface.h"
@@ -29,19 +30,9 @@ MeasuredHorn measured(const DesignedFeed& feed, const FeedRequest& request) {
     return horn;
 }
 
-}  // namespace
-
-FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome) {
-    const FeedEvaluation& best = outcome.result.best;
-    const MeasuredHorn horn = measured(outcome, request);
-    const HornDimensions& dimensions = outcome.dimensions;
-    FigureReport report = measured_horn_report(horn, dimensions, outcome.analysis, request.metal);
+// The dish and the feed's figures for it: the same sections for every kind.
+void push_dish_sections(FigureReport& report, const FeedRequest& request, const FeedEvaluation& best, double lambda) {
     const DishGeometry& dish = request.dish;
-    const double lambda = wavelength_m(dimensions);
-    char title[200];
-    std::snprintf(title, sizeof title, "%s feed for %s, %.6g GHz", outcome.conical ? "Conical" : "Pyramidal",
-                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
-    report.title = title;
     ReportSection dish_section{"Dish", {}};
     std::vector<Figure>& d = dish_section.figures;
     d.push_back(text_figure("dish", "Dish", dish.offset ? "offset" : "prime-focus"));
@@ -104,10 +95,26 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome
         g.push_back(length_figure("aim_from_top_of_rim", "Axis meets the dish, from the top", p.aim_from_top_surface_m));
         g.push_back(length_figure("aim_from_top_of_rim_straight", "  the same, straight", p.aim_from_top_straight_m));
         g.push_back(angle_figure("axis_to_rim_line", "Axis to the rim's bottom-top line", p.axis_to_rim_line_rad * degrees));
-        g.push_back(text_figure("vertical_polarisation", "V polarisation", polarisation_phrase(outcome.conical, true)));
-        g.push_back(text_figure("horizontal_polarisation", "H polarisation", polarisation_phrase(outcome.conical, false)));
+        g.push_back(text_figure("vertical_polarisation", "V polarisation", polarisation_phrase(best.horn.kind == HornKind::conical, true)));
+        g.push_back(text_figure("horizontal_polarisation", "H polarisation", polarisation_phrase(best.horn.kind == HornKind::conical, false)));
         report.sections.push_back(place);
     }
+}
+
+}  // namespace
+
+FigureReport feed_report(const FeedRequest& request, const DesignedFeed& outcome) {
+    const FeedEvaluation& best = outcome.result.best;
+    const MeasuredHorn horn = measured(outcome, request);
+    const HornDimensions& dimensions = outcome.dimensions;
+    FigureReport report = measured_horn_report(horn, dimensions, outcome.analysis, request.metal);
+    const DishGeometry& dish = request.dish;
+    const double lambda = wavelength_m(dimensions);
+    char title[200];
+    std::snprintf(title, sizeof title, "%s feed for %s, %.6g GHz", outcome.conical ? "Conical" : "Pyramidal",
+                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
+    report.title = title;
+    push_dish_sections(report, request, best, lambda);
     report.notes.push_back(
         "The horn's mouth and length are chosen for the dish's aperture efficiency from its patterns by aperture "
         "theory; place the mouth so that the focus lies the stated distance behind it, on the horn's axis" +
@@ -216,4 +223,129 @@ int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
     stop_drawing_surface(surface);
     std::fputs(saved_drawings_report(request).c_str(), stderr);
     return request.failures.empty() ? 0 : save_failure_status;
+}
+
+namespace {
+
+// The free dimensions of a dual-mode or choke feed as figures.
+void revolved_figures(std::vector<Figure>& f, const std::string& prefix, const HornDimensions& h) {
+    if (h.revolved == RevolvedFeed::dual_mode) {
+        f.push_back(length_figure(prefix + "throat_diameter", "Input guide (throat) diameter", h.throat_diameter_m));
+        f.push_back(length_figure(prefix + "mouth_diameter", "Main guide (mouth) diameter", h.mouth_diameter_m));
+        f.push_back(length_figure(prefix + "step_length", "Step (taper) length", h.step_length_m));
+        f.push_back(length_figure(prefix + "phasing_length", "Phasing length", h.phasing_length_m));
+    } else {
+        f.push_back(length_figure(prefix + "guide_diameter", "Guide inside diameter", h.throat_diameter_m));
+        f.push_back(length_figure(prefix + "choke_depth", "Choke depth", h.choke_depth_m));
+        f.push_back(length_figure(prefix + "choke_width", "Choke width (inside)", h.choke_width_m));
+        f.push_back(length_figure(prefix + "choke_setback", "Choke face behind the guide's mouth", h.choke_setback_m));
+        f.push_back(length_figure(prefix + "choke_outside_diameter", "Ring's outside diameter", h.mouth_diameter_m));
+    }
+    f.push_back(length_figure(prefix + "axial_length", h.revolved == RevolvedFeed::choke ? "Guide beyond the choke's floor" : "Axial length",
+                              h.axial_length_m));
+}
+
+std::string revolved_title(RevolvedFeed kind) {
+    return kind == RevolvedFeed::dual_mode ? "Dual-mode (Potter) feed" : "Choke-ring feed";
+}
+
+}  // namespace
+
+FigureReport revolved_horn_report(const std::string& title, const HornDimensions& horn) {
+    FigureReport report;
+    report.title = title;
+    ReportSection section{"Horn", {}};
+    section.figures.push_back(text_figure("kind", "Kind", revolved_feed_name(horn.revolved)));
+    revolved_figures(section.figures, "", horn);
+    const double lambda = wavelength_m(horn);
+    section.figures.push_back(length_figure("wavelength", "Wavelength", lambda));
+    report.sections.push_back(section);
+    return report;
+}
+
+FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevolvedFeed& feed) {
+    const RefinementRun& best = feed.refinement.runs.at(static_cast<std::size_t>(feed.refinement.best));
+    const DishGeometry& dish = request.dish;
+    char title[200];
+    std::snprintf(title, sizeof title, "%s for %s, %.6g GHz", revolved_title(best.horn.revolved).c_str(),
+                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
+    FigureReport report = revolved_horn_report(title, best.horn);
+    push_dish_sections(report, request, feed.best, wavelength_m(best.horn));
+    for (ReportSection& section : report.sections)
+        if (section.heading == "Dish feed") section.heading = "Dish feed (from the horn's full-wave run)";
+    report.sections.push_back(searched_horn_section("Full-wave (openEMS, normal mesh), the horn", best.figures));
+
+    if (!feed.band.points.empty()) {
+        const EfficiencyBand& b = feed.band;
+        ReportSection band{"Band: the dish's efficiency within 0.5 dB of its highest", {}};
+        std::vector<Figure>& f = band.figures;
+        f.push_back(ratio_figure("efficiency_band_peak", "Highest efficiency of the points", known(b.peak_efficiency)));
+        f.push_back(frequency_figure("efficiency_band_low", b.low_open ? "From (at most; the lowest point run)" : "From",
+                                     known(b.low_hz / 1e9)));
+        f.push_back(frequency_figure("efficiency_band_high", b.high_open ? "To (at least; the highest point run)" : "To",
+                                     known(b.high_hz / 1e9)));
+        f.push_back(ratio_figure("efficiency_band_percent", "Width (% of the frequency)",
+                                 known(100 * (b.high_hz - b.low_hz) / (static_cast<double>(request.frequency_ghz) * 1e9)), 1));
+        report.sections.push_back(band);
+        ReportTable points{"band_points", "The band's runs (the horn as cut)", {}};
+        for (const EfficiencyPoint& p : b.points) {
+            std::vector<Figure> row;
+            row.push_back(frequency_figure("frequency", "f", p.frequency_hz / 1e9));
+            row.push_back(ratio_figure("aperture_efficiency_of_dish", "efficiency", known(p.efficiency)));
+            row.push_back(level_figure("below_highest", "below the highest",
+                                       known(10 * std::log10(b.peak_efficiency / p.efficiency)), 2));
+            row.push_back(ratio_figure("run_seconds", "time (s)", p.seconds, 0));
+            if (!p.failure.empty()) row.push_back(text_figure("failure", "no figure:", p.failure));
+            points.rows.push_back(row);
+        }
+        report.tables.push_back(points);
+    }
+
+    ReportSection choice{"The published start and what the search gained", {}};
+    std::vector<Figure>& c = choice.figures;
+    revolved_figures(c, "start_", feed.start);
+    const double start_figure = feed.refinement.runs.front().figure;
+    c.push_back(ratio_figure("start_full_wave_aperture_efficiency_of_dish", "Its efficiency from its full-wave run",
+                             known(start_figure)));
+    c.push_back(ratio_figure("full_wave_aperture_efficiency_of_dish", "The best horn's, full-wave", known(best.figure)));
+    c.push_back(level_figure("full_wave_gain_over_start", "Dish gain won over the start",
+                             known(start_figure > 0 ? 10 * std::log10(best.figure / start_figure) : std::nan(""))));
+    double seconds = 0;
+    for (const RefinementRun& r : feed.refinement.runs) seconds += r.seconds;
+    c.push_back(ratio_figure("full_wave_run_count", "Full-wave runs", static_cast<long double>(feed.refinement.runs.size()), 0));
+    c.push_back(ratio_figure("full_wave_seconds", "Their time (s)", seconds, 0));
+    report.sections.push_back(choice);
+
+    ReportTable table{"full_wave_runs", "Full-wave runs", {}};
+    for (std::size_t i = 0; i < feed.refinement.runs.size(); ++i) {
+        const RefinementRun& r = feed.refinement.runs[i];
+        std::vector<Figure> row;
+        row.push_back(ratio_figure("run", "run", static_cast<long double>(i + 1), 0));
+        revolved_figures(row, "", r.horn);
+        row.pop_back();  // the axial length follows from the others
+        if (r.horn.revolved == RevolvedFeed::choke) row.pop_back();
+        row.push_back(ratio_figure("aperture_efficiency_of_dish", "efficiency", known(r.figure)));
+        row.push_back(ratio_figure("run_seconds", "time (s)", r.seconds, 0));
+        if (!r.failure.empty()) row.push_back(text_figure("failure", "no figure:", r.failure));
+        table.rows.push_back(row);
+    }
+    report.tables.push_back(table);
+
+    const bool searched = feed.refinement.runs.size() > 1;
+    report.notes.push_back(
+        std::string(best.horn.revolved == RevolvedFeed::dual_mode
+                        ? "The horn starts from the W2IMU dual-mode proportions (Potter's step exciting TM11 beside "
+                          "TE11, the phasing length bringing them to the mouth in phase)"
+                        : "The feed starts from the choke-ring proportions of Kumar's and the VE4MA feed (a ring cavity "
+                          "about a quarter-wave deep round an open circular guide)") +
+        (searched ? " and its four dimensions are refined on openEMS runs at the normal mesh, each scored by the dish's "
+                    "aperture efficiency from that run's far field"
+                  : ", run once on openEMS at the normal mesh and scored by the dish's aperture efficiency from that "
+                    "run's far field (--full-wave searches its four dimensions)") +
+        "; place the guide's mouth so that the focus lies the stated distance behind it, on the feed's axis.");
+    if (feed.refinement.stop_signal)
+        report.notes.push_back("The search was stopped after " + std::to_string(feed.refinement.runs.size()) +
+                               " runs: the best horn so far is given.");
+    for (const HornCheck& check : dish_checks(dish, feed.best)) report.checks.push_back(check);
+    return report;
 }

@@ -17,6 +17,14 @@ FigureReport feed_report(const FeedRequest& request, const DesignedFeed& feed);
 FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed& fast, const DesignedFeed& refined,
                                  const FeedRefinement& refinement, int fast_run);
 
+// A dual-mode or choke feed's report (refine_revolved_feed): the horn's
+// dimensions, the dish and its figures from the best run, the run's own
+// figures, the band, the published start beside it and the table of runs.
+FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevolvedFeed& feed);
+
+// The section of a dual-mode or choke horn's dimensions under the title.
+FigureReport revolved_horn_report(const std::string& title, const HornDimensions& horn);
+
 // Draws the feed horn's two windows off-screen and saves them under the
 // dish's name with the build sheet's lines on the focus; the saved files'
 // status.

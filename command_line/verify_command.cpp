@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line/feed_report.h"
 #include "command_line/full_wave_verify.h"
+#include "dishfeed/revolved_feed.h"
+#include "refinement/horn_run.h"
 #include "documents/file_output.h"
 #include "command_line/subcommands.h"
 #include "drawing/verify_plot.h"
@@ -18,6 +21,7 @@ const char verify_help[] =
     "Usage: vantorix verify KIND --frequency GHZ --gain DB [OPTION]...\n"
     "       vantorix verify KIND --frequency GHZ --mouth AxB --length L --waveguide NAME [OPTION]...\n"
     "       vantorix verify conical --frequency GHZ --diameter D --throat D --length L [OPTION]...\n"
+    "       vantorix verify dual-mode|choke --frequency GHZ [--throat D] [--diameter D] [OPTION]...\n"
     "\n"
     "Simulates the horn full-wave with openEMS (Debian package openems) and\n"
     "reports its figures beside those of aperture theory: directivity, gain\n"
@@ -30,6 +34,11 @@ const char verify_help[] =
     "(with the coax probe, a half).\n"
     "KIND and the horn's options are those of design (a designed horn) or of\n"
     "analyse (a horn measured from the metal).\n"
+    "\n"
+    "dual-mode and choke are the dish feeds of vantorix feed --kind in their\n"
+    "published proportions (the choke's for f/D 0.4), the input guide or the\n"
+    "guide --throat and the dual-mode's mouth --diameter as given; their own\n"
+    "full-wave figures are reported.\n"
     "\n"
     "  -f, --frequency GHZ    the frequency of the patterns and the figures\n"
     "      --from GHZ, --to GHZ, --step GHZ\n"
@@ -62,6 +71,7 @@ const char verify_help[] =
     "                         {\"horn\": {...}, \"points\": [the band]}; or CSV, a\n"
     "                         row for each frequency of the band\n"
     "      --metal NAME       the walls of the aperture-theory figures\n"
+    "      --threads N        the solver's threads (the machine's processors by default)\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Progress (time steps, the field energy's decay, the time left) goes to\n"
@@ -93,7 +103,70 @@ std::optional<UsageError> read_band(const Options& options, std::vector<long dou
 
 }  // namespace
 
+namespace {
+
+// verify dual-mode|choke: the published start at the frequency (the choke's
+// for a dish of f/D 0.4, the middle of its range), the input guide or the
+// guide (--throat) and the dual-mode's mouth (--diameter) as given, run
+// full-wave and reported by its own figures (no aperture theory of it).
+int run_revolved_verify(const Options& options) {
+    std::optional<UsageError> error;
+    long double frequency_ghz = 0, throat = 0, mouth = 0;
+
+    std::vector<long double> band;
+    const char* name = revolved_feed_name(options.revolved);
+    if (!options.frequency) error = missing_option(options, "--frequency", "the working frequency in GHz");
+    else error = take_value(options, "--frequency", options.frequency, read_frequency_ghz(*options.frequency), frequency_ghz);
+    if (!error && options.gain) error = refused_option(options, "--gain", "the feed is given by its published proportions");
+    if (!error && options.mouth) error = refused_option(options, "--mouth", "the feed is round");
+    if (!error && options.waveguide) error = refused_option(options, "--waveguide", "the feed grows from its own circular guide");
+    if (!error && options.length) error = refused_option(options, "--length", "the feed's lengths are its published proportions'");
+    if (!error && options.plot) error = refused_option(options, "--plot", "the plot is not made for this kind yet");
+    if (!error && options.diameter && options.revolved == RevolvedFeed::choke)
+        error = refused_option(options, "--diameter", "the choke feed's guide is --throat");
+    if (!error && options.throat) error = take_value(options, "--throat", options.throat, read_length_m(*options.throat, options.unit), throat);
+    if (!error && options.diameter) error = take_value(options, "--diameter", options.diameter, read_length_m(*options.diameter, options.unit), mouth);
+    if (!error) error = read_band(options, band);
+    const int threads = options.threads;
+    if (error) {
+        say(error->line);
+        return subcommand_usage_status;
+    }
+    const double f = static_cast<double>(frequency_ghz) * 1e9;
+    HornDimensions horn = revolved_feed_start(options.revolved, f, prime_focus_dish(1, 0.4));
+    std::vector<double> x = revolved_feed_dimensions(horn);
+    if (throat > 0) x[0] = static_cast<double>(throat);
+    if (mouth > 0) x[1] = static_cast<double>(mouth);
+    horn = revolved_feed_horn(options.revolved, f, x);
+    HornRunRequest run;
+    run.dimensions = horn;
+    run.mesh = options.mesh;
+    run.band_ghz = band;
+    if (options.save) run.keep = std::filesystem::path(*options.save);
+    run.progress = isatty(STDERR_FILENO) == 1;
+    run.threads = threads;
+    const HornRunOutcome outcome = run_horn_full_wave(run);
+    if (!outcome.failure.empty()) {
+        say(outcome.failure);
+        return outcome.status;
+    }
+    char title[160];
+    std::snprintf(title, sizeof title, "%s feed, %.6g GHz, full-wave", name, static_cast<double>(frequency_ghz));
+    FigureReport report = revolved_horn_report(title, horn);
+    const char* mesh = options.mesh == MeshLevel::coarse ? "coarse" : options.mesh == MeshLevel::fine ? "fine" : "normal";
+    report.sections.push_back(searched_horn_section(std::string("Full-wave (openEMS, ") + mesh + " mesh)", outcome.figures));
+    ReportSection run_section{"The run", {}};
+    run_section.figures.push_back(ratio_figure("cells", "Cells", static_cast<long double>(outcome.run.cells), 0));
+    run_section.figures.push_back(ratio_figure("run_seconds", "Time (s)", outcome.run.seconds, 0));
+    report.sections.push_back(run_section);
+    if (!write_standard_output(formatted(report, options))) return 1;
+    return 0;
+}
+
+}  // namespace
+
 int run_verify_command(const Options& options) {
+    if (options.revolved != RevolvedFeed::none) return run_revolved_verify(options);
     VerifyRequest request;
     std::optional<UsageError> error = read_band(options, request.band_ghz);
     const bool measured = is_measured(options);

@@ -9,6 +9,7 @@
 #include "analysis/beam_figures.h"
 #include "analysis/far_field_cut.h"
 #include "analysis/horn_checks.h"
+#include "dishfeed/revolved_feed.h"
 #include "workshop/conical_throat.h"
 
 namespace {
@@ -105,12 +106,17 @@ FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts
 }
 
 HornDimensions feed_search_horn(const FeedSearch& search, const std::vector<double>& x) {
+    if (search.revolved != RevolvedFeed::none) return revolved_feed_horn(search.revolved, search.frequency_hz, x);
     return search.kind == HornKind::conical ? cone(search, x.at(0), x.at(1)) : pyramid(search, x.at(0), x.at(1), x.at(2));
 }
 
 FeedSearchRange feed_search_range(const FeedSearch& s) {
     const double lambda = 299792458.0 / s.frequency_hz;
     const double longest = s.max_length_m > 0 ? std::clamp(s.max_length_m / lambda, 0.2, 8.0) : 8.0;
+    if (s.revolved != RevolvedFeed::none) {
+        const RevolvedFeedRange r = revolved_feed_range(s.revolved);
+        return {r.low, r.high};
+    }
     if (s.kind == HornKind::conical) {
         const double throat = static_cast<double>(circular_throat(s.frequency_hz / 1e9).diameter_mm) / 1000 / lambda;
         return {{throat * 1.02, 0.1}, {5.0, longest}};
@@ -119,6 +125,7 @@ FeedSearchRange feed_search_range(const FeedSearch& s) {
 }
 
 std::vector<double> feed_search_dimensions(const HornDimensions& horn) {
+    if (horn.revolved != RevolvedFeed::none) return revolved_feed_dimensions(horn);
     if (horn.kind == HornKind::conical) return {horn.mouth_diameter_m, horn.axial_length_m};
     return {horn.mouth_a_m, horn.mouth_b_m, horn.axial_length_m};
 }

@@ -37,6 +37,7 @@ FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts
 
 struct FeedSearch {
     HornKind kind = HornKind::conical;   // pyramidal or conical
+    RevolvedFeed revolved = RevolvedFeed::none;  // a conical kind's dual-mode or choke feed (revolved_feed.h)
     double frequency_hz = 0;
     double waveguide_a_m = 0, waveguide_b_m = 0;  // the pyramidal horn's feed
     DishGeometry dish;

@@ -227,7 +227,11 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
         length = d < mouth ? horn.cone_apex_to_mouth_m * 1000 * (1 - d / mouth) : 0;
     }
     m.mouth_z_mm = length;
-    if (!(band_high_hz > band_low_hz && band_low_hz > 0) || !(length > 0)) {
+    // A choke feed's ring may stand ahead of its guide's mouth: the mesh's
+    // fine cells and the far-field box reach past the one further out.
+    const bool choke = cone && horn.revolved == RevolvedFeed::choke;
+    if (choke) length = std::max(length, horn.choke_depth_m * 1000);
+    if (!(band_high_hz > band_low_hz && band_low_hz > 0) || !(m.mouth_z_mm > 0)) {
         m.failure = "the horn has no length, or the band is empty";
         return m;
     }
@@ -412,7 +416,31 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
             std::min(lambda_min / normal.per_wavelength, narrow / (normal.per_narrow_side * 1.5));
         const double t = 1.5 * std::max(fine, normal_cell);
         const double r0 = feed_x, r1 = mouth_x, zs = m.port.short_z_mm;
-        m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
+        if (horn.revolved == RevolvedFeed::dual_mode) {
+            // The input guide to the step's start, the step's taper (a
+            // sheer step is a ring of metal facing the mouth), the main
+            // guide to the mouth.
+            // The taper's metal is the wall's line moved out by a cell and
+            // a half and back by as much, so that it is as thick across
+            // at any slope.
+            const double s = horn.step_length_m * 1000;
+            m.revolved.push_back({{{r0, 0}, {r1, s}, {r1 + t, s}, {r1 + t, s - t}, {r0 + t, -t}, {r0, -t}}});
+            m.revolved.push_back({{{r1, s}, {r1, m.mouth_z_mm}, {r1 + t, m.mouth_z_mm}, {r1 + t, s}}});
+        } else if (choke) {
+            // The guide on to its mouth, its wall the built one's thickness
+            // (the ring's inside is its outside), or a cell and a half where
+            // that is thicker (at the coarse mesh, the ring then as much
+            // further out); the cavity's floor behind the throat's plane,
+            // the ring's wall up to its face.
+            const double wall = std::max(t, c_mm_per_s / horn.frequency_hz * choke_wall_wavelengths);
+            const double inner = r0 + wall, outer = inner + horn.choke_width_m * 1000;
+            const double face = horn.choke_depth_m * 1000;
+            m.revolved.push_back({{{r0, 0}, {r0, m.mouth_z_mm}, {inner, m.mouth_z_mm}, {inner, 0}}});
+            m.revolved.push_back({{{r0 + t, -t}, {outer + wall, -t}, {outer + wall, 0}, {r0 + t, 0}}});
+            m.revolved.push_back({{{outer, 0}, {outer, face}, {outer + wall, face}, {outer + wall, 0}}});
+        } else {
+            m.revolved.push_back({{{r0, 0}, {r1, length}, {r1 + t, length}, {r0 + t, 0}}});
+        }
         m.revolved.push_back({{{r0, zs}, {r0, 0}, {r0 + t, 0}, {r0 + t, zs}}});
         m.boxes.push_back({{0, probe ? -nearest(lower_y, r0 + t) : 0, zs},
                            {nearest(m.lines_mm[0], r0 + t), nearest(m.lines_mm[1], r0 + t), zs}});

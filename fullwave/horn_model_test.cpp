@@ -421,3 +421,112 @@ TEST(ProbeModel, TheFiguresOfASearchMoveThePinAndTheShort) {
         EXPECT_FALSE(probe_horn_model(pyramid_15db(), 8e9, 12e9, MeshLevel::coarse, bad).failure.empty());
     }
 }
+
+// A W2IMU-like dual-mode horn and a choke feed at 10.368 GHz (lambda 28.9
+// mm), their profiles as dishfeed/revolved_feed.cpp makes them.
+HornDimensions dual_mode_horn_for_test(double step_mm) {
+    HornDimensions h;
+    h.kind = HornKind::conical;
+    h.revolved = RevolvedFeed::dual_mode;
+    h.frequency_hz = 10.368e9;
+    h.throat_diameter_m = 20.5e-3;
+    h.mouth_diameter_m = 37.9e-3;
+    h.step_length_m = step_mm / 1000;
+    h.phasing_length_m = 54.6e-3;
+    h.axial_length_m = h.step_length_m + h.phasing_length_m;
+    h.cone_apex_to_mouth_m = h.axial_length_m;
+    return h;
+}
+
+HornDimensions choke_for_test(double setback_mm) {
+    HornDimensions h;
+    h.kind = HornKind::conical;
+    h.revolved = RevolvedFeed::choke;
+    h.frequency_hz = 10.368e9;
+    h.throat_diameter_m = 21.0e-3;
+    h.choke_depth_m = 7.5e-3;
+    h.choke_width_m = 13.0e-3;
+    h.choke_setback_m = setback_mm / 1000;
+    h.axial_length_m = h.choke_depth_m + h.choke_setback_m;
+    const double wall = 299792458.0 / h.frequency_hz * choke_wall_wavelengths;
+    h.mouth_diameter_m = h.throat_diameter_m + 2 * (2 * wall + h.choke_width_m);
+    h.cone_apex_to_mouth_m = h.axial_length_m;
+    return h;
+}
+
+// Is there metal at (rho, z) all round the quarter (three angles)?
+bool metal_round(const FullWaveModel& m, double rho, double z) {
+    for (double angle : {0.05, 0.8, 1.5})
+        if (!metal_at(m, {rho * std::cos(angle), rho * std::sin(angle), z}, 0)) return false;
+    return true;
+}
+
+bool air_round(const FullWaveModel& m, double rho, double z) {
+    for (double angle : {0.05, 0.8, 1.5})
+        if (metal_at(m, {rho * std::cos(angle), rho * std::sin(angle), z}, 0)) return false;
+    return true;
+}
+
+TEST(HornModel, ADualModeHornIsItsInputGuideStepAndMainGuide) {
+    // A 30 degree taper and a sheer step.
+    for (double step : {15.0, 0.0}) {
+        const FullWaveModel m = horn_model(dual_mode_horn_for_test(step), 9.5e9, 11.5e9, MeshLevel::coarse);
+        ASSERT_TRUE(m.failure.empty()) << m.failure;
+        const double t = 1.5 * cell_at(m.lines_mm[0], 5);  // the wall's thickness
+        const double r0 = 10.25, r1 = 18.95, mouth = step + 54.6;
+        EXPECT_NEAR(m.mouth_z_mm, mouth, 1e-9);
+        EXPECT_EQ(m.port.mode, PortMode::te11);
+        EXPECT_NEAR(m.port.radius_mm, r0, 1e-9);
+        // The input guide behind the throat, hollow inside.
+        EXPECT_TRUE(metal_round(m, r0 + t / 2, -10)) << step;
+        EXPECT_TRUE(air_round(m, r0 - 1, -10)) << step;
+        // The main guide from the step to the mouth, and nothing past it.
+        for (double z : {step + 1, (step + mouth) / 2, mouth - 0.5}) {
+            EXPECT_TRUE(metal_round(m, r1 + t / 2, z)) << step << " " << z;
+            EXPECT_TRUE(air_round(m, r1 - 1, z)) << step << " " << z;
+            EXPECT_TRUE(air_round(m, r0 - 1, z)) << step << " " << z;
+        }
+        EXPECT_TRUE(air_round(m, r1 + t / 2, mouth + 2)) << step;
+        // The step: the taper's wall halfway, or the sheer step's ring
+        // facing the mouth just behind the throat's plane.
+        if (step > 0) {
+            EXPECT_TRUE(metal_round(m, (r0 + r1) / 2 + t / 2, step / 2)) << step;
+            EXPECT_TRUE(air_round(m, (r0 + r1) / 2 - 1.5, step / 2)) << step;
+        } else {
+            EXPECT_TRUE(metal_round(m, (r0 + r1) / 2, -t / 2));
+            EXPECT_TRUE(air_round(m, (r0 + r1) / 2, 1));
+        }
+    }
+}
+
+TEST(HornModel, AChokeFeedIsItsGuideInARingCavity) {
+    // The ring's face behind the guide's mouth, and ahead of it.
+    for (double setback : {3.0, -2.0}) {
+        const FullWaveModel m = horn_model(choke_for_test(setback), 9.5e9, 11.5e9, MeshLevel::coarse);
+        ASSERT_TRUE(m.failure.empty()) << m.failure;
+        // The built wall's thickness, or a cell and a half where that is
+        // thicker (the coarse mesh's cells are over a millimetre).
+        const double wall = std::max(1.5 * cell_at(m.lines_mm[0], 5), 299792458.0e3 / 10.368e9 / 30);
+        const double rg = 10.5, inner = rg + wall, outer = inner + 13.0, depth = 7.5, mouth = depth + setback;
+        EXPECT_NEAR(m.mouth_z_mm, mouth, 1e-9);
+        // The guide through the cavity to its mouth, hollow.
+        for (double z : {-10.0, depth / 2, mouth - 0.3}) {
+            EXPECT_TRUE(metal_round(m, rg + wall / 2, z)) << setback << " " << z;
+            EXPECT_TRUE(air_round(m, rg - 1, z)) << setback << " " << z;
+        }
+        EXPECT_TRUE(air_round(m, rg + wall / 2, mouth + 0.5)) << setback;
+        // The cavity: its floor behind the throat's plane, open inside up
+        // to its face and beyond, the ring's wall up to the face.
+        EXPECT_TRUE(metal_round(m, (inner + outer) / 2, -0.2)) << setback;
+        for (double z : {0.5, depth / 2, depth - 0.3, depth + 1})
+            EXPECT_TRUE(air_round(m, (inner + outer) / 2, z)) << setback << " " << z;
+        for (double z : {0.5, depth / 2, depth - 0.3})
+            EXPECT_TRUE(metal_round(m, outer + wall / 2, z)) << setback << " " << z;
+        EXPECT_TRUE(air_round(m, outer + wall / 2, depth + 0.5)) << setback;
+        EXPECT_TRUE(air_round(m, outer + wall + 1, depth / 2)) << setback;
+        // The mesh and the far-field box reach past the ring's face when
+        // it stands ahead of the mouth.
+        EXPECT_GT(m.box_stop_mm[2], std::max(mouth, depth));
+        EXPECT_GT(m.box_stop_mm[0], outer + wall);
+    }
+}

@@ -26,7 +26,7 @@ _vantorix() {
     --flange) COMPREPLY=($(compgen -W "plate cover" -- "$cur")); return ;;
     --mesh) COMPREPLY=($(compgen -W "coarse normal fine" -- "$cur")); return ;;
     --feed) COMPREPLY=($(compgen -W "probe port" -- "$cur")); return ;;
-    --kind) COMPREPLY=($(compgen -W "conical pyramidal auto" -- "$cur")); return ;;  # the feed's kinds
+    --kind) COMPREPLY=($(compgen -W "conical pyramidal dual-mode choke auto" -- "$cur")); return ;;  # the feed's kinds
     --level) COMPREPLY=($(compgen -W "10 3" -- "$cur")); return ;;
     --plane) COMPREPLY=($(compgen -W "e h both" -- "$cur")); return ;;
     --model) COMPREPLY=($(compgen -W "step stl step,stl" -- "$cur")); return ;;
@@ -54,6 +54,8 @@ _vantorix() {
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   elif [[ -z $subcommand ]]; then
     COMPREPLY=($(compgen -W "$subcommands" -- "$cur"))
+  elif [[ $subcommand == verify ]]; then
+    COMPREPLY=($(compgen -W "$kinds dual-mode choke" -- "$cur"))
   elif [[ $subcommand != feed && $subcommand != waveguides ]]; then
     COMPREPLY=($(compgen -W "$kinds" -- "$cur"))
   fi

@@ -1,5 +1,6 @@
 #include "refinement/feed_refinement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <numbers>
 
 #include "analysis/physical_constants.h"
+#include "dishfeed/revolved_feed.h"
 #include "refinement/bounded_search.h"
 
 namespace {
@@ -24,11 +26,20 @@ constexpr double kind_screen_db = 0.2;
 constexpr double stalled_rise = 0.002;
 constexpr int stalled_runs = 8;
 
-const char* kind_word(HornKind kind) { return kind == HornKind::conical ? "conical" : "pyramidal"; }
+const char* kind_word(const HornDimensions& h) {
+    if (h.revolved != RevolvedFeed::none) return revolved_feed_name(h.revolved);
+    return h.kind == HornKind::conical ? "conical" : "pyramidal";
+}
 
 std::string dimensions_text(const HornDimensions& h) {
     char text[120];
-    if (h.kind == HornKind::conical)
+    if (h.revolved == RevolvedFeed::dual_mode)
+        std::snprintf(text, sizeof text, "throat %.1f mouth %.1f step %.1f phasing %.1f mm", h.throat_diameter_m * 1000,
+                      h.mouth_diameter_m * 1000, h.step_length_m * 1000, h.phasing_length_m * 1000);
+    else if (h.revolved == RevolvedFeed::choke)
+        std::snprintf(text, sizeof text, "guide %.1f depth %.1f width %.1f setback %.1f mm", h.throat_diameter_m * 1000,
+                      h.choke_depth_m * 1000, h.choke_width_m * 1000, h.choke_setback_m * 1000);
+    else if (h.kind == HornKind::conical)
         std::snprintf(text, sizeof text, "D %.1f L %.1f mm", h.mouth_diameter_m * 1000, h.axial_length_m * 1000);
     else
         std::snprintf(text, sizeof text, "A %.1f B %.1f L %.1f mm", h.mouth_a_m * 1000, h.mouth_b_m * 1000,
@@ -106,12 +117,12 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
             char line[300];
             if (std::isfinite(r.figure))
                 std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: efficiency %.3f (best %.3f), %.0f s\n",
-                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn),
                               dimensions_text(horn).c_str(), r.figure, out.runs[static_cast<std::size_t>(best)].figure,
                               r.seconds);
             else
                 std::snprintf(line, sizeof line, "%s: %s %d of at most %d, %s %s: no figure (%s)\n",
-                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn.kind),
+                              settings.who.c_str(), what.c_str(), count, most, kind_word(horn),
                               dimensions_text(horn).c_str(), r.failure.c_str());
             if (settings.say) settings.say(line);
             else std::fputs(line, stderr);
@@ -123,8 +134,10 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     if (starts.empty()) return out;
     const double lambda = speed_of_light_m_per_s / search.frequency_hz;
     auto searched_coarse = [&](const HornDimensions& h) {
+        // (A dual-mode or choke feed's coarse model is no guide: its steps
+        // and rings take the fine cells it does not have.)
         return settings.search_mesh != settings.mesh && settings.max_search_runs >= 2 && h.kind == HornKind::conical &&
-               h.axial_length_m <= max_coarse_search_wavelengths * lambda;
+               h.revolved == RevolvedFeed::none && h.axial_length_m <= max_coarse_search_wavelengths * lambda;
     };
     // 1. Each kind's fast choice at the chosen mesh, the first given first.
     // A later one whose search runs on the coarse mesh is run there first,
@@ -170,6 +183,7 @@ FeedRefinement refine_feed(const std::vector<HornDimensions>& starts, const Feed
     // 2. The chosen kind refined, its dimensions in wavelengths.
     FeedSearch s = search;
     s.kind = starts[chosen].kind == HornKind::conical ? HornKind::conical : HornKind::pyramidal;
+    s.revolved = starts[chosen].revolved;
     const FeedSearchRange range = feed_search_range(s);
     std::vector<double> x0 = feed_search_dimensions(starts[chosen]);
     for (double& v : x0) v /= lambda;
@@ -273,5 +287,100 @@ RefinedFeed refine_designed_feed(const FeedRequest& command, const DesignedFeed&
     FeedResult result = fast.result;
     result.best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)].evaluation;
     out.feed = designed_feed_of(command, result);
+    return out;
+}
+
+RevolvedFeed revolved_feed_of(FeedKind kind) {
+    return kind == FeedKind::dual_mode ? RevolvedFeed::dual_mode : kind == FeedKind::choke ? RevolvedFeed::choke : RevolvedFeed::none;
+}
+
+EfficiencyBand feed_band(const HornDimensions& horn, const FeedSearch& search, double efficiency,
+                   const std::vector<double>& ratios, const HornRunner& runner) {
+    EfficiencyBand band;
+    band.points.push_back({horn.frequency_hz, efficiency, 0, ""});
+    for (double r : ratios) {
+        if (std::fabs(r - 1) < 1e-9) continue;
+        HornDimensions at = horn;  // the horn as cut, at another frequency
+        at.frequency_hz = horn.frequency_hz * r;
+        const auto start = std::chrono::steady_clock::now();
+        const HornRunOutcome ran = runner(at, MeshLevel::normal);
+        if (ran.stop_signal) {
+            band.stop_signal = ran.stop_signal;
+            break;
+        }
+        EfficiencyPoint p{at.frequency_hz, std::numeric_limits<double>::quiet_NaN(),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ran.failure};
+        if (ran.failure.empty()) {
+            const FarFieldCuts cuts = full_wave_feed_cuts(ran.run, ran.model);
+            if (cuts.e_plane.level_db.empty()) p.failure = "the run gave no far field";
+            else p.efficiency = evaluate_feed_cuts(at, cuts, search.dish).efficiency.aperture;
+        }
+        band.points.push_back(p);
+    }
+    std::sort(band.points.begin(), band.points.end(),
+              [](const EfficiencyPoint& a, const EfficiencyPoint& b) { return a.frequency_hz < b.frequency_hz; });
+    // From the highest point outwards to the first that falls more than
+    // 0.5 dB below it, the edge between the two by the dB's straight line;
+    // past the last point run the band is open.
+    std::size_t peak = 0;
+    for (std::size_t i = 0; i < band.points.size(); ++i)
+        if (std::isfinite(band.points[i].efficiency) &&
+            (!std::isfinite(band.points[peak].efficiency) || band.points[i].efficiency > band.points[peak].efficiency))
+            peak = i;
+    band.peak_efficiency = band.points[peak].efficiency;
+    const double floor_db = 10 * std::log10(band.peak_efficiency) - 0.5;
+    auto edge = [&](int direction, double& at_hz, bool& open) {
+        int i = static_cast<int>(peak);
+        open = true;
+        at_hz = band.points[peak].frequency_hz;
+        for (int j = i + direction; j >= 0 && j < static_cast<int>(band.points.size()); i = j, j += direction) {
+            const EfficiencyPoint &inner = band.points[static_cast<std::size_t>(i)], &outer = band.points[static_cast<std::size_t>(j)];
+            const double db = std::isfinite(outer.efficiency) && outer.efficiency > 0 ? 10 * std::log10(outer.efficiency) : -1e9;
+            if (db < floor_db) {
+                const double inner_db = 10 * std::log10(inner.efficiency);
+                const double t = db > -1e8 ? (inner_db - floor_db) / (inner_db - db) : 0;
+                at_hz = inner.frequency_hz + t * (outer.frequency_hz - inner.frequency_hz);
+                open = false;
+                return;
+            }
+            at_hz = outer.frequency_hz;
+        }
+    };
+    if (std::isfinite(band.peak_efficiency) && band.peak_efficiency > 0) {
+        edge(-1, band.low_hz, band.low_open);
+        edge(1, band.high_hz, band.high_open);
+    }
+    return band;
+}
+
+RefinedRevolvedFeed refine_revolved_feed(const FeedRequest& command, const RefinementSettings& settings,
+                                         const std::vector<double>& band_ratios) {
+    RefinedRevolvedFeed out;
+    FeedSearch search;
+    search.kind = HornKind::conical;
+    search.revolved = revolved_feed_of(command.kind);
+    search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;
+    search.dish = command.dish;
+    search.max_length_m = command.dish.focal_length_m;
+    out.start = revolved_feed_start(search.revolved, search.frequency_hz, command.dish);
+    const HornRunner runner = openems_runner(settings);
+    out.refinement = refine_feed({out.start}, search, settings, runner);
+    if (out.refinement.best < 0) {
+        out.failure = !out.refinement.failure.empty() ? out.refinement.failure
+                                                      : settings.who + ": no full-wave run gave a figure";
+        out.status = out.refinement.failure.find("not installed") != std::string::npos ? 2 : 3;
+        return out;
+    }
+    const RefinementRun& best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)];
+    out.best = best.evaluation;
+    if (!band_ratios.empty() && !out.refinement.stop_signal) {
+        if (settings.progress) {
+            const std::string line = settings.who + ": the best horn's band, " + std::to_string(band_ratios.size()) +
+                                     " more runs\n";
+            if (settings.say) settings.say(line);
+            else std::fputs(line.c_str(), stderr);
+        }
+        out.band = feed_band(best.horn, search, best.figure, band_ratios, runner);
+    }
     return out;
 }

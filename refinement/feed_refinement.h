@@ -95,3 +95,42 @@ struct RefinedFeed {
     int status = 0;      // then 2 without openEMS, 3 when the runs failed
 };
 RefinedFeed refine_designed_feed(const FeedRequest& request, const DesignedFeed& fast, const RefinementSettings& settings);
+
+// The revolved feed's kind of a request's: none for the plain kinds.
+RevolvedFeed revolved_feed_of(FeedKind kind);
+
+// A feed's band: the horn as cut run again at other frequencies (the
+// ratios to its own), each scored for the dish as the search's runs are;
+// where its efficiency stays within 0.5 dB of the highest of the points,
+// the edges between points by their dB's straight line, open where the
+// last point run is still within (the band reaches at least there).
+struct EfficiencyPoint {
+    double frequency_hz = 0;
+    double efficiency = 0;   // NaN when the run gave no figure
+    double seconds = 0;
+    std::string failure;
+};
+struct EfficiencyBand {
+    std::vector<EfficiencyPoint> points;  // ascending in frequency, the horn's own among them
+    double peak_efficiency = 0;
+    double low_hz = 0, high_hz = 0;
+    bool low_open = false, high_open = false;
+    int stop_signal = 0;
+};
+EfficiencyBand feed_band(const HornDimensions& horn, const FeedSearch& search, double efficiency,
+                   const std::vector<double>& ratios, const HornRunner& runner);
+
+// A dual-mode or choke feed (the request's kind) for the dish: from the
+// published proportions (dishfeed/revolved_feed.h) refined on openEMS runs
+// as refine_feed does (one run of the start when settings.max_runs is 1),
+// then the best horn's band at the frequency times each of band_ratios.
+struct RefinedRevolvedFeed {
+    HornDimensions start;
+    FeedRefinement refinement;
+    FeedEvaluation best;    // the best run's figures for the dish
+    EfficiencyBand band;          // no points when none were asked
+    std::string failure;
+    int status = 0;         // then 2 without openEMS, 3 when the runs failed
+};
+RefinedRevolvedFeed refine_revolved_feed(const FeedRequest& request, const RefinementSettings& settings,
+                                         const std::vector<double>& band_ratios);

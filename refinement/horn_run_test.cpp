@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dishfeed/revolved_feed.h"
+#include "fullwave/full_wave_run.h"
+
 // A run gives figures only when its field decayed to the model's end
 // before the model's last time step, and its far field is a field.
 TEST(UnconvergedRun, OnlyARunThatDecayedAndRadiatedGivesFigures) {
@@ -47,4 +50,25 @@ TEST(UnconvergedRun, OnlyARunThatDecayedAndRadiatedGivesFigures) {
     FullWaveFigures incomplete = good;
     incomplete.complete = false;
     EXPECT_NE(unconverged_run(run, model, incomplete).find("diverged"), std::string::npos);
+}
+
+// A choke feed through the real openEMS at the coarse mesh (some 53,000
+// cells, seconds): it converges, its guide is matched into the open
+// (S11 under -15 dB: the ring takes away the open guide's mismatch), and
+// the ring makes the E-plane beam nearly as wide as the H-plane's
+// (within 15 degrees at 10 dB), which is the ring's purpose (Kumar 1978).
+TEST(RevolvedFeedRun, AChokeFeedConvergesMatchedWithNearlyEqualBeams) {
+    if (!openems_installed(FullWaveJob{})) GTEST_SKIP() << "openEMS is not installed";
+    HornRunRequest request;
+    request.dimensions = revolved_feed_start(RevolvedFeed::choke, 10.368e9, prime_focus_dish(0.6, 0.24));
+    request.mesh = MeshLevel::coarse;
+    request.threads = 2;
+    const HornRunOutcome out = run_horn_full_wave(request);
+    ASSERT_TRUE(out.failure.empty()) << out.failure;
+    ASSERT_TRUE(out.figures.complete);
+    EXPECT_LT(out.figures.port.s11_db, -15);
+    EXPECT_GT(out.figures.directivity_db, 7);
+    EXPECT_LT(out.figures.directivity_db, 11);
+    ASSERT_TRUE(out.figures.e_plane.beamwidth_10db_deg && out.figures.h_plane.beamwidth_10db_deg);
+    EXPECT_NEAR(*out.figures.e_plane.beamwidth_10db_deg, *out.figures.h_plane.beamwidth_10db_deg, 15);
 }

@@ -207,6 +207,26 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         EXPECT_TRUE(run.out.empty());
     }
     EXPECT_TRUE(std::filesystem::exists(occupied + "/a-file"));
+    // The dual-mode and choke feeds: their published proportions, round.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } revolved[] = {
+        {{"dual-mode"}, "--frequency is missing"},
+        {{"dual-mode", "--frequency", "10", "--gain", "15"}, "--gain: the feed is given by its published proportions"},
+        {{"choke", "--frequency", "10", "--mouth", "30x20"}, "--mouth: the feed is round"},
+        {{"choke", "--frequency", "10", "--diameter", "30"}, "--diameter: the choke feed's guide is --throat"},
+        {{"choke", "--frequency", "10", "--threads", "x"}, "a whole number from 1 to 64"},
+        {{"choke", "horn", "--frequency", "10"}, "unexpected argument 'horn'"},
+    };
+    for (const auto& c : revolved) {
+        std::vector<std::string> arguments = {VANTORIX_BINARY, "verify"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandRun run = run_command(arguments);
+        EXPECT_EQ(run.status, 2) << c.says;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
 }
 
 }  // namespace

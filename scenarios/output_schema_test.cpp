@@ -55,6 +55,7 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
                              "--surface-rms", "0.02", "--struts", "3", "--strut-width", "0.4", "--s11-db", "-15",
                              "--elevation", "30", "--lna-noise-figure", "1.5", "--solar-flux", "100"}},
         {"verify-coarse", {"verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}},  // a few seconds of openEMS
+        {"verify-choke-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "-u", "in"}},
         {"feed-full-wave", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal",
                             "--full-wave", "--max-runs", "2", "--units", "in"}},
     };
