@@ -1,7 +1,11 @@
 #include "documents/horn_models.h"
 
+#include <sys/statvfs.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/arithmetic.h"
@@ -157,7 +161,13 @@ void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest
         const std::string path = opened(part_suffix(k));
         model.part_paths.push_back(path.empty() ? "/dev/null" : path);
     }
-    const ModelResult result = write_horn_model(model);
+    ModelResult result = write_horn_model(model);
+    // The writers name themselves, not the cause: a full disk said as such.
+    if (!result.failure.empty()) {
+        struct statvfs disk {};
+        if (statvfs(request.directory.c_str(), &disk) == 0 && disk.f_bavail == 0)
+            result.failure += std::string(" (") + std::strerror(ENOSPC) + ")";
+    }
     // The parts of an earlier save of this design beyond this one's: a
     // re-save leaves exactly the current parts (the name itself removed,
     // never what a link there points to).
