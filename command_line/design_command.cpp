@@ -93,7 +93,7 @@ const char design_help[] =
     "                         standard cover flanges bolted together (UG-39/U\n"
     "                         and the others of WG16 to WG22), drawn to drill\n"
     "      --match-probe      with --save: match the feed's coax probe over the band\n"
-    "                         on openEMS runs (24, or --max-runs N; minutes):\n"
+    "                         on openEMS runs (30, or --max-runs N; minutes):\n"
     "                         the pin's length and its distance from the back\n"
     "                         short for the best worst-case return loss; the\n"
     "                         template and the build sheet follow them. Kept in\n"

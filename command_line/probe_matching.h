@@ -20,9 +20,9 @@ struct ProbeMatchOutcome {
     std::string failure;                  // why none; empty when matched
 };
 
-// The default budget of runs: a pin and a short searched in some two dozen
+// The default budget of runs: a pin and a short searched in some thirty
 // (from the quarter-wave rule the best lies several steps away).
-inline constexpr int default_probe_runs = 24;
+inline constexpr int default_probe_runs = 30;
 
 // What decides a match, as the cache keeps it: the horn as cut, its
 // frequency, the band, the socket and the probe's model.
