@@ -51,7 +51,7 @@ DishGeometry ask_dish(Console& console) {
             const double length = static_cast<double>(ask_length_mm(console, "         Rim along the offset (mm)   ")) / 1000;
             const double width = static_cast<double>(ask_length_mm(console, "         Rim across (mm)             ")) / 1000;
             const char way = ask_choice(
-                console, "  Focal length: M - the maker's   T - LNB to rim   S - depth   M/T/S   ", "MTS");
+                console, "         Focal length: M - the maker's   T - LNB to rim   S - depth   M/T/S   ", "MTS");
             if (way == 'M') {
                 const long double focal = ask_length_mm(console, "         Focal length (mm)           ");
                 dish = offset_dish(length, width, static_cast<double>(focal) / 1000);
