@@ -117,7 +117,7 @@ void draw_registration_marks(cairo_t* cairo, const TiledDrawing& td, const Print
     set_cairo_color(cairo, color_black);
     cairo_set_line_width(cairo, mark_width_mm);
     cairo_set_dash(cairo, nullptr, 0, 0);
-    for (const FlatPoint& p : registration_crosses(td.tiling, sheet, overlap_mm))
+    for (const FlatPoint& p : registration_crosses(td.tiling, sheet, overlap_mm, td.outlines))
         draw_cross(cairo, double(p.x_mm), double(p.y_mm));
     cairo_restore(cairo);
 }

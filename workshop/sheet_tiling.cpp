@@ -126,21 +126,52 @@ SheetTiling tile_drawing(long double width_mm, long double height_mm,
     return landscape.sheets.size() < portrait.sheets.size() ? landscape : portrait;
 }
 
-std::vector<FlatPoint> registration_crosses(const SheetTiling& t, const PrintedSheet& sheet, long double overlap_mm) {
+namespace {
+
+long double distance_to_segment(FlatPoint p, FlatPoint a, FlatPoint b) {
+    const long double dx = b.x_mm - a.x_mm, dy = b.y_mm - a.y_mm, length2 = dx * dx + dy * dy;
+    long double t = length2 > 0 ? ((p.x_mm - a.x_mm) * dx + (p.y_mm - a.y_mm) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0L, 1.0L);
+    return std::hypot(p.x_mm - (a.x_mm + t * dx), p.y_mm - (a.y_mm + t * dy));
+}
+
+bool clear_of(FlatPoint p, const std::vector<FlatPolygon>& outlines) {
+    for (const FlatPolygon& outline : outlines)
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            if (distance_to_segment(p, outline[i], outline[(i + 1) % outline.size()]) < cross_clearance_mm) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<FlatPoint> registration_crosses(const SheetTiling& t, const PrintedSheet& sheet, long double overlap_mm,
+                                            const std::vector<FlatPolygon>& avoid) {
     auto kept = [&](int row, int column) {
         return std::any_of(t.sheets.begin(), t.sheets.end(),
                            [&](const PrintedSheet& s) { return s.row == row && s.column == column; });
     };
     std::vector<FlatPoint> crosses;
     const FlatBox f = sheet.frame;
+    // The cross at p, or slid along its strip (dx, dy a unit) clear of the outlines.
+    auto place = [&](FlatPoint p, long double dx, long double dy) {
+        for (const long double shift : {0.0L, 5.0L, -5.0L, 10.0L, -10.0L, 15.0L, -15.0L, 20.0L, -20.0L}) {
+            const FlatPoint q{p.x_mm + shift * dx, p.y_mm + shift * dy};
+            if (q.x_mm < f.x_min_mm + 3 || q.x_mm > f.x_max_mm - 3 || q.y_mm < f.y_min_mm + 3 || q.y_mm > f.y_max_mm - 3)
+                continue;
+            if (clear_of(q, avoid)) {
+                crosses.push_back(q);
+                return;
+            }
+        }
+    };
     for (const int side : {-1, 1}) {
         if (kept(sheet.row, sheet.column + side)) {  // a column boundary
             const long double x = side < 0 ? f.x_min_mm + overlap_mm / 2 : f.x_max_mm - overlap_mm / 2;
-            for (long double y = f.y_min_mm + 25; y < f.y_max_mm - 5; y += 50) crosses.push_back({x, y});
+            for (long double y = f.y_min_mm + 25; y < f.y_max_mm - 5; y += 50) place({x, y}, 0, 1);
         }
         if (kept(sheet.row + side, sheet.column)) {  // a row boundary
             const long double y = side < 0 ? f.y_min_mm + overlap_mm / 2 : f.y_max_mm - overlap_mm / 2;
-            for (long double x = f.x_min_mm + 25; x < f.x_max_mm - 5; x += 50) crosses.push_back({x, y});
+            for (long double x = f.x_min_mm + 25; x < f.x_max_mm - 5; x += 50) place({x, y}, 1, 0);
         }
     }
     return crosses;

@@ -75,6 +75,12 @@ SheetTiling tile_drawing(long double width_mm, long double height_mm,
 // Where the sheet's registration crosses go: in the middle of each strip it
 // shares with a kept neighbour (to its left or right, above or below), every
 // 50 mm along the strip from 25 mm in. An edge that faces no kept sheet has
-// none.
+// none. A cross within cross_clearance_mm of an edge of the outlines to
+// avoid (the cut lines) slides along its strip, 5 mm at a time up to 20 mm
+// either way, to the nearest place clear of them, or is left out: a cross
+// on a cut line would be cut away with the piece. The neighbour, whose strip
+// it is too, finds the same places.
+inline constexpr long double cross_clearance_mm = 4;
 std::vector<FlatPoint> registration_crosses(const SheetTiling& tiling, const PrintedSheet& sheet,
-                                            long double overlap_mm = sheet_overlap_mm);
+                                            long double overlap_mm = sheet_overlap_mm,
+                                            const std::vector<FlatPolygon>& avoid = {});

@@ -177,3 +177,41 @@ TEST(SheetTiling, DegenerateExtent) {
     EXPECT_TRUE(t.sheets.empty());
     EXPECT_EQ(tile_drawing(0, 0, {}, a4_paper).sheets.size(), 1u);
 }
+
+// A cross on a cut line would be cut away with the piece: a piece whose
+// edge runs through one of the L's crosses (on the strip the top sheet
+// shares with the one below) moves that cross along the strip to 4 mm or
+// more from every edge, and both sheets of the strip find it at the same
+// place.
+TEST(SheetTiling, CrossesKeepOffTheCutLines) {
+    const std::vector<FlatPolygon> l_shape{{{0, 0}, {100, 0}, {100, 300}, {300, 300}, {300, 400}, {0, 400}}};
+    const SheetTiling t = tile_in_orientation(300, 400, l_shape, a4_paper, PaperOrientation::portrait);
+    ASSERT_EQ(t.sheets.size(), 3u);
+    const std::vector<FlatPoint> plain = registration_crosses(t, t.sheets[0]);
+    ASSERT_FALSE(plain.empty());
+    const FlatPoint c = plain.front();
+    // A piece whose left edge runs through that cross, across the strip.
+    std::vector<FlatPolygon> pieces = l_shape;
+    pieces.push_back({{c.x_mm, c.y_mm - 30}, {c.x_mm + 12, c.y_mm - 30}, {c.x_mm + 12, c.y_mm + 30}, {c.x_mm, c.y_mm + 30}});
+    auto edge_distance = [&](const FlatPoint& p) {
+        long double nearest = INFINITY;
+        for (const FlatPolygon& o : pieces)
+            for (std::size_t i = 0; i < o.size(); ++i) {
+                const FlatPoint a = o[i], b = o[(i + 1) % o.size()];
+                const long double dx = b.x_mm - a.x_mm, dy = b.y_mm - a.y_mm;
+                const long double u =
+                    std::clamp(((p.x_mm - a.x_mm) * dx + (p.y_mm - a.y_mm) * dy) / (dx * dx + dy * dy), 0.0L, 1.0L);
+                nearest = std::min(nearest, std::hypot(p.x_mm - a.x_mm - u * dx, p.y_mm - a.y_mm - u * dy));
+            }
+        return nearest;
+    };
+    const std::vector<FlatPoint> top = registration_crosses(t, t.sheets[0], sheet_overlap_mm, pieces);
+    const std::vector<FlatPoint> below = registration_crosses(t, t.sheets[1], sheet_overlap_mm, pieces);
+    EXPECT_EQ(top.size(), plain.size());  // moved, not lost
+    for (const FlatPoint& p : top) {
+        EXPECT_GE(double(edge_distance(p)), 4.0) << p.x_mm << ", " << p.y_mm;
+        EXPECT_TRUE(std::any_of(below.begin(), below.end(), [&](const FlatPoint& q) {
+            return std::fabs(double(p.x_mm - q.x_mm)) < 1e-9 && std::fabs(double(p.y_mm - q.y_mm)) < 1e-9;
+        }));
+    }
+}
