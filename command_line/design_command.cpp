@@ -379,6 +379,11 @@ int run_design_command(const Options& options) {
     }
     // The probe matched over the band before the report, which gives it.
     std::optional<ProbeMatchOutcome> matched;
+    if (options.match_probe && !feed_connector(horn.record, workshop)) {
+        say(usage_prefix(options) + "--match-probe: no coax socket is rated over the feed's band (above 40 GHz the "
+                                    "guide is fed from a waveguide flange, with no probe)");
+        return subcommand_usage_status;
+    }
     if (options.match_probe && horn.analysis.horn_exists) {
         int probe_runs = default_probe_runs;
         if (options.max_runs && !options.full_wave) read_max_runs(options, probe_runs);

@@ -419,6 +419,11 @@ int run_feed_command(const Options& options) {
     // The probe matched over the band: its return loss at the frequency is
     // the mismatch the budget counts.
     std::optional<ProbeMatchOutcome> matched;
+    if (options.match_probe && !feed_connector(outcome.record, workshop)) {
+        say(usage_prefix(options) + "--match-probe: no coax socket is rated over the feed's band (above 40 GHz the "
+                                    "guide is fed from a waveguide flange, with no probe)");
+        return subcommand_usage_status;
+    }
     if (options.match_probe) {
         // --max-runs is the search's when the feed is not refined full-wave too.
         const int probe_runs = options.max_runs && !options.full_wave ? max_runs : default_probe_runs;

@@ -821,3 +821,23 @@ TEST(Subcommands, DesignSavesTheDialoguesDrawings) {
 }
 
 }  // namespace
+
+// --match-probe where no probe can be (above 40 GHz no coax socket is
+// rated: the guide is fed from a flange), or without --save, is refused
+// before anything is run or printed.
+TEST(Subcommands, AProbeIsMatchedOnlyWhereThereIsOne) {
+    ScratchFolder folder("vantorix-match-");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {{"design", "pyramidal", "-f", "60", "-g", "20", "--save", folder.path, "--match-probe"}, "no coax socket is rated"},
+        {{"design", "pyramidal", "-f", "10", "-g", "20", "--match-probe"}, "--match-probe: belongs to --save"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun refused = run(c.arguments);
+        EXPECT_EQ(refused.status, 2) << c.says;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+}
