@@ -162,21 +162,8 @@ std::complex<double> e_plane_edge_field(const EPlaneEdges& edges, double theta) 
 }
 
 FarFieldCut e_plane_edge_cut(const EPlaneEdges& edges, const CutOptions& options) {
-    assert(options.step_deg > 0 && options.max_angle_deg > 0);
-    const std::size_t count = static_cast<std::size_t>(std::floor(options.max_angle_deg / options.step_deg + 1e-9)) + 1;
     const Rays rays = rays_of(edges);
-    std::vector<Complex> field;
-    field.reserve(count);
-    const double fallen = std::pow(10.0, -11.0 / 20);
-    double peak = 0;
-    std::size_t left = count;  // samples still to take once the cut has fallen 11 dB
-    for (std::size_t i = 0; i < count && left > 0; ++i, --left) {
-        field.push_back(field_at(rays, static_cast<double>(i) * options.step_deg * pi / 180));
-        const double magnitude = std::abs(field.back());
-        peak = std::fmax(peak, magnitude);
-        if (left > 3 && magnitude < fallen * peak) left = 4;
-    }
-    return cut_from_field(field, options.step_deg);
+    return sampled_cut([&](double theta) { return field_at(rays, theta); }, options);
 }
 
 namespace {

@@ -112,6 +112,23 @@ FarFieldCuts conical_cuts(const HornDimensions& horn, const CutOptions& options)
 
 }  // namespace
 
+FarFieldCut sampled_cut(const std::function<std::complex<double>(double)>& field_at, const CutOptions& options) {
+    assert(options.step_deg > 0 && options.max_angle_deg > 0);
+    const std::size_t count = static_cast<std::size_t>(std::floor(options.max_angle_deg / options.step_deg + 1e-9)) + 1;
+    std::vector<std::complex<double>> field;
+    field.reserve(count);
+    const double fallen = std::pow(10.0, -11.0 / 20);
+    double peak = 0;
+    std::size_t left = count;  // samples still to take once the cut has fallen 11 dB
+    for (std::size_t i = 0; i < count && left > 0; ++i, --left) {
+        field.push_back(field_at(static_cast<double>(i) * options.step_deg * std::numbers::pi / 180));
+        const double magnitude = std::abs(field.back());
+        peak = std::fmax(peak, magnitude);
+        if (left > 3 && magnitude < fallen * peak) left = 4;
+    }
+    return cut_from_field(field, options.step_deg);
+}
+
 FarFieldCut cut_from_field(const std::vector<std::complex<double>>& field, double step_deg) {
     FarFieldCut cut;
     cut.step_deg = step_deg;

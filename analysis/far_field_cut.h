@@ -27,6 +27,7 @@
 #include "analysis/horn_dimensions.h"
 
 #include <complex>
+#include <functional>
 #include <vector>
 
 struct CutOptions {
@@ -62,6 +63,11 @@ struct FarFieldCuts {
 // A cut from its field's samples at 0, step_deg, 2 step_deg, ...: the levels
 // relative to the largest sample, the phase unwrapped along the cut.
 FarFieldCut cut_from_field(const std::vector<std::complex<double>>& field, double step_deg);
+
+// A cut sampled from its field as a function of theta (radians), at the
+// options' step up to their largest angle, or until it has fallen 11 dB
+// below its peak so far and three samples more.
+FarFieldCut sampled_cut(const std::function<std::complex<double>(double)>& field, const CutOptions& options);
 
 // Both cuts of the horn; the horn must exist (every length positive).
 FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& options);

@@ -293,7 +293,7 @@ int run_feed_command(const Options& options) {
         else if (distances) command.dish = offset_dish_from_distances(l, w, static_cast<double>(to_top), static_cast<double>(to_bottom));
         else if (options.depth) command.dish = offset_dish_from_depth(l, w, static_cast<double>(depth));
         else command.dish = offset_dish(l, w, static_cast<double>(focal));
-        if (command.dish.failure.starts_with("its f/D") || command.dish.failure.starts_with("the rim is seen"))
+        if (command.dish.f_over_d_outside && command.dish.focal_length_from.empty())  // the focal length as given
             option = "--focal-length";
         else if (!(w > 0 && l > w)) option = "--dish-diameter";
         else if (distances) option = "--to-top";

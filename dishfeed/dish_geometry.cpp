@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 DishGeometry prime_focus_dish(double diameter_m, double focal_length_m) {
     DishGeometry d;
@@ -22,6 +23,7 @@ DishGeometry prime_focus_dish(double diameter_m, double focal_length_m) {
                       "(240 mm for a 600 mm dish of f/D 0.4)",
                       ratio, d.edge_half_angle_rad * 180 / std::numbers::pi);
         d.failure = text;
+        d.f_over_d_outside = true;
     }
     return d;
 }
@@ -59,6 +61,7 @@ DishGeometry offset_dish(double rim_length_m, double rim_width_m, double focal_l
                       "length (450 mm for a 600 x 550 mm TV dish)",
                       2 * d.edge_half_angle_rad * 180 / std::numbers::pi, ratio);
         d.failure = text;
+        d.f_over_d_outside = true;
     }
     return d;
 }
@@ -95,13 +98,13 @@ std::string millimetres(double metres) {
 DishGeometry solved_offset_dish(double l, double w, double f, const std::string& from, const std::string& which) {
     DishGeometry d = offset_dish(l, w, f);
     d.focal_length_from = from;
-    if (d.failure.starts_with("the rim is seen")) d.failure.clear();  // said below, as the measurements' fault
-    if (!d.failure.empty()) {
+    if (!d.failure.empty() && !d.f_over_d_outside) {
         d.failure = which + " a focal length of " + millimetres(f) + " mm: " + d.failure;
         return d;
     }
-    const double ratio = equivalent_f_over_d(d.edge_half_angle_rad);
-    if (ratio > max_f_over_d || ratio < min_f_over_d) {
+    // An f/D beyond what dishes have is the measurements' fault here.
+    if (d.f_over_d_outside) {
+        const double ratio = equivalent_f_over_d(d.edge_half_angle_rad);
         char text[300];
         std::snprintf(text, sizeof text,
                       "%s a focal length of %.0f mm, a rim half-angle at the feed of %.1f degrees (an equivalent "
@@ -114,12 +117,23 @@ DishGeometry solved_offset_dish(double l, double w, double f, const std::string&
 
 bool rim_given(double l, double w) { return w > 0 && l > w; }
 
+// No offset dish, and why.
+DishGeometry refused_offset(std::string why) {
+    DishGeometry d;
+    d.offset = true;
+    d.failure = std::move(why);
+    return d;
+}
+
 }  // namespace
 
 DishGeometry offset_dish_from_distances(double l, double w, double to_top, double to_bottom) {
     if (!rim_given(l, w) || !(to_top > 0 && to_bottom > 0)) {
         DishGeometry d = offset_dish(l, w, 1);
-        if (d.failure.empty() || d.failure.starts_with("the rim is seen")) d.failure = "the distances to the rim need to be above zero";
+        if (d.failure.empty() || d.f_over_d_outside) {
+            d.failure = "the distances to the rim need to be above zero";
+            d.f_over_d_outside = false;
+        }
         return d;
     }
     const double a = w / 2, rise = std::sqrt(l * l - w * w), difference = to_top - to_bottom, sum = to_top + to_bottom;
@@ -129,10 +143,7 @@ DishGeometry offset_dish_from_distances(double l, double w, double to_top, doubl
                       "the top of an offset dish's rim lies farther from the focus than its bottom (by %s mm for this "
                       "rim), not nearer: the two distances are swapped?",
                       millimetres(rise).c_str());
-        DishGeometry d;
-        d.offset = true;
-        d.failure = text;
-        return d;
+        return refused_offset(text);
     }
     if (std::fabs(difference - rise) > 0.04 * l) {
         std::snprintf(text, sizeof text,
@@ -141,16 +152,10 @@ DishGeometry offset_dish_from_distances(double l, double w, double to_top, doubl
                       "measure the rim and the two distances again, from the middle of the LNB's mouth to the rim's "
                       "edge on its long axis",
                       millimetres(difference).c_str(), l * 1000, w * 1000, millimetres(rise).c_str());
-        DishGeometry d;
-        d.offset = true;
-        d.failure = text;
-        return d;
+        return refused_offset(text);
     }
     if (!(sum > l)) {
-        DishGeometry d;
-        d.offset = true;
-        d.failure = "the two distances add up to no more than the rim's length: the focus cannot lie off the rim";
-        return d;
+        return refused_offset("the two distances add up to no more than the rim's length: the focus cannot lie off the rim");
     }
     const double f = (sum + std::sqrt(sum * sum - l * l)) / (4 + rise * rise / (a * a));
     return solved_offset_dish(l, w, f, "the distances to the rim", "the distances to the rim give");
@@ -159,7 +164,10 @@ DishGeometry offset_dish_from_distances(double l, double w, double to_top, doubl
 DishGeometry offset_dish_from_depth(double l, double w, double depth) {
     if (!rim_given(l, w) || !(depth > 0)) {
         DishGeometry d = offset_dish(l, w, 1);
-        if (d.failure.empty() || d.failure.starts_with("the rim is seen")) d.failure = "the depth needs to be above zero";
+        if (d.failure.empty() || d.f_over_d_outside) {
+            d.failure = "the depth needs to be above zero";
+            d.f_over_d_outside = false;
+        }
         return d;
     }
     const double a = w / 2, s = std::sqrt(l * l - w * w) / w, c = w / l;
@@ -173,10 +181,7 @@ DishGeometry offset_dish_from_depth(double l, double w, double depth) {
                       "parent's axis through the rim's bottom): measure perpendicular to a straight edge laid across "
                       "the rim from top to bottom, at its middle",
                       millimetres(depth).c_str(), l * 1000, w * 1000, millimetres(deepest).c_str());
-        DishGeometry d;
-        d.offset = true;
-        d.failure = text;
-        return d;
+        return refused_offset(text);
     }
     return solved_offset_dish(l, w, f, "the depth", "the depth gives");
 }

@@ -53,6 +53,7 @@ struct DishGeometry {
     double offset_m = 0;             // offset: h, the projected aperture's centre off the parent's axis
     double rim_length_m = 0;         // offset: L
     std::string failure;             // why no dish: empty when it is one
+    bool f_over_d_outside = false;   // the failure is the f/D's (the focal length given), not the rim's
     std::string focal_length_from;   // offset: how it was found, "" when given
 };
 

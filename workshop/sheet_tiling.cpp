@@ -21,33 +21,13 @@ long double held_area_mm2(const std::vector<FlatPolygon>& outlines, FlatBox fram
     return area;
 }
 
-// Does the segment from p to q reach the box (its sides included)?
-// (Liang and Barsky's clipping: the parameter range of the segment within
-// each pair of the box's sides.)
-bool segment_enters(FlatPoint p, FlatPoint q, FlatBox b) {
-    long double t0 = 0, t1 = 1;
-    const long double dx = q.x_mm - p.x_mm, dy = q.y_mm - p.y_mm;
-    const long double ps[4] = {-dx, dx, -dy, dy};
-    const long double qs[4] = {p.x_mm - b.x_min_mm, b.x_max_mm - p.x_mm, p.y_mm - b.y_min_mm, b.y_max_mm - p.y_mm};
-    for (int k = 0; k < 4; ++k) {
-        if (ps[k] == 0) {
-            if (qs[k] < 0) return false;
-            continue;
-        }
-        const long double t = qs[k] / ps[k];
-        if (ps[k] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    return true;
-}
-
 // Does some outline's edge pass through the frame? A frame that lies wholly
 // inside an outline, none of its edges on it, prints nothing.
 bool edge_on(const std::vector<FlatPolygon>& outlines, FlatBox frame) {
     for (const FlatPolygon& outline : outlines)
         for (std::size_t i = 0; i < outline.size(); ++i)
-            if (segment_enters(outline[i], outline[(i + 1) % outline.size()], frame)) return true;
+            // The frame's sides count: an edge along them prints on the sheet.
+            if (segment_enters_box(outline[i], outline[(i + 1) % outline.size()], grown_box(frame, 1e-9L))) return true;
     return false;
 }
 
@@ -129,10 +109,10 @@ SheetTiling tile_drawing(long double width_mm, long double height_mm,
 namespace {
 
 long double distance_to_segment(FlatPoint p, FlatPoint a, FlatPoint b) {
-    const long double dx = b.x_mm - a.x_mm, dy = b.y_mm - a.y_mm, length2 = dx * dx + dy * dy;
-    long double t = length2 > 0 ? ((p.x_mm - a.x_mm) * dx + (p.y_mm - a.y_mm) * dy) / length2 : 0;
-    t = std::clamp(t, 0.0L, 1.0L);
-    return std::hypot(p.x_mm - (a.x_mm + t * dx), p.y_mm - (a.y_mm + t * dy));
+    const FlatPoint d = b - a;
+    const long double length2 = d.x_mm * d.x_mm + d.y_mm * d.y_mm;
+    const long double t = length2 > 0 ? std::clamp(((p - a).x_mm * d.x_mm + (p - a).y_mm * d.y_mm) / length2, 0.0L, 1.0L) : 0;
+    return distance_mm(p, a + t * d);
 }
 
 bool clear_of(FlatPoint p, const std::vector<FlatPolygon>& outlines) {
