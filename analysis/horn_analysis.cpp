@@ -31,6 +31,10 @@ HornParameters horn_parameters(const HornDimensions& horn) {
             phase_error(horn.mouth_a_m, horn.apex_to_mouth_h_m)};
 }
 
+bool within_reference_library(const HornDimensions& horn) {
+    return analysis_correction(horn_kind_name(horn.kind), horn_parameters(horn)).within_span;
+}
+
 void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& horn, const HornDimensions& built,
                           const CutOptions& cuts) {
     // An H-plane sectoral horn's narrow E-plane is left to aperture theory

@@ -76,6 +76,13 @@ HornAnalysis analyse_horn(const HornDimensions& horn, const AnalysisOptions& opt
 // errors in wavelengths.
 HornParameters horn_parameters(const HornDimensions& horn);
 
+// Does the horn lie within the span of the reference library that the
+// analysis is calibrated to (its parameters within the library's, widened
+// by a tenth each way)? Beyond it the figures are aperture theory's with
+// the edge's correction, and aperture theory of a flare that opens almost
+// flat (a mouth lagging wavelengths behind its throat) is no guide at all.
+bool within_reference_library(const HornDimensions& horn);
+
 // A pyramidal or E-plane sectoral horn's E-plane figures and directivity by
 // edge diffraction (AnalysisOptions::edge_diffraction), of the radiating
 // horn (radiating_horn), the phase centre of the horn as built; an H-plane

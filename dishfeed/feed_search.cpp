@@ -8,6 +8,7 @@
 
 #include "analysis/beam_figures.h"
 #include "analysis/far_field_cut.h"
+#include "analysis/horn_analysis.h"
 #include "analysis/horn_checks.h"
 #include "dishfeed/revolved_feed.h"
 #include "workshop/conical_throat.h"
@@ -150,8 +151,14 @@ FeedResult best_feed(const FeedSearch& s) {
     auto try_at = [&](const std::vector<double>& x) {
         for (std::size_t i = 0; i < x.size(); ++i)
             if (x[i] < range[i][0] || x[i] > range[i][1]) return -1.0;
+        // Only horns whose figures the reference library vouches for: past
+        // its span a flare that opens almost flat has aperture-theory
+        // patterns of no physical meaning (a beam that peaks off the axis,
+        // an efficiency no horn gives), and the search would find them.
+        const HornDimensions horn = horn_at(x);
+        if (!within_reference_library(horn)) return -1.0;
         ++result.evaluated;
-        const FeedEvaluation e = evaluate_feed(horn_at(x), s.dish, weights);
+        const FeedEvaluation e = evaluate_feed(horn, s.dish, weights);
         if (e.efficiency.aperture > best) {
             best = e.efficiency.aperture;
             best_x = x;
@@ -200,8 +207,10 @@ FeedResult best_feed(const FeedSearch& s) {
     FeedEvaluation kept = result.best;
     for (double l = best_x[length_axis] - 0.05; l >= range[length_axis][0]; l -= 0.05) {
         shorter[length_axis] = l;
+        const HornDimensions horn = horn_at(shorter);
+        if (!within_reference_library(horn)) break;
         ++result.evaluated;
-        const FeedEvaluation e = evaluate_feed(horn_at(shorter), s.dish, weights);
+        const FeedEvaluation e = evaluate_feed(horn, s.dish, weights);
         if (e.efficiency.aperture < target) break;
         kept = e;
     }

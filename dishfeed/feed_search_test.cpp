@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/horn_analysis.h"
 #include "analysis/horn_checks.h"
 #include "dishfeed/revolved_feed.h"
 
@@ -28,6 +29,32 @@ TEST(FeedSearch, TheLengthIsHeldToTheFocalLength) {
     const FeedResult free = best_feed(s);
     EXPECT_LT(free.best.horn.axial_length_m, 0.3);
     EXPECT_FALSE(free.length_limited);
+}
+
+// Deep 60 cm dishes at 10.368 GHz on WG16. Once aperture theory was let
+// loose past the reference library, the search found flares that open
+// almost flat (an 83 degree half-angle, 3 mm long), whose patterns peak off
+// the axis (an edge taper of +8.8 dB) and promise efficiencies no such horn
+// gives. Each kind's best lies within the library, its beam falling
+// towards the rim in both planes.
+TEST(FeedSearch, TheBestHornLiesWithinTheReferenceLibrary) {
+    for (HornKind kind : {HornKind::pyramidal, HornKind::conical})
+        for (double f_over_d : {0.25, 0.3, 0.4}) {
+            SCOPED_TRACE(f_over_d);
+            FeedSearch s;
+            s.kind = kind;
+            s.frequency_hz = 10.368e9;
+            s.waveguide_a_m = 0.02286;
+            s.waveguide_b_m = 0.01016;
+            s.dish = prime_focus_dish(0.6, 0.6 * f_over_d);
+            s.max_length_m = 0.6 * f_over_d;
+            const FeedResult r = best_feed(s);
+            EXPECT_TRUE(within_reference_library(r.best.horn));
+            const std::size_t rim = static_cast<std::size_t>(std::lround(s.dish.edge_half_angle_rad / r.best.pattern.step_rad));
+            ASSERT_LT(rim, r.best.pattern.e_plane.size());
+            EXPECT_LT(std::abs(r.best.pattern.e_plane[rim]), std::abs(r.best.pattern.e_plane[0]));
+            EXPECT_LT(std::abs(r.best.pattern.h_plane[rim]), std::abs(r.best.pattern.h_plane[0]));
+        }
 }
 
 // The revolved feeds' starts: the published proportions inside the
