@@ -71,7 +71,6 @@ const char verify_help[] =
     "                         {\"horn\": {...}, \"points\": [the band]}; or CSV, a\n"
     "                         row for each frequency of the band\n"
     "      --metal NAME       the walls of the aperture-theory figures\n"
-    "      --threads N        the solver's threads (the machine's processors by default)\n"
     "  -h, --help             show this help and exit\n"
     "\n"
     "Progress (time steps, the field energy's decay, the time left) goes to\n"
