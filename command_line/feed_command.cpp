@@ -316,10 +316,6 @@ int run_feed_command(const Options& options) {
         }
     } else if (!error && revolved_feed_of(command.kind) != RevolvedFeed::none) {
         if (options.waveguide) error = refused_option(options, "--waveguide", "the feed grows from its own circular guide");
-        else if (options.save)
-            error = refused_option(options, "--save",
-                                   ("the drawings are not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
-                                    " feed yet (its dimensions are in the report)").c_str());
         else if (options.plot)
             error = refused_option(options, "--plot",
                                    ("the plot is not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
@@ -380,9 +376,24 @@ int run_feed_command(const Options& options) {
         }
         const FigureReport report = revolved_feed_report(command, refined);
         if (!write_standard_output(formatted(report, options))) return 1;
+        int status = report_status(report);
+        if (options.save) {
+            // The best horn's pieces, where its focus lies, its solid.
+            const HornDimensions& best = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).horn;
+            SaveRequest request;
+            request.directory = *options.save;
+            request.paper = options.paper;
+            request.workshop = workshop;
+            request.model = model_choice(options, workshop);
+            request.stem_prefix = dish_stem_prefix(command.dish);
+            request.build_sheet_notes = dish_feed_lines(command, refined.best, true);
+            save_revolved_drawings(revolved_feed_shape(best), request);
+            std::fputs(saved_drawings_report(request).c_str(), stderr);
+            status = with_save_status(status, request.failures.empty() ? 0 : save_failure_status);
+        }
         if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
         if (refined.band.stop_signal) return 128 + refined.band.stop_signal;
-        return report_status(report);
+        return status;
     }
     const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
     DesignedFeed outcome = fast;
