@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,25 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
         EXPECT_NE(sheet.find("ASSEMBLY  (in this order)"), std::string::npos);
         EXPECT_NE(sheet.find("The focus lies 12.3 mm behind the mouth"), std::string::npos);
         EXPECT_NE(sheet.find("Connector              SMA"), std::string::npos);
+        // The probe's hole where the sheet says: its line's two lengths are
+        // the hole's centre from the strip's short end and from its seam.
+        const std::size_t at = sheet.find("  Probe hole ");
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t next = sheet.find('\n', at) + 1;
+        double from_short = 0, from_seam = 0;
+        ASSERT_EQ(std::sscanf(sheet.c_str() + next, " %lf mm from the strip's short end, %lf mm", &from_short, &from_seam), 2)
+            << sheet.substr(next, 80);
+        const TemplateSet set = revolved_templates(s.shape, {});
+        ASSERT_GE(set.feed.pieces.size(), 2u);
+        const CutPiece& strip = set.feed.pieces[0];
+        const CutPiece& hole = set.feed.pieces[1];  // a circle: its two ends across
+        EXPECT_EQ(strip.corners[0].x, 0);
+        EXPECT_EQ(strip.corners[0].y, 0);
+        EXPECT_NEAR(double(hole.corners[0].x - hole.corners[1].x), 4.1, 1e-9);
+        EXPECT_NEAR(double(hole.corners[0].x + hole.corners[1].x) / 2, from_short, 0.05);
+        EXPECT_NEAR(double(hole.corners[0].y), from_seam, 0.05);
+        EXPECT_NEAR(from_short, lg / 4, 0.05);
+        EXPECT_NEAR(from_seam, double(strip.corners[2].y) / 2, 0.05);
         if (!std::getenv("VANTORIX_KEEP")) fs::remove_all(dir);
     }
 }
