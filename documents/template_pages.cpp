@@ -1017,7 +1017,6 @@ TrueScaleDrawing revolved_guide_page(const RevolvedFeedShape& f, const WorkshopS
     d.corners = {{0, 0}};
     if (tube.connector)
         labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(tube.probe_hole_diameter_mm, u), color_red));
-    const char* name = p.choke ? "guide" : "input guide";
     // (The choke's labels between the short and the floor's line.)
     const Real label_x = p.choke ? p.step_from_short_mm / 2 : tube.length_mm / 2;
     labels.push_back(label_towards({label_x, tube.circumference_mm * 0.75L}, {0, 0},
@@ -1166,10 +1165,10 @@ TemplateSet revolved_templates(const RevolvedFeedShape& f, const WorkshopSetting
     if (p.choke && !(s.sheet_thickness_mm > 0))
         b.push_back("  Sheet thickness        " + L(t) + " (the design's walls, a thirtieth of a wavelength);");
     else
-        b.push_back(sheet_line(s, "the strips' widths are round the rolled wall's mid-plane"));
+        b.push_back(sheet_line(s, "each rolled piece measured round its mid-plane"));
     if (p.choke && !(s.sheet_thickness_mm > 0))
-        b.push_back("                         the strips' widths are round the rolled wall's mid-plane");
-    b.push_back(tab_line(s, "each strip's seam"));
+        b.push_back("                         each rolled piece measured round its mid-plane");
+    b.push_back(tab_line(s, p.has_taper ? "each strip's seam and the taper's" : "each strip's seam"));
     b.push_back("");
     b.push_back("ASSEMBLY  (in this order)");
     std::vector<std::string> steps;
