@@ -343,6 +343,8 @@ int run_feed_command(const Options& options) {
     if (!error && options.joint == FeedJoint::cover) {
         if (command.kind == FeedKind::conical)
             error = refused_option(options, "--flange cover", "the conical horn's round throat guide has no cover flange");
+        else if (revolved_feed_of(command.kind) != RevolvedFeed::none)
+            error = refused_option(options, "--flange cover", "the feed's round guide has no cover flange");
         else if (!cover_flange(command.guide.wg_number))
             error = refused_option(options, "--flange cover",
                                    command.guide.wg_number

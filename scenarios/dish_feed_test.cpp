@@ -181,6 +181,9 @@ TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
          "--plot: the plot is not made for the dual-mode feed yet"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "dual-mode", "--waveguide", "WG16"},
          "its own circular guide"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--save", "/tmp/x",
+          "--flange", "cover"},
+         "--flange cover: the feed's round guide has no cover flange"},
     };
     for (const auto& c : cases) {
         const CommandRun run = feed(c.arguments);
