@@ -381,18 +381,12 @@ int run_feed_command(const Options& options) {
         if (!write_standard_output(formatted(report, options))) return 1;
         int status = report_status(report);
         if (options.save) {
-            // The best horn's pieces, where its focus lies, its solid.
-            const HornDimensions& best = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).horn;
             SaveRequest request;
             request.directory = *options.save;
             request.paper = options.paper;
             request.workshop = workshop;
             request.model = model_choice(options, workshop);
-            request.stem_prefix = dish_stem_prefix(command.dish);
-            request.build_sheet_notes = dish_feed_lines(command, refined.best, true);
-            save_revolved_drawings(revolved_feed_shape(best), request);
-            std::fputs(saved_drawings_report(request).c_str(), stderr);
-            status = with_save_status(status, request.failures.empty() ? 0 : save_failure_status);
+            status = with_save_status(status, save_revolved_feed(command, refined, request));
         }
         if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
         if (refined.band.stop_signal) return 128 + refined.band.stop_signal;

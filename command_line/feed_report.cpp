@@ -229,6 +229,20 @@ RevolvedFeedShape revolved_feed_shape(const HornDimensions& h) {
     return f;
 }
 
+int save_revolved_feed(const FeedRequest& command, const RefinedRevolvedFeed& feed, SaveRequest& request) {
+    const HornDimensions& best = feed.refinement.runs.at(static_cast<std::size_t>(feed.refinement.best)).horn;
+    request.stem_prefix = dish_stem_prefix(command.dish);
+    request.build_sheet_notes = dish_feed_lines(command, feed.best, true);
+    // The choke's mouth is its guide's (the runs' phase centres are referred to it).
+    if (best.revolved == RevolvedFeed::choke)
+        for (std::string& line : request.build_sheet_notes)
+            if (const std::size_t at = line.find("behind the mouth"); at != std::string::npos)
+                line.replace(at, 16, "behind the guide's mouth");
+    save_revolved_drawings(revolved_feed_shape(best), request);
+    std::fputs(saved_drawings_report(request).c_str(), stderr);
+    return request.failures.empty() ? 0 : save_failure_status;
+}
+
 int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
     request.stem_prefix = outcome.stem_prefix;
     request.build_sheet_notes = outcome.build_sheet;

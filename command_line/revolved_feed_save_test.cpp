@@ -74,14 +74,26 @@ struct Saved {
     RevolvedFeedShape shape;
 };
 
-Saved save(const HornDimensions& horn, const fs::path& dir, bool models) {
+// The horn saved as feed --save saves the best of its runs: here a
+// refinement of one run, the start, its focus 12.3 mm behind the mouth.
+Saved save(const HornDimensions& horn, double f_over_d, const fs::path& dir, bool models) {
+    FeedRequest command;
+    command.frequency_ghz = 10.368L;
+    command.dish = prime_focus_dish(0.6, 0.6 * f_over_d);
+    RefinedRevolvedFeed feed;
+    feed.start = horn;
+    RefinementRun run;
+    run.horn = horn;
+    feed.refinement.runs = {run};
+    feed.refinement.best = 0;
+    feed.best.horn = horn;
+    feed.best.focus_behind_mouth_m = 0.0123;
+    feed.best.efficiency.aperture = 0.7;
     Saved s;
     s.shape = revolved_feed_shape(horn);
     s.request.directory = dir;
-    s.request.stem_prefix = "feed-D600mm-";
-    s.request.build_sheet_notes = {"", "DISH FEED", "  The focus lies 12.3 mm behind the mouth, on the horn's axis."};
     s.request.model.step = s.request.model.stl = models;
-    save_revolved_drawings(s.shape, s.request);
+    EXPECT_EQ(save_revolved_feed(command, feed, s.request), 0);
     s.stem = (dir / (s.request.stem_prefix + revolved_stem(s.shape))).string();
     return s;
 }
@@ -97,11 +109,14 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
         const HornDimensions horn = start(kind, f_over_d);
         SCOPED_TRACE(revolved_feed_name(kind));
         const fs::path dir = fresh_dir(revolved_feed_name(kind));
-        const Saved s = save(horn, dir, false);
+        const Saved s = save(horn, f_over_d, dir, false);
         EXPECT_TRUE(s.request.failures.empty()) << s.request.failures.front().reason;
         ASSERT_EQ(s.request.written.size(), std::size(revolved_saved_suffixes));
         for (const char* suffix : revolved_saved_suffixes) EXPECT_TRUE(fs::is_regular_file(s.stem + suffix)) << suffix;
-        EXPECT_TRUE(s.stem.ends_with(std::string(revolved_feed_name(kind)) + "-10.368GHz"));
+        // Named after the dish and the kind.
+        EXPECT_TRUE(s.stem.ends_with(std::string(f_over_d == 0.5 ? "feed-D600mm-F300mm-" : "feed-D600mm-F210mm-") +
+                                     revolved_feed_name(kind) + "-10.368GHz"))
+            << s.stem;
 
         const std::string info = run_command({"pdfinfo", s.stem + "-template.pdf"}).out_and_err;
         EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
@@ -158,7 +173,9 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
         const std::string sheet = file_text(s.stem + "-build.txt");
         EXPECT_TRUE(sheet.starts_with("BUILD SHEET")) << sheet;
         EXPECT_NE(sheet.find("ASSEMBLY  (in this order)"), std::string::npos);
-        EXPECT_NE(sheet.find("The focus lies 12.3 mm behind the mouth"), std::string::npos);
+        EXPECT_NE(sheet.find(kind == RevolvedFeed::choke ? "The focus lies 12.3 mm behind the guide's mouth, on the horn's axis."
+                                                         : "The focus lies 12.3 mm behind the mouth, on the horn's axis."),
+                  std::string::npos);
         EXPECT_NE(sheet.find("Connector              SMA"), std::string::npos);
         // The probe's hole where the sheet says: its line's two lengths are
         // the hole's centre from the strip's short end and from its seam.
@@ -193,7 +210,7 @@ TEST(RevolvedFeedSave, SolidsReadBackInFreeCad) {
         const HornDimensions horn = start(kind, f_over_d);
         SCOPED_TRACE(revolved_feed_name(kind));
         const fs::path dir = fresh_dir(std::string("model-") + revolved_feed_name(kind));
-        const Saved s = save(horn, dir, true);
+        const Saved s = save(horn, f_over_d, dir, true);
         if (!s.request.failures.empty() && s.request.failures.front().reason.find("not installed") != std::string::npos)
             GTEST_SKIP() << s.request.failures.front().reason;
         ASSERT_TRUE(s.request.failures.empty()) << s.request.failures.front().reason;
