@@ -953,8 +953,18 @@ TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSe
         rows.next_row();
         const Real r1 = p.throat_ring.outer_mm;
         rows.place(0, 0, r1, r1);
-        add_ring(d, labels, p.throat_ring, {rows.cursor - piece_gap_mm - r1 / 2, rows.row_bottom - r1 / 2},
-                 p.has_taper ? "throat ring" : "step ring", s);
+        const ScalePoint step_centre{rows.cursor - piece_gap_mm - r1 / 2, rows.row_bottom - r1 / 2};
+        add_ring(d, labels, p.throat_ring, step_centre, p.has_taper ? "throat ring" : "step ring", s);
+        if (!p.has_taper) {
+            // Where the main guide stands on the step, its inside on this circle (not cut).
+            const std::vector<ScalePoint> path = piece_path(circle_piece(step_centre, f.mouth_mm));
+            // (in dashes of 3 degrees: its half-degree steps are shorter than the line's own dashes)
+            for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                if (i / 6 % 2 == 0) add_line(d, path[i], path[i + 1], ScaleLineKind::guide);
+            labels.push_back(label_towards({step_centre.x, step_centre.y - f.mouth_mm / 2}, {0, 1}, "main guide here",
+                                           color_magenta));
+            labels.back().optional = true;
+        }
         if (p.has_taper) {
             const Real r2 = p.mouth_ring.outer_mm;
             rows.place(0, 0, r2, r2);
