@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -259,24 +260,29 @@ TEST(HornSolid, BodiesOfRevolutionByHand) {
     EXPECT_NEAR(solid_volume(sheer), sheer_metal - hole, 1e-9 * sheer_metal);
     EXPECT_NEAR(profile_outside(sheer, 20), 19.95, 1e-12);
 
-    // The choke, 10.4 + 35.5 + 1 mm high, on a printer of 30.
-    ScratchFolder folder("vantorix-revolved-parts-");
-    ModelRequest request;
-    request.solid = choke;
-    request.cut_z = print_split(choke, 250, 210, 30).cut_z;
-    ASSERT_EQ(request.cut_z.size(), 1u);
-    for (const char* name : {"part1.stl", "part2.stl"}) request.part_paths.push_back(folder.file(name));
-    request.step_path = folder.file("choke.step");
-    const ModelResult result = write_horn_model(request);
-    if (result.failure.find("not installed") != std::string::npos) GTEST_SKIP() << result.failure;
-    ASSERT_EQ(result.failure, "");
-    EXPECT_TRUE(result.valid);
-    EXPECT_TRUE(result.closed);
-    EXPECT_NEAR(result.volume, solid_volume(choke), 0.01 * solid_volume(choke));
-    for (std::size_t k = 0; k < 2; ++k) {
-        const CommandRun admesh = run_command({"admesh", request.part_paths[k]});
-        if (admesh.status != 0 && admesh.out.empty()) GTEST_SKIP() << "no admesh";
-        EXPECT_EQ(admesh_figure(admesh.out, "Number of parts"), 1) << admesh.out;
-        EXPECT_EQ(unpaired_edges(stl_corners(request.part_paths[k])), 0u);
+    // The choke, 10.4 + 35.5 + 1 mm high, on a printer of 30; the
+    // dual-mode horn with its taper, 15 + 54.6 + 48.4 + 2 mm, on one of 60,
+    // cut 9.6 mm up its taper, the lugs standing on the sloping wall.
+    const HornSolid tapered = dual_mode_solid(20.5, 37.9, 15, 54.6, 2, 48.4, 12.8, 4.1);
+    for (const auto& [solid, height, parts] : {std::tuple{choke, 30.0, 2u}, std::tuple{tapered, 60.0, 2u}}) {
+        ScratchFolder folder("vantorix-revolved-parts-");
+        ModelRequest request;
+        request.solid = solid;
+        request.cut_z = print_split(solid, 250, 210, height).cut_z;
+        ASSERT_EQ(request.cut_z.size() + 1, parts) << height;
+        for (std::size_t k = 0; k < parts; ++k) request.part_paths.push_back(folder.file("part" + std::to_string(k) + ".stl"));
+        request.step_path = folder.file("solid.step");
+        const ModelResult result = write_horn_model(request);
+        if (result.failure.find("not installed") != std::string::npos) GTEST_SKIP() << result.failure;
+        ASSERT_EQ(result.failure, "") << height;
+        EXPECT_TRUE(result.valid);
+        EXPECT_TRUE(result.closed);
+        EXPECT_NEAR(result.volume, solid_volume(solid), 0.01 * solid_volume(solid)) << height;
+        for (std::size_t k = 0; k < parts; ++k) {
+            const CommandRun admesh = run_command({"admesh", request.part_paths[k]});
+            if (admesh.status != 0 && admesh.out.empty()) GTEST_SKIP() << "no admesh";
+            EXPECT_EQ(admesh_figure(admesh.out, "Number of parts"), 1) << admesh.out;
+            EXPECT_EQ(unpaired_edges(stl_corners(request.part_paths[k])), 0u);
+        }
     }
 }
