@@ -55,7 +55,9 @@ print("AUDIT", len(auditor.fixes), len(auditor.errors))
 for e in doc.modelspace():
     if e.dxftype() == "LWPOLYLINE":
         box = bbox.extents([e], fast=False)
-        print("PIECE", e.dxf.layer, int(e.closed), len(e), "%.4f %.4f" % (box.size.x, box.size.y))
+        print("PIECE", e.dxf.layer, int(e.closed), len(e), "%.4f %.4f %.4f %.4f" % (box.size.x, box.size.y, box.extmin.x, box.extmin.y))
+    elif e.dxftype() == "LINE":
+        print("LINE", e.dxf.layer, "%.4f %.4f %.4f %.4f" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
     elif e.dxftype() == "TEXT":
         print("TEXT", e.dxf.layer, e.dxf.text)
 )py";
@@ -128,16 +130,20 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
         ASSERT_FALSE(dump.empty());
         EXPECT_EQ(dump[0], "AUDIT 0 0");
         std::vector<std::pair<double, double>> boxes;  // of the pieces on CUT
+        std::vector<std::pair<double, double>> corners;  // their lower left
+        std::vector<std::string> marks;                  // the lines on TEXT
         for (const std::string& line : dump) {
+            if (line.starts_with("LINE TEXT")) marks.push_back(line.substr(10));
             if (!line.starts_with("PIECE")) continue;
             std::istringstream in(line.substr(6));
             std::string layer;
             int closed = 0, points = 0;
-            double w = 0, h = 0;
-            in >> layer >> closed >> points >> w >> h;
+            double w = 0, h = 0, x = 0, y = 0;
+            in >> layer >> closed >> points >> w >> h >> x >> y;
             EXPECT_EQ(layer, "CUT");
             EXPECT_EQ(closed, 1);
             boxes.push_back({w, h});
+            corners.push_back({x, y});
         }
         auto has_box = [&](double w, double h) {
             for (const auto& [bw, bh] : boxes)  // either way up
@@ -168,6 +174,17 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
             EXPECT_TRUE(has_box(dc + 2 * t, dc + 2 * t));
             EXPECT_TRUE(has_box(d + 2 * t, d + 2 * t));
             EXPECT_NEAR(dc + 2 * t, horn.mouth_diameter_m * 1000, 1e-6);
+            // The floor ring's face scribed across the guide's strip, three
+            // quarters of a guide wavelength from its short end.
+            ASSERT_EQ(marks.size(), 1u);
+            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::istringstream(marks[0]) >> x0 >> y0 >> x1 >> y1;
+            std::size_t strip = 0;
+            while (strip < boxes.size() && std::fabs(boxes[strip].first - length) > 0.01) ++strip;
+            ASSERT_LT(strip, boxes.size());
+            EXPECT_NEAR(x0, x1, 1e-9);
+            EXPECT_NEAR(x0 - corners[strip].first, 0.75 * lg, 1e-3);
+            EXPECT_NEAR(std::fabs(y1 - y0), boxes[strip].second, 1e-3);
         }
 
         const std::string sheet = file_text(s.stem + "-build.txt");
@@ -196,6 +213,11 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
         EXPECT_NEAR(double(hole.corners[0].y), from_seam, 0.05);
         EXPECT_NEAR(from_short, lg / 4, 0.05);
         EXPECT_NEAR(from_seam, double(strip.corners[2].y) / 2, 0.05);
+        if (kind == RevolvedFeed::choke) {  // the floor's face where the assembly says
+            const std::size_t floor = sheet.find("(the cavity's side) ");
+            ASSERT_NE(floor, std::string::npos);
+            EXPECT_NEAR(std::stod(sheet.substr(floor + 20)), 0.75 * lg, 0.05);
+        }
         if (!std::getenv("VANTORIX_KEEP")) fs::remove_all(dir);
     }
 }

@@ -956,11 +956,9 @@ TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSe
         const ScalePoint step_centre{rows.cursor - piece_gap_mm - r1 / 2, rows.row_bottom - r1 / 2};
         add_ring(d, labels, p.throat_ring, step_centre, p.has_taper ? "throat ring" : "step ring", s);
         if (!p.has_taper) {
-            // Where the main guide stands on the step, its inside on this circle (not cut).
+            // Where the main guide stands on the step, its inside on this circle (scribed, not cut).
             const std::vector<ScalePoint> path = piece_path(circle_piece(step_centre, f.mouth_mm));
-            // (in dashes of 3 degrees: its half-degree steps are shorter than the line's own dashes)
-            for (std::size_t i = 0; i + 1 < path.size(); ++i)
-                if (i / 6 % 2 == 0) add_line(d, path[i], path[i + 1], ScaleLineKind::guide);
+            for (std::size_t i = 0; i + 1 < path.size(); ++i) add_line(d, path[i], path[i + 1], ScaleLineKind::mark);
             labels.push_back(label_towards({step_centre.x, step_centre.y - f.mouth_mm / 2}, {0, 1}, "main guide here",
                                            color_magenta));
             labels.back().optional = true;
@@ -1007,7 +1005,7 @@ TrueScaleDrawing revolved_guide_page(const RevolvedFeedShape& f, const WorkshopS
     if (p.choke) {
         // The floor's face across the strip, to solder the ring by.
         floor_line = static_cast<int>(d.lines.size());
-        add_line(d, {p.step_from_short_mm, 0}, {p.step_from_short_mm, tube.circumference_mm}, ScaleLineKind::guide);
+        add_line(d, {p.step_from_short_mm, 0}, {p.step_from_short_mm, tube.circumference_mm}, ScaleLineKind::mark);
     }
     const Real disc = tube.back_short_diameter_mm;
     const ScalePoint disc_centre{disc / 2, -disc / 2 - piece_gap_mm};

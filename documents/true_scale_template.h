@@ -61,6 +61,7 @@ enum class ScaleLineKind {
     guide,      // the cone's chord: dash-dot grey, not cut
     scale_bar,  // the 100 mm (4 in) bars and their ticks
     leader,     // from a moved label to its point: thin grey
+    mark,       // a line to scribe, not cut (where a ring is soldered on): dash-dot magenta, on the DXF's TEXT layer
 };
 
 struct ScaleLine {
