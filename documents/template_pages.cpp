@@ -904,7 +904,8 @@ std::string revolved_summary(const RevolvedFeedShape& f, LengthUnit u) {
     auto L = [u](Real mm) { return length_text(mm, u); };
     if (f.choke)
         return "Choke-ring feed: guide " + L(f.throat_mm) + ", choke " + L(f.depth_mm) + " deep, " + L(f.width_mm) +
-               " wide, its face " + length_with_unit(f.setback_mm, u) + " behind the guide's mouth";
+               " wide, its face " + length_with_unit(std::fabs(f.setback_mm), u) +
+               (f.setback_mm >= 0 ? " behind" : " ahead of") + " the guide's mouth";
     return "Dual-mode horn: input guide " + L(f.throat_mm) + ", main guide " + L(f.mouth_mm) + ", step " +
            L(f.step_mm) + ", phasing " + length_with_unit(f.phasing_mm, u);
 }
@@ -1103,7 +1104,7 @@ TemplateSet revolved_templates(const RevolvedFeedShape& f, const WorkshopSetting
         b.push_back("  Guide d                " + L(f.throat_mm) + " (" + cutoffs + ")");
         b.push_back("  Choke depth            " + L(f.depth_mm) + ", floor to the cup wall's top");
         b.push_back("  Choke width            " + L(f.width_mm) + ", the guide's outside to the cup wall's inside");
-        b.push_back("  Setback                " + L(f.setback_mm) +
+        b.push_back("  Setback                " + L(std::fabs(f.setback_mm)) +
                     (f.setback_mm >= 0 ? ": the cup's top behind the guide's mouth" : ": the cup's top ahead of the guide's mouth"));
         b.push_back("  Floor behind the mouth " + L(p.floor_below_mouth_mm) + " (depth + setback)");
         b.push_back("  Cup outside            " + L(p.floor.outer_mm));

@@ -252,6 +252,11 @@ TEST(HornSolid, BodiesOfRevolutionByHand) {
     EXPECT_NEAR(profile_outside(choke, -20), 11.7, 1e-12);
     EXPECT_NEAR(choke.probe.z, -35.5 + 11.8, 1e-12);
     EXPECT_NEAR(choke.length, 10.4, 1e-12);
+    // Its cup ahead of the guide's mouth: the body ends at the cup's top.
+    const HornSolid ahead = choke_solid(21.4, 7.5, 13, -1.5, 1, 35.5, 11.8, 4.1);
+    const double ahead_metal = ring(0, 11.7, 1) + ring(10.7, 11.7, 35.5 + 6) + ring(11.7, 25.7, 1) + ring(24.7, 25.7, 7.5);
+    EXPECT_NEAR(ahead.length, 7.5, 1e-12);
+    EXPECT_NEAR(solid_volume(ahead), ahead_metal - hole, 1e-9 * ahead_metal);
     // The dual-mode horn's sheer step: a ring under the main guide, the
     // input guide up to its back.
     const HornSolid sheer = dual_mode_solid(20.5, 37.9, 0, 54.6, 1, 48.4, 12.8, 4.1);

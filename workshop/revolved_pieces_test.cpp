@@ -132,4 +132,10 @@ TEST(RevolvedPieces, ChokeOnItsOwnWalls) {
     // A sheet given is the sheet.
     in.thickness_mm = 0.5L;
     EXPECT_NEAR(revolved_pieces(in).floor.outer_mm, 21.4L + 1 + 26 + 1, 1e-12L);
+    // The cup's top 1.5 mm ahead of the guide's mouth: the floor 6 mm behind it.
+    in.shape.setback_mm = -1.5L;
+    const RevolvedPieces ahead = revolved_pieces(in);
+    EXPECT_NEAR(ahead.floor_below_mouth_mm, 6, 1e-12L);
+    EXPECT_NEAR(ahead.guide.length_mm, 0.75L * lg + 6, 1e-9L);
+    EXPECT_NEAR(ahead.cup_wall.length_mm, 7.5L, 1e-12L);
 }
