@@ -837,23 +837,40 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
 
 namespace {
 
-// Pieces laid in rows: each moved so that its box starts at the row's
-// cursor, the row's bottom level; a row below the last when asked.
+// Pieces laid in rows down the page: each moved so that its box's top
+// left corner lies at the row's cursor on the row's top; the next row
+// starts below the row's tallest piece.
 struct PieceRows {
-    Real cursor = 0, row_bottom = 0, row_height = 0;
+    Real cursor = 0, row_top = 0, row_height = 0;
     // The offset that puts a box of (x0, y0)-(x1, y1) next in the row.
     ScalePoint place(Real x0, Real y0, Real x1, Real y1) {
-        const ScalePoint offset{cursor - x0, row_bottom - (y1 - y0) - y0};
+        const ScalePoint offset{cursor - x0, row_top - y1};
         cursor += (x1 - x0) + piece_gap_mm;
         row_height = std::max(row_height, y1 - y0);
         return offset;
     }
+    // The centre of a circle of the diameter placed next in the row.
+    ScalePoint place_circle(Real diameter) {
+        const ScalePoint at = place(0, 0, diameter, diameter);
+        return {at.x + diameter / 2, at.y + diameter / 2};
+    }
     void next_row() {
-        row_bottom -= row_height + piece_gap_mm;
+        row_top -= row_height + piece_gap_mm;
         cursor = 0;
         row_height = 0;
     }
 };
+
+// The box round a piece's outline, its arcs included.
+struct PieceBox {
+    Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+PieceBox piece_box(const CutPiece& piece) {
+    PieceBox b;
+    for (const ScalePoint& q : piece_path(piece))
+        b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y), b.x1 = std::max(b.x1, q.x), b.y1 = std::max(b.y1, q.y);
+    return b;
+}
 
 ScalePoint moved(ScalePoint p, ScalePoint by) { return {p.x + by.x, p.y + by.y}; }
 
@@ -871,10 +888,8 @@ void add_strip(TrueScaleDrawing& d, std::vector<PendingLabel>& labels, PieceRows
     auto turned = [on_side](ScalePoint p) { return on_side ? ScalePoint{-p.y, p.x} : p; };
     CutPiece piece = straight_piece(strip.outline);
     for (ScalePoint& p : piece.corners) p = turned(p);
-    Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const ScalePoint& q : piece_path(piece))
-        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-    const ScalePoint at = rows.place(x0, y0, x1, y1);
+    const PieceBox b = piece_box(piece);
+    const ScalePoint at = rows.place(b.x0, b.y0, b.x1, b.y1);
     add_piece(d, moved_piece(piece, at));
     if (strip.has_tab)
         add_line(d, moved(turned(point_of(strip.tab_fold.from)), at), moved(turned(point_of(strip.tab_fold.to)), at),
@@ -931,10 +946,8 @@ TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSe
             }
             CutPiece piece = straight_piece(outline);
             piece.bulges = bulges;
-            Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-            for (const ScalePoint& q : piece_path(piece))
-                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-            const ScalePoint at = rows.place(x0, y0, x1, y1);
+            const PieceBox b = piece_box(piece);
+            const ScalePoint at = rows.place(b.x0, b.y0, b.x1, b.y1);
             if (c.angle_deg > 0 && c.angle_deg < 360) add_piece(d, moved_piece(piece, at));
             if (s.tab_width_mm > 0)
                 add_line(d, moved(point_of(c.inner_right), at), moved(point_of(c.outer_right), at), ScaleLineKind::fold);
@@ -952,9 +965,7 @@ TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSe
         }
         add_strip(d, labels, rows, p.main_guide, "main guide", s);
         rows.next_row();
-        const Real r1 = p.throat_ring.outer_mm;
-        rows.place(0, 0, r1, r1);
-        const ScalePoint step_centre{rows.cursor - piece_gap_mm - r1 / 2, rows.row_bottom - r1 / 2};
+        const ScalePoint step_centre = rows.place_circle(p.throat_ring.outer_mm);
         add_ring(d, labels, p.throat_ring, step_centre, p.has_taper ? "throat ring" : "step ring", s);
         if (!p.has_taper) {
             // Where the main guide stands on the step, its inside on this circle (scribed, not cut).
@@ -965,26 +976,24 @@ TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSe
             labels.back().optional = true;
         }
         if (p.has_taper) {
-            const Real r2 = p.mouth_ring.outer_mm;
-            rows.place(0, 0, r2, r2);
-            add_ring(d, labels, p.mouth_ring, {rows.cursor - piece_gap_mm - r2 / 2, rows.row_bottom - r2 / 2},
-                     "mouth ring", s);
+            add_ring(d, labels, p.mouth_ring, rows.place_circle(p.mouth_ring.outer_mm), "mouth ring", s);
         }
     } else {
         add_strip(d, labels, rows, p.cup_wall, "cup wall", s);
         rows.next_row();
-        const Real r = p.floor.outer_mm;
-        rows.place(0, 0, r, r);
-        add_ring(d, labels, p.floor, {rows.cursor - piece_gap_mm - r / 2, rows.row_bottom - r / 2}, "floor ring", s);
+        add_ring(d, labels, p.floor, rows.place_circle(p.floor.outer_mm), "floor ring", s);
     }
     d.corners = {{0, 0}};
     const std::string kind = p.choke ? "CHOKE FEED" : "DUAL-MODE HORN";
     MarginLine heading{{heading_text(kind + "  CUTTING TEMPLATE  " + heading_unit(u) + "   cut 1 of each")}};
-    Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const CutPiece& piece : d.pieces)
-        for (const ScalePoint& q : piece_path(piece))
-            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-    MarginLine sheet{{text_at({}, sheet_size_text(d.pieces.empty() ? Bounds{} : Bounds{x1 - x0, y1 - y0}, u), color_black)}};
+    // The sheet the page's pieces are cut from, laid as they are.
+    PieceBox all;
+    for (const CutPiece& piece : d.pieces) {
+        const PieceBox b = piece_box(piece);
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    }
+    MarginLine sheet{{text_at({}, sheet_size_text(d.pieces.empty() ? Bounds{} : Bounds{all.x1 - all.x0, all.y1 - all.y0}, u),
+                              color_black)}};
     MarginLine summary{{text_at({}, revolved_summary(f, u), summary_color)}};
     lay_out_page(d, with_failed_checks({heading, sheet, summary}, s), labels);
     return d;
