@@ -65,7 +65,6 @@ RevolvedPieces revolved_pieces(const RevolvedPiecesInput& input) {
             p.main_guide = tube_strip(d2, f.phasing_mm, t, input.tab_width_mm);
         }
         p.mouth_from_short_mm = p.step_from_short_mm + (p.has_taper ? f.step_mm : 0) + f.phasing_mm;
-        p.outside_diameter_mm = std::max(d2 + 2 * t, p.throat_ring.outer_mm);
         return p;
     }
     // The choke's guide: the probe, half a guide wavelength to the floor's
@@ -81,6 +80,5 @@ RevolvedPieces revolved_pieces(const RevolvedPiecesInput& input) {
     const long double guide_outside = f.throat_mm + 2 * t, cavity_outside = guide_outside + 2 * f.width_mm;
     p.floor = {guide_outside, cavity_outside + 2 * t};
     p.cup_wall = tube_strip(cavity_outside, f.depth_mm, t, input.tab_width_mm);
-    p.outside_diameter_mm = p.floor.outer_mm;
     return p;
 }

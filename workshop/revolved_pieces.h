@@ -80,7 +80,6 @@ struct RevolvedPieces {
     // Along the axis from the back short's inside face, mm.
     long double step_from_short_mm = 0;   // dual-mode: the step's plane (the taper's start); choke: the floor's face
     long double mouth_from_short_mm = 0;  // the mouth (the choke's guide's)
-    long double outside_diameter_mm = 0;  // the widest part: the main guide's or the cup's outside
 };
 
 RevolvedPieces revolved_pieces(const RevolvedPiecesInput& input);
