@@ -62,6 +62,26 @@ for e in doc.modelspace():
         print("TEXT", e.dxf.layer, e.dxf.text)
 )py";
 
+// The length of every line and outline of the DXF as ezdxf reads it, and
+// as FreeCAD's importer does.
+const char* ezdxf_length = R"py(
+import sys, math, ezdxf
+total = 0.0
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    parts = e.virtual_entities() if e.dxftype() == "LWPOLYLINE" else [e] if e.dxftype() == "LINE" else []
+    for v in parts:
+        if v.dxftype() == "LINE": total += (v.dxf.end - v.dxf.start).magnitude
+        else: total += v.dxf.radius * math.radians((v.dxf.end_angle - v.dxf.start_angle) % 360)
+print("%.3f" % total)
+)py";
+const char* freecad_length = R"py(
+import os, FreeCAD, importDXF
+doc = FreeCAD.newDocument("read")
+importDXF.insert(os.environ["VANTORIX_DXF"], "read")
+total = sum(e.Length for o in doc.Objects if o.TypeId.startswith("Part::") for e in o.Shape.Edges)
+open(os.environ["VANTORIX_OUT"], "w").write("%.3f\n" % total)
+)py";
+
 // The STEP through FreeCAD: its solids, volume and bounds.
 const char* freecad_step = R"py(
 import os, Part
@@ -185,6 +205,17 @@ TEST(RevolvedFeedSave, FoldersOfBothKinds) {
             EXPECT_NEAR(x0, x1, 1e-9);
             EXPECT_NEAR(x0 - corners[strip].first, 0.75 * lg, 1e-3);
             EXPECT_NEAR(std::fabs(y1 - y0), boxes[strip].second, 1e-3);
+        }
+
+        // FreeCAD's importer finds every line that ezdxf does.
+        if (run_command({"sh", "-c", "command -v freecadcmd"}).status == 0) {
+            const double by_ezdxf = std::stod(run_command({debian_python(), "-c", ezdxf_length, s.stem + "-template.dxf"}).out);
+            const fs::path script = dir / "read.py", out = dir / "length";
+            { std::ofstream(script) << freecad_length; }
+            const CommandRun read = run_command({"env", "VANTORIX_DXF=" + s.stem + "-template.dxf",
+                                                 "VANTORIX_OUT=" + out.string(), "freecadcmd", script.string()});
+            ASSERT_TRUE(fs::exists(out)) << read.out_and_err;
+            EXPECT_NEAR(std::stod(file_text(out.string())), by_ezdxf, 0.01);
         }
 
         const std::string sheet = file_text(s.stem + "-build.txt");
