@@ -113,6 +113,68 @@ DesignedFeed design_feed(const FeedRequest& request) {
     return designed_feed_of(request, feed.result);
 }
 
+std::string dish_stem_prefix(const DishGeometry& dish) {
+    return dish.offset ? "feed-offset-" + millimetres(dish.rim_length_m) + "x" + millimetres(dish.aperture_diameter_m) +
+                             "mm-F" + millimetres(dish.focal_length_m) + "mm-"
+                       : "feed-D" + millimetres(dish.aperture_diameter_m) + "mm-F" + millimetres(dish.focal_length_m) +
+                             "mm-";
+}
+
+std::vector<std::string> dish_feed_lines(const FeedRequest& request, const FeedEvaluation& best, bool conical) {
+    std::vector<std::string> lines;
+    const DishGeometry& dish = request.dish;
+    const double lambda = wavelength_m(best.horn);
+    const double gain = dish_gain_db(dish, best.efficiency.aperture, lambda);
+    char line[220];
+    lines.push_back("");
+    lines.push_back("DISH FEED");
+    std::snprintf(line, sizeof line, "  For %s, focal length %s mm (f/D %.3f), at %.6g GHz.", dish_phrase(dish).c_str(),
+                  millimetres(dish.focal_length_m).c_str(), dish_f_over_d(dish), static_cast<double>(request.frequency_ghz));
+    lines.push_back(line);
+    if (!dish.offset) {
+        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
+                      best.focus_behind_mouth_m * 1000);
+        lines.push_back(line);
+        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f, dish gain %.1f dBi.", best.efficiency.aperture, gain);
+        lines.push_back(line);
+    } else {
+        const DishEfficiency& e = best.efficiency;
+        const OffsetFeedPlacement p = offset_feed_placement(dish, best.focus_behind_mouth_m);
+        if (!dish.focal_length_from.empty()) {
+            std::snprintf(line, sizeof line, "  The focal length is found from %s.", dish.focal_length_from.c_str());
+            lines.push_back(line);
+        }
+        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
+                      best.focus_behind_mouth_m * 1000);
+        lines.push_back(line);
+        lines.push_back("  Where the feed goes, the dish upright (its long axis vertical, the arm below):");
+        std::snprintf(line, sizeof line, "    the mouth %.1f mm from the top of the rim and %.1f mm from its bottom;",
+                      p.mouth_to_top_m * 1000, p.mouth_to_bottom_m * 1000);
+        lines.push_back(line);
+        std::snprintf(line, sizeof line, "    its axis aimed at P, %.0f mm from the top of the rim down the middle of",
+                      p.aim_from_top_surface_m * 1000);
+        lines.push_back(line);
+        std::snprintf(line, sizeof line, "    the dish (a tape on the surface; %.0f mm straight), at %.1f deg to the",
+                      p.aim_from_top_straight_m * 1000, p.axis_to_rim_line_rad * 180 / std::numbers::pi);
+        lines.push_back(line);
+        lines.push_back("    straight edge from B to T (90 would be square to the rim).");
+        lines.push_back("    Vertical polarisation: " + polarisation_phrase(conical, true) + ";");
+        lines.push_back("    horizontal: " + polarisation_phrase(conical, false) + ".");
+        lines.push_back("  Edge taper, with the space loss of each rim's own distance:");
+        std::snprintf(line, sizeof line, "    vertical polarisation: top %.1f, bottom %.1f, sides %.1f dB;", e.edge_taper_top_v_db,
+                      e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db);
+        lines.push_back(line);
+        std::snprintf(line, sizeof line, "    horizontal: top %.1f, bottom %.1f, sides %.1f dB.", e.edge_taper_top_h_db,
+                      e.edge_taper_bottom_h_db, e.edge_taper_sides_h_db);
+        lines.push_back(line);
+        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f (cross-polar %.1f %%), dish gain %.1f dBi.", e.aperture,
+                      e.cross_polar_power * 100, gain);
+        lines.push_back(line);
+        for (const std::string& l : offset_dish_measuring_lines(dish)) lines.push_back(l);
+    }
+    return lines;
+}
+
 DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& result) {
     DesignedFeed feed;
     feed.result = result;
@@ -129,61 +191,8 @@ DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& resu
     feed.analysis = analyse_horn(feed.dimensions, options);
 
     const DishGeometry& dish = request.dish;
-    const double lambda = wavelength_m(feed.dimensions);
-    const double gain = dish_gain_db(dish, best.efficiency.aperture, lambda);
-    char line[220];
-    feed.build_sheet.push_back("");
-    feed.build_sheet.push_back("DISH FEED");
-    std::snprintf(line, sizeof line, "  For %s, focal length %s mm (f/D %.3f), at %.6g GHz.", dish_phrase(dish).c_str(),
-                  millimetres(dish.focal_length_m).c_str(), dish_f_over_d(dish), static_cast<double>(request.frequency_ghz));
-    feed.build_sheet.push_back(line);
-    if (!dish.offset) {
-        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
-                      best.focus_behind_mouth_m * 1000);
-        feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f, dish gain %.1f dBi.", best.efficiency.aperture, gain);
-        feed.build_sheet.push_back(line);
-    } else {
-        const DishEfficiency& e = best.efficiency;
-        const OffsetFeedPlacement p = offset_feed_placement(dish, best.focus_behind_mouth_m);
-        if (!dish.focal_length_from.empty()) {
-            std::snprintf(line, sizeof line, "  The focal length is found from %s.", dish.focal_length_from.c_str());
-            feed.build_sheet.push_back(line);
-        }
-        std::snprintf(line, sizeof line, "  The focus lies %.1f mm behind the mouth, on the horn's axis.",
-                      best.focus_behind_mouth_m * 1000);
-        feed.build_sheet.push_back(line);
-        feed.build_sheet.push_back("  Where the feed goes, the dish upright (its long axis vertical, the arm below):");
-        std::snprintf(line, sizeof line, "    the mouth %.1f mm from the top of the rim and %.1f mm from its bottom;",
-                      p.mouth_to_top_m * 1000, p.mouth_to_bottom_m * 1000);
-        feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "    its axis aimed at P, %.0f mm from the top of the rim down the middle of",
-                      p.aim_from_top_surface_m * 1000);
-        feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "    the dish (a tape on the surface; %.0f mm straight), at %.1f deg to the",
-                      p.aim_from_top_straight_m * 1000, p.axis_to_rim_line_rad * 180 / std::numbers::pi);
-        feed.build_sheet.push_back(line);
-        feed.build_sheet.push_back("    straight edge from B to T (90 would be square to the rim).");
-        feed.build_sheet.push_back("    Vertical polarisation: " + polarisation_phrase(feed.conical, true) + ";");
-        feed.build_sheet.push_back("    horizontal: " + polarisation_phrase(feed.conical, false) + ".");
-        feed.build_sheet.push_back("  Edge taper, with the space loss of each rim's own distance:");
-        std::snprintf(line, sizeof line, "    vertical polarisation: top %.1f, bottom %.1f, sides %.1f dB;", e.edge_taper_top_v_db,
-                      e.edge_taper_bottom_v_db, e.edge_taper_sides_v_db);
-        feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "    horizontal: top %.1f, bottom %.1f, sides %.1f dB.", e.edge_taper_top_h_db,
-                      e.edge_taper_bottom_h_db, e.edge_taper_sides_h_db);
-        feed.build_sheet.push_back(line);
-        std::snprintf(line, sizeof line, "  Aperture efficiency %.2f (cross-polar %.1f %%), dish gain %.1f dBi.", e.aperture,
-                      e.cross_polar_power * 100, gain);
-        feed.build_sheet.push_back(line);
-        for (const std::string& l : offset_dish_measuring_lines(dish)) feed.build_sheet.push_back(l);
-    }
-    feed.stem_prefix = (dish.offset ? "feed-offset-" + millimetres(dish.rim_length_m) + "x" +
-                                          millimetres(dish.aperture_diameter_m) + "mm-F" +
-                                          millimetres(dish.focal_length_m) + "mm-"
-                                    : "feed-D" + millimetres(dish.aperture_diameter_m) + "mm-F" +
-                                          millimetres(dish.focal_length_m) + "mm-") +
-                       horn_size(feed.dimensions) + "-";
+    feed.build_sheet = dish_feed_lines(request, best, feed.conical);
+    feed.stem_prefix = dish_stem_prefix(dish) + horn_size(feed.dimensions) + "-";
 
     HornDesign& record = feed.record;
     record.horn_family = HornFamily::optimum_gain;

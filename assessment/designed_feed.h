@@ -40,6 +40,14 @@ DesignedFeed design_feed(const FeedRequest& request);
 // from a full-wave run): its analysis, its record and its build sheet's lines.
 DesignedFeed designed_feed_of(const FeedRequest& request, const FeedResult& result);
 
+// The build sheet's lines on the dish and where the feed goes: the focus
+// behind the mouth, an offset dish's placement and tapers (a round horn's
+// polarisation by its probe when conical).
+std::vector<std::string> dish_feed_lines(const FeedRequest& request, const FeedEvaluation& best, bool conical);
+
+// The dish's part of a feed's file names: "feed-D600mm-F240mm-".
+std::string dish_stem_prefix(const DishGeometry& dish);
+
 // "a prime-focus dish of 600 mm" or "an offset dish of 600 x 550 mm".
 std::string dish_phrase(const DishGeometry& dish);
 

@@ -84,8 +84,9 @@ const char feed_help[] =
     "                         run of the start, or with --full-wave the search\n"
     "                         over its four dimensions; then four runs at 0.94,\n"
     "                         0.97, 1.03 and 1.06 times the frequency for the\n"
-    "                         band within 0.5 dB of the peak efficiency (no\n"
-    "                         --save or --plot for them yet)\n"
+    "                         band within 0.5 dB of the peak efficiency; --save\n"
+    "                         writes the best horn's pieces (no --plot for them\n"
+    "                         yet)\n"
     "      --full-wave        refine the horn on openEMS runs: the fast choice\n"
     "                         run at the normal mesh, for auto the other kind's\n"
     "                         too (a short cone's first on the coarse mesh), the\n"
@@ -316,10 +317,6 @@ int run_feed_command(const Options& options) {
         }
     } else if (!error && revolved_feed_of(command.kind) != RevolvedFeed::none) {
         if (options.waveguide) error = refused_option(options, "--waveguide", "the feed grows from its own circular guide");
-        else if (options.save)
-            error = refused_option(options, "--save",
-                                   ("the drawings are not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
-                                    " feed yet (its dimensions are in the report)").c_str());
         else if (options.plot)
             error = refused_option(options, "--plot",
                                    ("the plot is not made for the " + std::string(revolved_feed_name(revolved_feed_of(command.kind))) +
@@ -346,6 +343,8 @@ int run_feed_command(const Options& options) {
     if (!error && options.joint == FeedJoint::cover) {
         if (command.kind == FeedKind::conical)
             error = refused_option(options, "--flange cover", "the conical horn's round throat guide has no cover flange");
+        else if (revolved_feed_of(command.kind) != RevolvedFeed::none)
+            error = refused_option(options, "--flange cover", "the feed's round guide has no cover flange");
         else if (!cover_flange(command.guide.wg_number))
             error = refused_option(options, "--flange cover",
                                    command.guide.wg_number
@@ -380,9 +379,18 @@ int run_feed_command(const Options& options) {
         }
         const FigureReport report = revolved_feed_report(command, refined);
         if (!write_standard_output(formatted(report, options))) return 1;
+        int status = report_status(report);
+        if (options.save) {
+            SaveRequest request;
+            request.directory = *options.save;
+            request.paper = options.paper;
+            request.workshop = workshop;
+            request.model = model_choice(options, workshop);
+            status = with_save_status(status, save_revolved_feed(command, refined, request));
+        }
         if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
         if (refined.band.stop_signal) return 128 + refined.band.stop_signal;
-        return report_status(report);
+        return status;
     }
     const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
     DesignedFeed outcome = fast;

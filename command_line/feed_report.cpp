@@ -213,6 +213,36 @@ FigureReport refined_feed_report(const FeedRequest& request, const DesignedFeed&
     return report;
 }
 
+RevolvedFeedShape revolved_feed_shape(const HornDimensions& h) {
+    RevolvedFeedShape f;
+    f.choke = h.revolved == RevolvedFeed::choke;
+    f.frequency_ghz = static_cast<long double>(h.frequency_hz) / 1e9L;
+    f.throat_mm = 1000.0L * h.throat_diameter_m;
+    f.mouth_mm = 1000.0L * h.mouth_diameter_m;
+    f.step_mm = 1000.0L * h.step_length_m;
+    f.phasing_mm = 1000.0L * h.phasing_length_m;
+    f.depth_mm = 1000.0L * h.choke_depth_m;
+    f.width_mm = 1000.0L * h.choke_width_m;
+    f.setback_mm = 1000.0L * h.choke_setback_m;
+    // The ring's outside is the guide's, two walls and the cavity across.
+    if (f.choke) f.wall_mm = (f.mouth_mm - f.throat_mm - 2 * f.width_mm) / 4;
+    return f;
+}
+
+int save_revolved_feed(const FeedRequest& command, const RefinedRevolvedFeed& feed, SaveRequest& request) {
+    const HornDimensions& best = feed.refinement.runs.at(static_cast<std::size_t>(feed.refinement.best)).horn;
+    request.stem_prefix = dish_stem_prefix(command.dish);
+    request.build_sheet_notes = dish_feed_lines(command, feed.best, true);
+    // The choke's mouth is its guide's (the runs' phase centres are referred to it).
+    if (best.revolved == RevolvedFeed::choke)
+        for (std::string& line : request.build_sheet_notes)
+            if (const std::size_t at = line.find("behind the mouth"); at != std::string::npos)
+                line.replace(at, 16, "behind the guide's mouth");
+    save_revolved_drawings(revolved_feed_shape(best), request);
+    std::fputs(saved_drawings_report(request).c_str(), stderr);
+    return request.failures.empty() ? 0 : save_failure_status;
+}
+
 int save_feed_drawings(const DesignedFeed& outcome, SaveRequest& request) {
     request.stem_prefix = outcome.stem_prefix;
     request.build_sheet_notes = outcome.build_sheet;

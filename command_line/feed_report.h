@@ -25,6 +25,15 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
 // The section of a dual-mode or choke horn's dimensions under the title.
 FigureReport revolved_horn_report(const std::string& title, const HornDimensions& horn);
 
+// A dual-mode or choke horn's dimensions as the workshop's pieces take them (mm).
+RevolvedFeedShape revolved_feed_shape(const HornDimensions& horn);
+
+// Saves a dual-mode or choke feed's files (documents/saved_drawings.h)
+// under the dish's name: the best run's horn, the build sheet ending on
+// where its focus lies; says the files on standard error, and returns
+// their status.
+int save_revolved_feed(const FeedRequest& command, const RefinedRevolvedFeed& feed, SaveRequest& request);
+
 // Draws the feed horn's two windows off-screen and saves them under the
 // dish's name with the build sheet's lines on the focus; the saved files'
 // status.

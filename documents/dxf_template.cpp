@@ -125,10 +125,11 @@ void write_entities(DL_Dxf& dxf, DL_WriterA& dw, const TrueScaleDrawing& d, cons
                                                   i < piece.bulges.size() ? static_cast<double>(piece.bulges[i]) : 0));
             dxf.writePolylineEnd(dw);
         }
+        // The folds on FOLD; a line to scribe by with the labels, on TEXT.
         for (const ScaleLine& line : d.lines) {
-            if (line.kind != ScaleLineKind::fold) continue;
+            if (line.kind != ScaleLineKind::fold && line.kind != ScaleLineKind::mark) continue;
             dxf.writeLine(dw, DL_LineData(x_of(line.from.x), y_of(line.from.y), 0, x_of(line.to.x), y_of(line.to.y), 0),
-                          fold);
+                          line.kind == ScaleLineKind::fold ? fold : text);
         }
         return;
     }

@@ -87,10 +87,11 @@ std::string part_suffix(std::size_t k) { return "-model-part" + std::to_string(k
 
 }  // namespace
 
-std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate shape, const SaveRequest& request) {
+namespace {
+
+// The print's lines of the solid; its cuts' heights from the datum's plane z = 0.
+std::vector<std::string> print_lines(const HornSolid& solid, const SaveRequest& request, const char* datum) {
     const ModelChoice& choice = request.model;
-    if (!choice.stl || !request.unbuildable.empty()) return {};
-    const HornSolid solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop);
     const PrintSplit split = split_of(solid, choice);
     const LengthUnit unit = request.workshop.unit;
     auto length = [unit](double mm) { return length_with_unit(static_cast<Real>(mm), unit); };
@@ -122,7 +123,8 @@ std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate sha
         lines.push_back("  " + std::to_string(split.cut_z.size() + 1) +
                         " parts, model-part1.stl from the back short up, cut across the axis");
         // The cuts in lines of at most 76 characters, broken at blanks.
-        const std::string where = "at " + below + (below.empty() || above.empty() ? "" : " and ") + above + " the throat.";
+        const std::string where =
+            "at " + below + (below.empty() || above.empty() ? "" : " and ") + above + " " + datum + ".";
         const std::vector<std::string> wrapped = wrapped_words(where, 76, " ", " ");
         lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         lines.push_back("  Each cut is keyed by four lugs on the walls' outside, each with a " + length(lug_hole));
@@ -136,13 +138,21 @@ std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate sha
     return lines;
 }
 
-void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest& request) {
+}  // namespace
+
+std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate shape, const SaveRequest& request) {
     const ModelChoice& choice = request.model;
-    if ((!choice.step && !choice.stl) || !request.unbuildable.empty()) return;
-    const std::string stem = request.stem_prefix + saved_stem(design, shape);
+    if (!choice.stl || !request.unbuildable.empty()) return {};
+    return print_lines(solid_of(design, shape == SavedTemplate::conical, choice, request.workshop), request, "the throat");
+}
+
+namespace {
+
+// Writes the solid's files under the stem, noting each in the request.
+void write_model_files(const HornSolid& solid, const std::string& stem, Real wavelength_mm, SaveRequest& request) {
+    const ModelChoice& choice = request.model;
     ModelRequest model;
-    model.solid = solid_of(design, shape == SavedTemplate::conical, choice, request.workshop);
-    const Real wavelength_mm = light_speed_mm_ghz / (Real(design.input.freq_mhz) / 1000);
+    model.solid = solid;
     model.chord_mm = facet_deviation_mm(static_cast<double>(wavelength_mm));
     // Each file written as every saved file is (a hidden temporary name,
     // renamed once whole): the module writes to it through /proc. The
@@ -186,4 +196,46 @@ void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest
         else request.failures.push_back({path, failure});
     }
     if (!request.failures.empty()) raise_exit_status(save_failure_status);
+}
+
+}  // namespace
+
+void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest& request) {
+    const ModelChoice& choice = request.model;
+    if ((!choice.step && !choice.stl) || !request.unbuildable.empty()) return;
+    write_model_files(solid_of(design, shape == SavedTemplate::conical, choice, request.workshop),
+                      request.stem_prefix + saved_stem(design, shape),
+                      light_speed_mm_ghz / (Real(design.input.freq_mhz) / 1000), request);
+}
+
+namespace {
+
+// The dual-mode horn's or the choke feed's solid, its walls the model's.
+HornSolid revolved_solid_of(const RevolvedFeedShape& f, const ModelChoice& choice, const WorkshopSettings& workshop) {
+    const std::optional<CoaxConnector> connector = probe_connector(revolved_feed_band(f, workshop).high_ghz);
+    const double probe_hole = connector ? static_cast<double>(connector->bore_mm) : 0;
+    const CircularThroat g = circular_guide(f.frequency_ghz, f.throat_mm);
+    const double t = choice.wall_mm, probe = static_cast<double>(g.probe_from_short_mm);
+    const double feed = static_cast<double>(g.probe_from_short_mm + g.guide_wavelength_mm / 2);
+    if (f.choke)
+        return choke_solid(static_cast<double>(f.throat_mm), static_cast<double>(f.depth_mm),
+                           static_cast<double>(f.width_mm), static_cast<double>(f.setback_mm), t, feed, probe, probe_hole);
+    return dual_mode_solid(static_cast<double>(f.throat_mm), static_cast<double>(f.mouth_mm),
+                           static_cast<double>(f.step_mm), static_cast<double>(f.phasing_mm), t,
+                           feed + static_cast<double>(section_margin_mm), probe, probe_hole);
+}
+
+}  // namespace
+
+std::vector<std::string> revolved_print_notes(const RevolvedFeedShape& shape, const SaveRequest& request) {
+    if (!request.model.stl) return {};
+    return print_lines(revolved_solid_of(shape, request.model, request.workshop), request,
+                       shape.choke ? "the cavity's floor" : "the step");
+}
+
+void save_revolved_models(const RevolvedFeedShape& shape, const std::string& stem, SaveRequest& request) {
+    const ModelChoice& choice = request.model;
+    if (!choice.step && !choice.stl) return;
+    write_model_files(revolved_solid_of(shape, choice, request.workshop), stem, light_speed_mm_ghz / shape.frequency_ghz,
+                      request);
 }

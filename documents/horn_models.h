@@ -18,3 +18,8 @@ void save_horn_models(const HornDesign& design, SavedTemplate shape, SaveRequest
 // The build sheet's lines on the print, when the STL is asked for: one
 // part, or the parts, where they are cut and how they join.
 std::vector<std::string> print_notes(const HornDesign& design, SavedTemplate shape, const SaveRequest& request);
+
+// The same for a dual-mode horn or a choke feed (workshop/revolved_pieces.h):
+// its body of revolution, the walls the model's thickness, under the stem.
+void save_revolved_models(const RevolvedFeedShape& shape, const std::string& stem, SaveRequest& request);
+std::vector<std::string> revolved_print_notes(const RevolvedFeedShape& shape, const SaveRequest& request);

@@ -50,6 +50,14 @@ void draw_lines(cairo_t* cairo, const TrueScaleDrawing& d) {
                 cairo_set_dash(cairo, dash_dot, 4, 0);
                 break;
             }
+            case ScaleLineKind::mark: {
+                static const double dash_dot[] = {3, 1.5, 0.5, 1.5};
+                set_cairo_color(cairo, color_magenta);
+                cairo_set_line_width(cairo, guide_width_mm);
+                cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+                cairo_set_dash(cairo, dash_dot, 4, 0);
+                break;
+            }
             case ScaleLineKind::fold: {
                 static const double dashed[] = {3, 1.5};
                 set_cairo_color(cairo, color_magenta);

@@ -17,6 +17,7 @@
 #include "surface/cairo_color.h"
 #include "surface/surface_text.h"
 #include "text/shown_text.h"
+#include "workshop/saved_names.h"
 #include "text/wrapped_words.h"
 
 namespace {
@@ -132,6 +133,45 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
         else request.failures.push_back({file, failure});
     }
     if (folder_failure.empty()) save_horn_models(design, shape, request);
+    if (!request.failures.empty()) raise_exit_status(save_failure_status);
+}
+
+std::string revolved_stem(const RevolvedFeedShape& shape) {
+    return std::string(shape.choke ? "choke" : "dual-mode") + "-" +
+           frequency_ghz_text(static_cast<float>(shape.frequency_ghz * 1000)) + "GHz";
+}
+
+void save_revolved_drawings(const RevolvedFeedShape& shape, SaveRequest& request) {
+    const std::string stem = request.stem_prefix + revolved_stem(shape);
+    const std::filesystem::path& dir = request.directory;
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    std::string folder_failure;
+    if (error) folder_failure = "cannot make the folder " + dir.string() + ": " + error.message();
+    else if (!std::filesystem::is_directory(dir, error))
+        folder_failure = dir.string() + " is not a folder";
+    WorkshopSettings workshop = request.workshop;
+    if (request.analysis_checks) workshop.failed_checks = *request.analysis_checks;
+    TemplateSet set = revolved_templates(shape, workshop);
+    set.build_sheet.insert(set.build_sheet.end(), request.build_sheet_notes.begin(), request.build_sheet_notes.end());
+    const std::vector<std::string> print = revolved_print_notes(shape, request);
+    set.build_sheet.insert(set.build_sheet.end(), print.begin(), print.end());
+    for (std::size_t i = 0; i < std::size(revolved_saved_suffixes); ++i) {
+        const std::filesystem::path file = dir / (stem + revolved_saved_suffixes[i]);
+        std::string failure = folder_failure;
+        if (failure.empty()) {
+            switch (i) {
+                case 0: failure = write_template_pdf(set, request.paper, file); break;
+                case 1: failure = write_template_svg(set.cutting, file); break;
+                case 2: failure = write_template_dxf(set, file); break;
+                case 3: failure = write_tiled_pdf(set, request.paper, stem, file); break;
+                default: failure = write_build_text(set, file); break;
+            }
+        }
+        if (failure.empty()) request.written.push_back(file);
+        else request.failures.push_back({file, failure});
+    }
+    if (folder_failure.empty()) save_revolved_models(shape, stem, request);
     if (!request.failures.empty()) raise_exit_status(save_failure_status);
 }
 

@@ -41,6 +41,15 @@ inline constexpr const char* saved_suffixes[] = {
 void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
                        const DrawnWindows& windows, SaveRequest& request);
 
+// A dual-mode horn's or a choke feed's files (no window pictures: the
+// windows draw the plain horns), in the order written, and its stem:
+// KIND-FREQUENCYGHz after the request's prefix.
+inline constexpr const char* revolved_saved_suffixes[] = {
+    "-template.pdf", "-template.svg", "-template.dxf", "-template-tiled.pdf", "-build.txt",
+};
+std::string revolved_stem(const RevolvedFeedShape& shape);
+void save_revolved_drawings(const RevolvedFeedShape& shape, SaveRequest& request);
+
 // The lines for standard error after the run: one naming the first file
 // that could not be written and why, one listing the files written; none
 // when nothing was saved. Each ends with a newline.

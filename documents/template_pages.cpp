@@ -12,12 +12,14 @@
 #include "text/format_mask.h"
 #include "text/number_text.h"
 #include "text/printed_text.h"
+#include "text/wrapped_words.h"
 #include "waveguide/waveguide_table.h"
 #include "workshop/conical_throat.h"
 #include "workshop/cover_flanges.h"
 #include "workshop/fold_angles.h"
 #include "workshop/half_template_edges.h"
 #include "workshop/rectangular_feed.h"
+#include "workshop/revolved_pieces.h"
 #include "workshop/saved_names.h"
 #include "workshop/sheet_allowance.h"
 #include "workshop/tabs.h"
@@ -828,5 +830,400 @@ TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& 
     t.push_back("ROLLING AND JOINING");
     t.push_back("  Roll the sector into the cone, the arcs becoming the mouth and the throat,");
     t.push_back("  and join its two straight edges" + std::string(s.tab_width_mm > 0 ? " over the tab." : "."));
+    return set;
+}
+
+// ---- the dual-mode horn and the choke feed ------------------------------------
+
+namespace {
+
+// Pieces laid in rows down the page: each moved so that its box's top
+// left corner lies at the row's cursor on the row's top; the next row
+// starts below the row's tallest piece.
+struct PieceRows {
+    Real cursor = 0, row_top = 0, row_height = 0;
+    // The offset that puts a box of (x0, y0)-(x1, y1) next in the row.
+    ScalePoint place(Real x0, Real y0, Real x1, Real y1) {
+        const ScalePoint offset{cursor - x0, row_top - y1};
+        cursor += (x1 - x0) + piece_gap_mm;
+        row_height = std::max(row_height, y1 - y0);
+        return offset;
+    }
+    // The centre of a circle of the diameter placed next in the row.
+    ScalePoint place_circle(Real diameter) {
+        const ScalePoint at = place(0, 0, diameter, diameter);
+        return {at.x + diameter / 2, at.y + diameter / 2};
+    }
+    void next_row() {
+        row_top -= row_height + piece_gap_mm;
+        cursor = 0;
+        row_height = 0;
+    }
+};
+
+// The box round a piece's outline, its arcs included.
+struct PieceBox {
+    Real x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+PieceBox piece_box(const CutPiece& piece) {
+    PieceBox b;
+    for (const ScalePoint& q : piece_path(piece))
+        b.x0 = std::min(b.x0, q.x), b.y0 = std::min(b.y0, q.y), b.x1 = std::max(b.x1, q.x), b.y1 = std::max(b.y1, q.y);
+    return b;
+}
+
+ScalePoint moved(ScalePoint p, ScalePoint by) { return {p.x + by.x, p.y + by.y}; }
+
+CutPiece moved_piece(CutPiece piece, ScalePoint by) {
+    for (ScalePoint& p : piece.corners) p = moved(p, by);
+    return piece;
+}
+
+// A rolled strip placed next in the rows, its tab's fold dashed, its
+// labels in its middle; lying on its side (its length up the page) when
+// it is far longer round than along, as a choke's cup wall is.
+void add_strip(TrueScaleDrawing& d, std::vector<PendingLabel>& labels, PieceRows& rows, const TubeStrip& strip,
+               const std::string& name, const WorkshopSettings& s) {
+    const bool on_side = strip.circumference_mm > 4 * strip.length_mm;
+    auto turned = [on_side](ScalePoint p) { return on_side ? ScalePoint{-p.y, p.x} : p; };
+    CutPiece piece = straight_piece(strip.outline);
+    for (ScalePoint& p : piece.corners) p = turned(p);
+    const PieceBox b = piece_box(piece);
+    const ScalePoint at = rows.place(b.x0, b.y0, b.x1, b.y1);
+    add_piece(d, moved_piece(piece, at));
+    if (strip.has_tab)
+        add_line(d, moved(turned(point_of(strip.tab_fold.from)), at), moved(turned(point_of(strip.tab_fold.to)), at),
+                 ScaleLineKind::fold);
+    labels.push_back(label_towards(moved(turned({strip.length_mm / 2, strip.circumference_mm / 2}), at), {0, 0},
+                                   name + ": roll to " + length_text(strip.inside_diameter_mm, s.unit) + " inside"));
+    labels.push_back(label_towards(moved(turned({strip.length_mm / 2, strip.circumference_mm / 4}), at), {0, 0},
+                                   length_text(strip.length_mm, s.unit) + " x " + length_text(strip.circumference_mm, s.unit),
+                                   color_blue));
+}
+
+// A ring (or a disc) centred at the offset; its label below it.
+void add_ring(TrueScaleDrawing& d, std::vector<PendingLabel>& labels, const FlatRing& ring, ScalePoint centre,
+              const std::string& name, const WorkshopSettings& s) {
+    add_piece(d, circle_piece(centre, ring.outer_mm));
+    if (ring.inner_mm > 0) {
+        add_piece(d, circle_piece(centre, ring.inner_mm));
+        labels.push_back(label_towards(centre, {0, 0}, "window " + length_text(ring.inner_mm, s.unit), color_blue));
+    }
+    labels.push_back(label_towards({centre.x, centre.y - ring.outer_mm / 2}, {0, -1},
+                                   name + " " + length_text(ring.outer_mm, s.unit), color_black));
+}
+
+const char* revolved_kind_text(const RevolvedFeedShape& shape) { return shape.choke ? "choke-ring feed" : "dual-mode horn"; }
+
+std::string revolved_summary(const RevolvedFeedShape& f, LengthUnit u) {
+    auto L = [u](Real mm) { return length_text(mm, u); };
+    if (f.choke)
+        return "Choke-ring feed: guide " + L(f.throat_mm) + ", choke " + L(f.depth_mm) + " deep, " + L(f.width_mm) +
+               " wide, its face " + length_with_unit(std::fabs(f.setback_mm), u) +
+               (f.setback_mm >= 0 ? " behind" : " ahead of") + " the guide's mouth";
+    return "Dual-mode horn: input guide " + L(f.throat_mm) + ", main guide " + L(f.mouth_mm) + ", step " +
+           L(f.step_mm) + ", phasing " + length_with_unit(f.phasing_mm, u);
+}
+
+// The body: the dual-mode's taper, rings and main guide; the choke's cup
+// wall and floor ring.
+TrueScaleDrawing revolved_body_page(const RevolvedFeedShape& f, const WorkshopSettings& s, const RevolvedPieces& p) {
+    TrueScaleDrawing d;
+    d.unit = s.unit;
+    std::vector<PendingLabel> labels;
+    PieceRows rows;
+    const LengthUnit u = s.unit;
+    if (!p.choke) {
+        if (p.has_taper) {
+            // The taper's sector as the cone's: apex at the origin, before the offset.
+            const ConeSector& c = p.taper;
+            const Real bulge = std::tan(c.angle_deg * M_PIl / 180 / 4);
+            FlatPolygon outline{c.outer_right, c.outer_left, c.inner_left, c.inner_right};
+            std::vector<Real> bulges{bulge, 0, -bulge, 0};
+            if (s.tab_width_mm > 0) {
+                outline = outline_with_tab(outline, 3, s.tab_width_mm);
+                bulges.resize(outline.size(), 0);
+            }
+            CutPiece piece = straight_piece(outline);
+            piece.bulges = bulges;
+            const PieceBox b = piece_box(piece);
+            const ScalePoint at = rows.place(b.x0, b.y0, b.x1, b.y1);
+            if (c.angle_deg > 0 && c.angle_deg < 360) add_piece(d, moved_piece(piece, at));
+            if (s.tab_width_mm > 0)
+                add_line(d, moved(point_of(c.inner_right), at), moved(point_of(c.outer_right), at), ScaleLineKind::fold);
+            const Real mid = (c.inner_radius_mm + c.outer_radius_mm) / 2;
+            const Real half = c.angle_deg / 2 * M_PIl / 180;
+            labels.push_back(label_towards(moved({0, mid}, at), {0, 0}, "taper: angle " + angle_text(c.angle_deg), color_red));
+            labels.push_back(label_towards(moved(middle(point_of(c.inner_left), point_of(c.outer_left)), at),
+                                           {std::cos(half), std::sin(half)},
+                                           "radius " + length_text(c.outer_radius_mm, u) + " to " +
+                                               length_text(c.inner_radius_mm, u),
+                                           color_blue));
+            labels.push_back(label_towards(moved({0, c.inner_right.y_mm}, at), {0, 1},
+                                           "to " + length_text(f.throat_mm, u) + " across"));
+            labels.back().optional = true;
+        }
+        add_strip(d, labels, rows, p.main_guide, "main guide", s);
+        rows.next_row();
+        const ScalePoint step_centre = rows.place_circle(p.throat_ring.outer_mm);
+        add_ring(d, labels, p.throat_ring, step_centre, p.has_taper ? "throat ring" : "step ring", s);
+        if (!p.has_taper) {
+            // Where the main guide stands on the step, its inside on this circle (scribed, not cut).
+            const std::vector<ScalePoint> path = piece_path(circle_piece(step_centre, f.mouth_mm));
+            for (std::size_t i = 0; i + 1 < path.size(); ++i) add_line(d, path[i], path[i + 1], ScaleLineKind::mark);
+            labels.push_back(label_towards({step_centre.x, step_centre.y - f.mouth_mm / 2}, {0, 1}, "main guide here",
+                                           color_magenta));
+            labels.back().optional = true;
+        }
+        if (p.has_taper) {
+            add_ring(d, labels, p.mouth_ring, rows.place_circle(p.mouth_ring.outer_mm), "mouth ring", s);
+        }
+    } else {
+        add_strip(d, labels, rows, p.cup_wall, "cup wall", s);
+        rows.next_row();
+        add_ring(d, labels, p.floor, rows.place_circle(p.floor.outer_mm), "floor ring", s);
+    }
+    d.corners = {{0, 0}};
+    const std::string kind = p.choke ? "CHOKE FEED" : "DUAL-MODE HORN";
+    MarginLine heading{{heading_text(kind + "  CUTTING TEMPLATE  " + heading_unit(u) + "   cut 1 of each")}};
+    // The sheet the page's pieces are cut from, laid as they are.
+    PieceBox all;
+    for (const CutPiece& piece : d.pieces) {
+        const PieceBox b = piece_box(piece);
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+    }
+    MarginLine sheet{{text_at({}, sheet_size_text(d.pieces.empty() ? Bounds{} : Bounds{all.x1 - all.x0, all.y1 - all.y0}, u),
+                              color_black)}};
+    MarginLine summary{{text_at({}, revolved_summary(f, u), summary_color)}};
+    lay_out_page(d, with_failed_checks({heading, sheet, summary}, s), labels);
+    return d;
+}
+
+// The throat guide: its strip with the probe's hole (the choke's with the
+// floor's place marked across it), the back short and the socket's pad.
+TrueScaleDrawing revolved_guide_page(const RevolvedFeedShape& f, const WorkshopSettings& s, const RevolvedPieces& p) {
+    TrueScaleDrawing d;
+    d.unit = s.unit;
+    const ThroatTube& tube = p.guide;
+    const LengthUnit u = s.unit;
+    add_piece(d, straight_piece(tube.outline));
+    if (tube.has_tab) add_line(d, point_of(tube.tab_fold.from), point_of(tube.tab_fold.to), ScaleLineKind::fold);
+    const ScalePoint hole = point_of(tube.probe_hole_centre);
+    if (tube.connector) add_piece(d, circle_piece(hole, tube.probe_hole_diameter_mm));
+    std::vector<PendingLabel> labels;
+    int floor_line = -1;
+    if (p.choke) {
+        // The floor's face across the strip, to solder the ring by.
+        floor_line = static_cast<int>(d.lines.size());
+        add_line(d, {p.step_from_short_mm, 0}, {p.step_from_short_mm, tube.circumference_mm}, ScaleLineKind::mark);
+    }
+    const Real disc = tube.back_short_diameter_mm;
+    const ScalePoint disc_centre{disc / 2, -disc / 2 - piece_gap_mm};
+    if (disc > 0) add_piece(d, circle_piece(disc_centre, disc));
+    ScalePoint pad_centre{};
+    if (tube.pad) {
+        const SocketPad& pad = *tube.pad;
+        const Real half = pad.side_mm / 2, spacing = tube.connector->hole_spacing_mm / 2;
+        pad_centre = {(disc > 0 ? disc + piece_gap_mm : 0) + half, -half - piece_gap_mm};
+        add_piece(d, straight_piece({{-half, -half}, {half, -half}, {half, half}, {-half, half}}, pad_centre));
+        add_piece(d, circle_piece(pad_centre, tube.probe_hole_diameter_mm));
+        for (const Real sx : {-1.0L, 1.0L})
+            for (const Real sy : {-1.0L, 1.0L})
+                add_piece(d, circle_piece({pad_centre.x + sx * spacing, pad_centre.y + sy * spacing},
+                                          tube.connector->tapping_hole_mm));
+    }
+    d.corners = {{0, 0}};
+    if (tube.connector)
+        labels.push_back(label_towards(hole, {1, 0}, "probe " + length_text(tube.probe_hole_diameter_mm, u), color_red));
+    // (The choke's labels between the short and the floor's line.)
+    const Real label_x = p.choke ? p.step_from_short_mm / 2 : tube.length_mm / 2;
+    labels.push_back(label_towards({label_x, tube.circumference_mm * 0.75L}, {0, 0},
+                                   std::string(p.choke ? "" : "input guide: ") + "roll to " + length_text(f.throat_mm, u) +
+                                       " inside"));
+    labels.push_back(label_towards({label_x, tube.circumference_mm * 0.25L}, {0, 0},
+                                   length_text(tube.length_mm, u) + " x " + length_text(tube.circumference_mm, u),
+                                   color_blue));
+    if (p.choke)
+        labels.push_back(label_towards({p.step_from_short_mm, tube.circumference_mm * 0.9L}, {1, 0},
+                                       "floor ring's face", color_magenta, floor_line));
+    labels.push_back(label_towards({0, tube.circumference_mm / 2}, {-1, 0}, disc > 0 ? "short" : "flange"));
+    labels.back().optional = true;
+    if (disc > 0)
+        labels.push_back(label_towards({disc_centre.x, -disc - piece_gap_mm}, {0, -1},
+                                       "back short " + length_text(disc, u)));
+    if (tube.pad)
+        labels.push_back(label_towards({pad_centre.x, pad_centre.y - tube.pad->side_mm / 2}, {0, -1},
+                                       "socket pad: tap 4 x M2.5", color_red));
+    const CircularThroat& g = p.guide_figures;
+    MarginLine heading{{heading_text(std::string(p.choke ? "GUIDE" : "INPUT GUIDE") + "  d = " +
+                                     length_text(f.throat_mm, u) + "   " + heading_unit(u) + "   cut 1")}};
+    MarginLine feed{{text_at({}, "guide wavelength " + length_with_unit(g.guide_wavelength_mm, u) +
+                                     (tube.connector ? ", probe " + length_with_unit(g.probe_from_short_mm, u) +
+                                                           " from the short, " +
+                                                           length_with_unit(g.probe_length_mm, u) + " long (trim)"
+                                                     : std::string(", no probe: fed from a flange")),
+                             color_black)}};
+    MarginLine summary{{text_at({}, revolved_summary(f, u), summary_color)}};
+    lay_out_page(d, {heading, feed, summary}, labels);
+    return d;
+}
+
+}  // namespace
+
+FeedBand revolved_feed_band(const RevolvedFeedShape& shape, const WorkshopSettings& s) {
+    if (s.band_low_ghz > 0 && s.band_high_ghz > s.band_low_ghz) return {s.band_low_ghz, s.band_high_ghz};
+    return default_feed_band(shape.frequency_ghz);
+}
+
+TemplateSet revolved_templates(const RevolvedFeedShape& f, const WorkshopSettings& s) {
+    TemplateSet set;
+    RevolvedPiecesInput input;
+    input.shape = f;
+    input.thickness_mm = s.sheet_thickness_mm;
+    input.tab_width_mm = s.tab_width_mm;
+    const FeedBand band = revolved_feed_band(f, s);
+    input.connector = probe_connector(band.high_ghz);
+    const RevolvedPieces p = revolved_pieces(input);
+    set.cutting = revolved_body_page(f, s, p);
+    set.has_feed = true;
+    set.feed = revolved_guide_page(f, s, p);
+
+    const LengthUnit u = s.unit;
+    auto L = [&](Real mm) { return length_with_unit(mm, u); };
+    const CircularThroat& g = p.guide_figures;
+    const ThroatTube& tube = p.guide;
+    const std::optional<CoaxConnector>& k = input.connector;
+    const Real t = p.thickness_mm;
+    std::vector<std::string>& b = set.build_sheet;
+    b.push_back(std::string("BUILD SHEET   ") + revolved_kind_text(f) + "   " + printed("%.6Lg", f.frequency_ghz) + " GHz");
+    b.push_back(revolved_summary(f, u));
+    b.push_back("");
+    b.push_back("THE HORN  (inside dimensions)");
+    const std::string cutoffs = printed("TE11 cut-off %.3Lf GHz, TM01 %.3Lf GHz", g.cutoff_te11_ghz, g.cutoff_tm01_ghz);
+    if (!p.choke) {
+        b.push_back("  Input guide d1         " + L(f.throat_mm) + " (" + cutoffs + ")");
+        b.push_back("  Main guide d2          " + L(f.mouth_mm) + " (the mouth)");
+        if (p.has_taper)
+            b.push_back("  Step                   a taper " + L(f.step_mm) + " along the axis, half-angle " +
+                        angle_text(p.taper.half_angle_deg));
+        else
+            b.push_back("  Step                   sheer: a flat ring from d1 to d2");
+        b.push_back("  Phasing length         " + L(f.phasing_mm) + " from the step's wide end to the mouth");
+    } else {
+        b.push_back("  Guide d                " + L(f.throat_mm) + " (" + cutoffs + ")");
+        b.push_back("  Choke depth            " + L(f.depth_mm) + ", floor to the cup wall's top");
+        b.push_back("  Choke width            " + L(f.width_mm) + ", the guide's outside to the cup wall's inside");
+        b.push_back("  Setback                " + L(std::fabs(f.setback_mm)) +
+                    (f.setback_mm >= 0 ? ": the cup's top behind the guide's mouth" : ": the cup's top ahead of the guide's mouth"));
+        b.push_back("  Floor behind the mouth " + L(p.floor_below_mouth_mm) + " (depth + setback)");
+        b.push_back("  Cup outside            " + L(p.floor.outer_mm));
+    }
+    b.push_back("  Back short to mouth    " + L(p.mouth_from_short_mm) + (p.choke ? " (the guide's mouth)" : ""));
+    b.push_back("");
+    b.push_back(std::string(p.choke ? "GUIDE" : "INPUT GUIDE") + "  circular, TE11, " + (k ? "coax probe" : "from a flange") +
+                "  (template page 2)");
+    b.push_back("  Guide wavelength       " + L(g.guide_wavelength_mm));
+    if (k) {
+        for (const std::string& line : band_lines(band, std::nullopt)) b.push_back(line);
+        b.push_back("  Probe from back short  " + L(g.probe_from_short_mm) + probe_place_note(std::nullopt));
+        b.push_back("  Probe length           " + L(g.probe_length_mm) + probe_length_note(std::nullopt));
+        if (tube.pad) {
+            const SocketPad& pad = *tube.pad;
+            b.push_back("  Probe hole             " + drill_length(k->bore_mm, u) + " (" + k->hole_text + "),");
+            b.push_back("                         " + L(tube.probe_hole_centre.x_mm) + " from the strip's short end, " +
+                        L(tube.probe_hole_centre.y_mm) + " (a half turn)");
+            b.push_back("                         from the seam, through the tube and the socket's pad");
+            for (const std::string& line : connector_lines(*k, pad.pin_beyond_flange_mm, u)) b.push_back(line);
+            b.push_back("  Socket pad             a block " + length_text(pad.side_mm, u) + " x " + L(pad.side_mm) + ", " +
+                        L(pad.thickness_mm) + " thick, a groove of");
+            b.push_back("                         " + L(pad.groove_radius_mm) + " radius " + L(pad.groove_depth_mm) +
+                        " deep along its underside: solder it on");
+            b.push_back("                         the tube over the probe's hole, drill the hole through both, tap");
+            b.push_back("                         4 x M2.5 into the block only, " + L(pad.screw_depth_mm) + " deep at most");
+        }
+    } else {
+        for (const std::string& line : no_probe_lines(band)) b.push_back(line);
+    }
+    b.push_back("");
+    b.push_back("PIECES  (template pages 1 and 2; DXF layer CUT)");
+    auto strip_line = [&](const char* name, const TubeStrip& strip, const char* along) {
+        b.push_back(std::string("  ") + name + std::string(23 - std::string(name).size(), ' ') + "a strip " +
+                    length_text(strip.length_mm, u) + " " + along + " x " + L(strip.circumference_mm) + " round,");
+        b.push_back("                         rolled to " + L(strip.inside_diameter_mm) + " inside");
+    };
+    auto ring_line = [&](const char* name, const FlatRing& ring, const std::string& note) {
+        b.push_back(std::string("  ") + name + std::string(23 - std::string(name).size(), ' ') +
+                    (ring.inner_mm > 0 ? "a ring of " + L(ring.outer_mm) + ", window " + L(ring.inner_mm)
+                                       : "a disc of " + L(ring.outer_mm)) +
+                    note);
+    };
+    TubeStrip guide_strip;
+    guide_strip.inside_diameter_mm = f.throat_mm;
+    guide_strip.length_mm = tube.length_mm;
+    guide_strip.circumference_mm = tube.circumference_mm;
+    if (!p.choke) {
+        strip_line("Input guide", guide_strip, "long");
+        ring_line(p.has_taper ? "Throat ring" : "Step ring", p.throat_ring, "");
+        if (p.has_taper) {
+            b.push_back("  Taper                  an annular sector of " + angle_text(p.taper.angle_deg) + ", radii " +
+                        length_text(p.taper.inner_radius_mm, u) + " and " + L(p.taper.outer_radius_mm) + ",");
+            b.push_back("                         rolled from " + length_text(f.throat_mm, u) + " to " + L(f.mouth_mm) +
+                        " across, " + L(f.step_mm) + " along the axis");
+            ring_line("Mouth ring", p.mouth_ring, "");
+        }
+        strip_line("Main guide", p.main_guide, "long");
+        if (p.has_taper && t > 0)
+            b.push_back("                         (the phasing length less the mouth ring's thickness)");
+    } else {
+        strip_line("Guide", guide_strip, "long");
+        ring_line("Floor ring", p.floor, "");
+        strip_line("Cup wall", p.cup_wall, "high");
+    }
+    if (tube.back_short_diameter_mm > 0) ring_line("Back short", {0, tube.back_short_diameter_mm}, "");
+    if (p.choke && !(s.sheet_thickness_mm > 0))
+        b.push_back("  Sheet thickness        " + L(t) + " (the design's walls, a thirtieth of a wavelength);");
+    else
+        b.push_back(sheet_line(s, "each rolled piece measured round its mid-plane"));
+    if (p.choke && !(s.sheet_thickness_mm > 0))
+        b.push_back("                         each rolled piece measured round its mid-plane");
+    b.push_back(tab_line(s, p.has_taper ? "each strip's seam and the taper's" : "each strip's seam"));
+    b.push_back("");
+    b.push_back("ASSEMBLY  (in this order)");
+    std::vector<std::string> steps;
+    steps.push_back(std::string("Roll each strip") + (p.has_taper ? " and the taper" : "") +
+                    " to its inside diameter and solder its seam" + (s.tab_width_mm > 0 ? " over the tab." : "."));
+    if (k) {
+        steps.push_back("Solder the back short over the " + std::string(p.choke ? "guide" : "input guide") +
+                        "'s end by the probe hole, then the socket pad over the hole; drill and tap as above, " +
+                        "screw the socket on and trim the pin to " + L(g.probe_length_mm) + " inside the wall.");
+    }
+    if (!p.choke) {
+        if (p.has_taper) {
+            steps.push_back("Stand the input guide's open end on the throat ring's back and the taper's narrow end on its "
+                            "face, each inside flush with the window; solder both round the outside.");
+            steps.push_back("Stand the taper's wide end on the mouth ring's back and the main guide on its face, each "
+                            "inside flush with the window; solder both round the outside.");
+        } else {
+            steps.push_back("Stand the input guide's open end on the step ring's back, its inside flush with the "
+                            "window, and the main guide on the ring's face, centred on the window (the ring's face "
+                            "between them is the step); solder both round the outside.");
+        }
+        steps.push_back("The step's wide end lies " + L(p.step_from_short_mm + (p.has_taper ? f.step_mm : 0)) +
+                        " from the back short's inside, the mouth " + L(p.mouth_from_short_mm) + ".");
+    } else {
+        steps.push_back("Slide the floor ring over the guide to the line marked on its strip: the ring's face (the "
+                        "cavity's side) " + L(p.step_from_short_mm) + " from the back short's inside, " +
+                        L(p.floor_below_mouth_mm) + " behind the guide's mouth, square to the guide; solder it round "
+                        "the guide on both faces.");
+        steps.push_back("Stand the cup wall on the floor ring's face, its outside flush with the ring's rim, so that "
+                        "the cavity is " + L(f.width_mm) + " wide all round; solder it round the outside. Its top lies " +
+                        L(std::fabs(f.setback_mm)) + (f.setback_mm >= 0 ? " behind" : " ahead of") +
+                        " the guide's mouth.");
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::vector<std::string> lines =
+            wrapped_words(std::to_string(i + 1) + ". " + steps[i], 86, " ", "    ");
+        b.insert(b.end(), lines.begin(), lines.end());
+    }
     return set;
 }

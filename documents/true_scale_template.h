@@ -35,6 +35,7 @@
 #include "text/user_lengths.h"
 #include "workshop/coax_connectors.h"
 #include "workshop/plane_geometry.h"
+#include "workshop/revolved_shape.h"
 
 inline constexpr long double page_text_clearance_mm = 10;
 inline constexpr long double scale_bar_mm = 100;
@@ -60,6 +61,7 @@ enum class ScaleLineKind {
     guide,      // the cone's chord: dash-dot grey, not cut
     scale_bar,  // the 100 mm (4 in) bars and their ticks
     leader,     // from a moved label to its point: thin grey
+    mark,       // a line to scribe, not cut (where a ring is soldered on): dash-dot magenta, on the DXF's TEXT layer
 };
 
 struct ScaleLine {
@@ -159,6 +161,15 @@ TemplateSet rectangular_templates(const HornDesign& design, const WorkshopSettin
 // The conical horn truncated at its throat: the annular sector, its angle,
 // radii, chord, sheet and the summary; the build sheet with the throat.
 TemplateSet conical_templates(const HornDesign& design, const WorkshopSettings& settings);
+
+// The dual-mode horn or the choke feed (workshop/revolved_pieces.h): the
+// body's pieces (the taper, the rings and the main guide; the cup wall and
+// the floor ring), the throat guide's page (its strip with the probe, the
+// back short and the socket's pad), and the build sheet with the assembly.
+TemplateSet revolved_templates(const RevolvedFeedShape& shape, const WorkshopSettings& settings);
+// Its band: the settings' when given, else the frequency +-3 %; its top
+// picks the probe's connector.
+FeedBand revolved_feed_band(const RevolvedFeedShape& shape, const WorkshopSettings& settings);
 
 // The page position (mm from the top-left corner, y down) of a metal-frame point.
 ScalePoint page_point(const TrueScaleDrawing& drawing, ScalePoint metal);

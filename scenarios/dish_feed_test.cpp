@@ -171,16 +171,19 @@ TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
          "a whole number from 1 to 1000"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--full-wave", "--threads", "0"},
          "a whole number from 1 to 64"},
-        // The dual-mode and choke feeds have no drawings or plot yet, and
-        // grow from their own circular guide.
-        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "dual-mode", "--save", "/tmp/x"},
-         "--save: the drawings are not made for the dual-mode feed yet"},
-        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--save", "/tmp/x"},
-         "--save: the drawings are not made for the choke feed yet"},
+        // The dual-mode and choke feeds have no plot yet (their --save is
+        // refused with it, before any run), and grow from their own
+        // circular guide.
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--plot", "/tmp/x.svg"},
          "--plot: the plot is not made for the choke feed yet"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "dual-mode", "--save", "/tmp/x",
+          "--plot", "/tmp/x.svg"},
+         "--plot: the plot is not made for the dual-mode feed yet"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "dual-mode", "--waveguide", "WG16"},
          "its own circular guide"},
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--save", "/tmp/x",
+          "--flange", "cover"},
+         "--flange cover: the feed's round guide has no cover flange"},
     };
     for (const auto& c : cases) {
         const CommandRun run = feed(c.arguments);

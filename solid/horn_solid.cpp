@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,8 +49,86 @@ HornSolid conical_solid(double d, double D, double length, double wall, double f
     return s;
 }
 
+namespace {
+
+// The body's common figures from its section: the probe's hole through the
+// throat guide's wall, the heights and the widest outside.
+HornSolid revolved(std::vector<ProfilePoint> profile, std::vector<std::vector<ProfilePoint>> bores, double d, double top,
+                   double wall, double feed_length, double probe_from_short, double probe_diameter) {
+    HornSolid s;
+    s.conical = true;
+    s.wall = wall;
+    s.profile = std::move(profile);
+    s.bores = std::move(bores);
+    s.throat_a = s.mouth_a = d;
+    s.length = top;
+    s.feed_length = feed_length;
+    s.outer_throat_x = s.outer_throat_y = d / 2 + wall;
+    for (const ProfilePoint& p : s.profile) s.outer_mouth_x = std::max(s.outer_mouth_x, p.r);
+    s.outer_mouth_y = s.outer_mouth_x;
+    s.probe = {0, d / 2 - 0.01, -feed_length + probe_from_short, 0, 1, 0, probe_diameter, wall + 0.02};
+    return s;
+}
+
+}  // namespace
+
+HornSolid dual_mode_solid(double d1, double d2, double step, double phasing, double wall, double feed_length,
+                          double probe_from_short, double probe_diameter) {
+    const double r1 = d1 / 2, r2 = d2 / 2, t = wall, zs = -feed_length, top = step + phasing;
+    // The taper's outside: its inside moved t along the outward normal,
+    // met by the two guides' outsides.
+    const double dr = r2 - r1, dz = step, run = std::hypot(dr, dz);
+    const double nr = dz / run, nz = -dr / run;
+    auto outer_z = [&](double r) { return t * nz + (r - r1 - t * nr) / dr * dz; };
+    std::vector<ProfilePoint> wall_section{{0, zs - t}, {r1 + t, zs - t}, {r1 + t, outer_z(r1 + t)}, {r2 + t, outer_z(r2 + t)},
+                                           {r2 + t, top},  {r2, top},         {r2, step},              {r1, 0},
+                                           {r1, zs},       {0, zs}};
+    const double past = t + 1;
+    std::vector<ProfilePoint> bore{{0, zs}, {r1, zs}, {r1, 0}, {r2, step}, {r2, top + past}, {0, top + past}};
+    return revolved(wall_section, {bore}, d1, top, wall, feed_length, probe_from_short, probe_diameter);
+}
+
+HornSolid choke_solid(double d, double depth, double width, double setback, double wall, double feed_length,
+                      double probe_from_short, double probe_diameter) {
+    const double r0 = d / 2, t = wall, zs = -feed_length, top = depth + setback;
+    const double cup = r0 + t + width;  // the cup wall's inside
+    std::vector<ProfilePoint> wall_section{{0, zs - t},   {r0 + t, zs - t}, {r0 + t, -t}, {cup + t, -t},
+                                           {cup + t, depth}, {cup, depth},   {cup, 0},     {r0 + t, 0},
+                                           {r0 + t, top},  {r0, top},        {r0, zs},     {0, zs}};
+    const double past = t + 1;
+    std::vector<ProfilePoint> guide{{0, zs}, {r0, zs}, {r0, top + past}, {0, top + past}};
+    std::vector<ProfilePoint> cavity{{r0 + t, 0}, {cup, 0}, {cup, depth + past}, {r0 + t, depth + past}};
+    HornSolid s = revolved(wall_section, {guide, cavity}, d, std::max(top, depth), wall, feed_length, probe_from_short,
+                           probe_diameter);
+    return s;
+}
+
+double profile_outside(const HornSolid& s, double z) {
+    double outside = 0;
+    const std::size_t n = s.profile.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ProfilePoint p = s.profile[i], q = s.profile[(i + 1) % n];
+        if ((z < std::min(p.z, q.z)) || (z > std::max(p.z, q.z))) continue;
+        const double r = p.z == q.z ? std::max(p.r, q.r) : p.r + (q.r - p.r) * (z - p.z) / (q.z - p.z);
+        outside = std::max(outside, r);
+    }
+    return outside;
+}
+
 double solid_volume(const HornSolid& s) {
     const double t = s.wall, L = s.length;
+    if (!s.profile.empty()) {
+        // Pappus: 2 pi times the section's first moment about the axis,
+        // (1/6) sum (r_i + r_i+1)(r_i z_i+1 - r_i+1 z_i) over its edges.
+        double moment = 0;
+        const std::size_t n = s.profile.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const ProfilePoint p = s.profile[i], q = s.profile[(i + 1) % n];
+            moment += (p.r + q.r) * (p.r * q.z - q.r * p.z);
+        }
+        const double hole = pi * s.probe.diameter * s.probe.diameter / 4 * t;
+        return 2 * pi * std::fabs(moment) / 6 - hole;
+    }
     if (s.conical) {
         auto frustum = [L](double r1, double r2) { return pi * L / 3 * (r1 * r1 + r1 * r2 + r2 * r2); };
         const double horn = frustum(s.outer_throat_x, s.outer_mouth_x) - frustum(s.throat_a / 2, s.mouth_a / 2);
@@ -93,6 +173,11 @@ PrintSplit print_split(const HornSolid& s, double bed_x, double bed_y, double he
         split.footprint_x = std::max(2 * s.outer_mouth_x, s.plate_x);
         split.footprint_y = std::max(2 * s.outer_mouth_y, s.plate_y);
         for (const double z : cuts) {
+            if (!s.profile.empty()) {
+                const double r = std::max(profile_outside(s, z - lug_height / 2), profile_outside(s, z + lug_height / 2));
+                split.footprint_x = split.footprint_y = std::max(split.footprint_x, 2 * (r + lug_side));
+                continue;
+            }
             const double t = s.length > 0 ? std::clamp(z / s.length, 0.0, 1.0) : 0;
             split.footprint_x = std::max(split.footprint_x, 2 * (s.outer_throat_x + t * (s.outer_mouth_x - s.outer_throat_x) + lug_side));
             split.footprint_y = std::max(split.footprint_y, 2 * (s.outer_throat_y + t * (s.outer_mouth_y - s.outer_throat_y) + lug_side));

@@ -28,8 +28,21 @@ struct SolidHole {
     double diameter = 0, depth = 0;  // drilled from the point along the direction
 };
 
+// A point of a section through the axis: its radius and its height.
+struct ProfilePoint {
+    double r = 0, z = 0;
+};
+
 struct HornSolid {
     bool conical = false;
+    // A body of revolution (the dual-mode horn, the choke feed): the metal's
+    // section through the axis, one closed polygon revolved about it, and
+    // the spaces kept clear inside it (the bores, revolved too, cut after
+    // the print's lugs). Empty for the plain horns. Its lowest point is the
+    // back short's outside at -(feed_length + wall); throat_a is the throat
+    // guide's diameter, outer_mouth_x the widest outside radius.
+    std::vector<ProfilePoint> profile;
+    std::vector<std::vector<ProfilePoint>> bores;
     double wall = 0;                    // t
     // The flared horn: the inside at the throat and at the mouth.
     double throat_a = 0, throat_b = 0;  // rectangular: a x b; conical: the throat's diameter in throat_a
@@ -57,6 +70,25 @@ HornSolid rectangular_solid(double a, double b, double A, double B, double lengt
 // The same for a cone: the throat's diameter d, the mouth's D.
 HornSolid conical_solid(double d, double D, double length, double wall, double feed_length, double probe_from_short,
                         double probe_diameter, double plate_diameter, double plate_thickness);
+
+// The dual-mode horn: the input guide d1 from its back short, feed_length
+// below z = 0, the step from d1 to d2 over `step` along the axis (0: sheer,
+// a flat ring), the main guide d2 on for `phasing` to the mouth; the walls
+// `wall` thick (the taper's along its normal), the probe's hole in the
+// input guide probe_from_short above the short.
+HornSolid dual_mode_solid(double d1, double d2, double step, double phasing, double wall, double feed_length,
+                          double probe_from_short, double probe_diameter);
+
+// The choke feed: the guide d from its back short, feed_length below the
+// cavity's floor (z = 0) up to its mouth depth + setback above it; the
+// floor (wall thick, below z = 0) out to the cup's wall, whose inside lies
+// `width` outside the guide's outside and which stands `depth` high.
+HornSolid choke_solid(double d, double depth, double width, double setback, double wall, double feed_length,
+                      double probe_from_short, double probe_diameter);
+
+// A body of revolution's outside radius at the height: the farthest of
+// its section's edges that cross it (0 outside the section).
+double profile_outside(const HornSolid& solid, double z);
 
 // The volume of metal (or plastic) the solid holds, mm^3: the flared
 // wall, the plate less its window and holes, the feed's wall and its back

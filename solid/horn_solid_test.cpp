@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -232,4 +233,61 @@ TEST(HornSolid, ThePartsOfAPrintAreClosedAndKeyed) {
     const double pin = std::numbers::pi * 1.6 * 1.6 * 8;
     EXPECT_GT(lugs, 8 * (8 * 8 * 8 - pin)) << volume;
     EXPECT_LT(lugs, 8 * (8 * 8 * 12.9 - pin)) << volume;
+}
+
+// The bodies of revolution: their volume by Pappus' rule against the
+// rings their sections are made of, their outside at each height, and
+// the choke printed in two parts, each closed, the lugs on the cup.
+TEST(HornSolid, BodiesOfRevolutionByHand) {
+    const double pi = std::numbers::pi;
+    auto ring = [pi](double r0, double r1, double h) { return pi * (r1 * r1 - r0 * r0) * h; };
+    const double hole = pi * 4.1 * 4.1 / 4 * 1;
+    // The choke: guide 21.4 mm, 1 mm walls, cavity 7.5 deep and 13 wide,
+    // its face 2.9 mm behind the guide's mouth, the short 35.5 mm below the floor.
+    const HornSolid choke = choke_solid(21.4, 7.5, 13, 2.9, 1, 35.5, 11.8, 4.1);
+    const double choke_metal = ring(0, 11.7, 1) + ring(10.7, 11.7, 35.5 + 10.4) + ring(11.7, 25.7, 1) + ring(24.7, 25.7, 7.5);
+    EXPECT_NEAR(solid_volume(choke), choke_metal - hole, 1e-9 * choke_metal);
+    EXPECT_NEAR(profile_outside(choke, 3), 25.7, 1e-12);
+    EXPECT_NEAR(profile_outside(choke, 9), 11.7, 1e-12);
+    EXPECT_NEAR(profile_outside(choke, -20), 11.7, 1e-12);
+    EXPECT_NEAR(choke.probe.z, -35.5 + 11.8, 1e-12);
+    EXPECT_NEAR(choke.length, 10.4, 1e-12);
+    // Its cup ahead of the guide's mouth: the body ends at the cup's top.
+    const HornSolid ahead = choke_solid(21.4, 7.5, 13, -1.5, 1, 35.5, 11.8, 4.1);
+    const double ahead_metal = ring(0, 11.7, 1) + ring(10.7, 11.7, 35.5 + 6) + ring(11.7, 25.7, 1) + ring(24.7, 25.7, 7.5);
+    EXPECT_NEAR(ahead.length, 7.5, 1e-12);
+    EXPECT_NEAR(solid_volume(ahead), ahead_metal - hole, 1e-9 * ahead_metal);
+    // The dual-mode horn's sheer step: a ring under the main guide, the
+    // input guide up to its back.
+    const HornSolid sheer = dual_mode_solid(20.5, 37.9, 0, 54.6, 1, 48.4, 12.8, 4.1);
+    const double sheer_metal =
+        ring(0, 11.25, 1) + ring(10.25, 11.25, 48.4 - 1) + ring(10.25, 19.95, 1) + ring(18.95, 19.95, 54.6);
+    EXPECT_NEAR(solid_volume(sheer), sheer_metal - hole, 1e-9 * sheer_metal);
+    EXPECT_NEAR(profile_outside(sheer, 20), 19.95, 1e-12);
+
+    // The choke, 10.4 + 35.5 + 1 mm high, on a printer of 30; the
+    // dual-mode horn with its taper, 15 + 54.6 + 48.4 + 2 mm, on one of 60,
+    // cut 9.6 mm up its taper, the lugs standing on the sloping wall.
+    const HornSolid tapered = dual_mode_solid(20.5, 37.9, 15, 54.6, 2, 48.4, 12.8, 4.1);
+    for (const auto& [solid, height, parts] : {std::tuple{choke, 30.0, 2u}, std::tuple{tapered, 60.0, 2u}}) {
+        ScratchFolder folder("vantorix-revolved-parts-");
+        ModelRequest request;
+        request.solid = solid;
+        request.cut_z = print_split(solid, 250, 210, height).cut_z;
+        ASSERT_EQ(request.cut_z.size() + 1, parts) << height;
+        for (std::size_t k = 0; k < parts; ++k) request.part_paths.push_back(folder.file("part" + std::to_string(k) + ".stl"));
+        request.step_path = folder.file("solid.step");
+        const ModelResult result = write_horn_model(request);
+        if (result.failure.find("not installed") != std::string::npos) GTEST_SKIP() << result.failure;
+        ASSERT_EQ(result.failure, "") << height;
+        EXPECT_TRUE(result.valid);
+        EXPECT_TRUE(result.closed);
+        EXPECT_NEAR(result.volume, solid_volume(solid), 0.01 * solid_volume(solid)) << height;
+        for (std::size_t k = 0; k < parts; ++k) {
+            const CommandRun admesh = run_command({"admesh", request.part_paths[k]});
+            if (admesh.status != 0 && admesh.out.empty()) GTEST_SKIP() << "no admesh";
+            EXPECT_EQ(admesh_figure(admesh.out, "Number of parts"), 1) << admesh.out;
+            EXPECT_EQ(unpaired_edges(stl_corners(request.part_paths[k])), 0u);
+        }
+    }
 }

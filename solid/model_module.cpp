@@ -22,6 +22,8 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <gp_Ax1.hxx>
 #include <GProp_GProps.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -84,6 +86,10 @@ TopoDS_Shape drill(const SolidHole& h) {
 // The outside's half-width across x and y at z (the flared wall's, the
 // guide's below the joint plate).
 std::pair<double, double> outside_at(const HornSolid& s, double z) {
+    if (!s.profile.empty()) {
+        const double r = profile_outside(s, z);
+        return {r, r};
+    }
     if (z <= 0) return {s.throat_a / 2 + s.wall, (s.conical ? s.throat_a : s.throat_b) / 2 + s.wall};
     const double f = z / s.length;
     return {s.outer_throat_x + (s.outer_mouth_x - s.outer_throat_x) * f,
@@ -142,8 +148,35 @@ std::vector<SolidHole> pin_holes(const HornSolid& s, const std::vector<double>& 
     return holes;
 }
 
+// A section through the axis (in the x-z plane) revolved a full turn about it.
+TopoDS_Shape revolved(const std::vector<ProfilePoint>& section) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const ProfilePoint& p : section) polygon.Add(gp_Pnt(p.r, 0, p.z));
+    polygon.Close();
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(polygon.Wire(), true).Face();
+    return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
+}
+
+// A body of revolution: its section revolved, the lugs on, the bores cut
+// clear of them, the pins' holes and the probe's.
+TopoDS_Shape build_revolved(const HornSolid& s, const std::vector<double>& cuts) {
+    TopoDS_Shape shape = revolved(s.profile);
+    if (!cuts.empty()) {
+        shape = with_lugs(shape, s, cuts);
+        std::vector<TopoDS_Shape> bores;
+        for (const std::vector<ProfilePoint>& bore : s.bores) bores.push_back(revolved(bore));
+        shape = with_all<BRepAlgoAPI_Cut>(shape, bores);
+    }
+    std::vector<TopoDS_Shape> pins;
+    for (const SolidHole& h : pin_holes(s, cuts)) pins.push_back(drill(h));
+    shape = with_all<BRepAlgoAPI_Cut>(shape, pins);
+    if (s.probe.diameter > 0) shape = BRepAlgoAPI_Cut(shape, drill(s.probe)).Shape();
+    return shape;
+}
+
 // The solid; with cuts, keyed across each for a print in parts.
 TopoDS_Shape build(const HornSolid& s, const std::vector<double>& cuts = {}) {
+    if (!s.profile.empty()) return build_revolved(s, cuts);
     const double t = s.wall, plate_bottom = -s.plate_thickness, short_inside = plate_bottom - s.feed_length;
     // The bore runs on past the mouth, its flare carried on, so that the
     // mouth is cut open cleanly.

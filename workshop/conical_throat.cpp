@@ -25,8 +25,12 @@ void place_corners(ConeSector& s) {
 }  // namespace
 
 CircularThroat circular_throat(long double frequency_ghz) {
+    return circular_guide(frequency_ghz, light_speed_mm_ghz * std::sqrt(te11_root * tm01_root) / (pi * frequency_ghz));
+}
+
+CircularThroat circular_guide(long double frequency_ghz, long double diameter_mm) {
     CircularThroat t;
-    t.diameter_mm = light_speed_mm_ghz * std::sqrt(te11_root * tm01_root) / (pi * frequency_ghz);
+    t.diameter_mm = diameter_mm;
     t.cutoff_te11_ghz = te11_root * light_speed_mm_ghz / (pi * t.diameter_mm);
     t.cutoff_tm01_ghz = tm01_root * light_speed_mm_ghz / (pi * t.diameter_mm);
     t.wavelength_mm = light_speed_mm_ghz / frequency_ghz;

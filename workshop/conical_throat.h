@@ -43,6 +43,11 @@ struct CircularThroat {
 
 CircularThroat circular_throat(long double frequency_ghz);
 
+// The same figures of a circular guide of a given inside diameter (a
+// dual-mode horn's input guide, a choke feed's guide): its cut-offs, its
+// TE11 guide wavelength and the probe's place and length by the same rule.
+CircularThroat circular_guide(long double frequency_ghz, long double diameter_mm);
+
 // The cone from its mouth (diameter D, slant length L from the apex to the
 // rim) cut off at the throat diameter d. Its development is the annular
 // sector between the slant radii L d / D and L, of the full cone's angle
