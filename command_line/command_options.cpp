@@ -340,7 +340,12 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
     }
     if (options.max_runs && !options.full_wave && !options.match_probe)
         return UsageError{usage_prefix(options) + "--max-runs: belongs to --full-wave or --match-probe"};
-    if (options.threads_given && !options.full_wave && !options.match_probe && options.subcommand != Subcommand::verify)
+    // A dual-mode or choke feed is run on openEMS even without --full-wave
+    // (its start, then the band's four runs).
+    const bool revolved_feed = options.subcommand == Subcommand::feed && options.feed_kind &&
+                               (*options.feed_kind == "dual-mode" || *options.feed_kind == "choke");
+    if (options.threads_given && !options.full_wave && !options.match_probe && !revolved_feed &&
+        options.subcommand != Subcommand::verify)
         return UsageError{usage_prefix(options) + "--threads: belongs to --full-wave (the solver's threads)"};
     if (options.subcommand == Subcommand::feed) {
         if (!operands.empty()) return UsageError{usage_prefix(options) + "unexpected argument '" + operands[0] + "' (the horn's kind is --kind)"};

@@ -176,6 +176,10 @@ TEST(DishFeed, WrongCommandLinesAreRefusedWithTheirReason) {
         // circular guide.
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--plot", "/tmp/x.svg"},
          "--plot: the plot is not made for the choke feed yet"},
+        // (--threads is theirs without --full-wave: their start is run.)
+        {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "choke", "--threads", "2",
+          "--plot", "/tmp/x.svg"},
+         "--plot: the plot is not made for the choke feed yet"},
         {{"--frequency", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "dual-mode", "--save", "/tmp/x",
           "--plot", "/tmp/x.svg"},
          "--plot: the plot is not made for the dual-mode feed yet"},
