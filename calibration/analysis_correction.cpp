@@ -5,10 +5,12 @@
 
 std::vector<double> correction_basis(std::string_view kind, const HornParameters& x) {
     const double h = x[0], e = x[1], s = x[2], t = x[3];
-    if (kind == "conical") return {1.0, 1 / h, 1 / (h * h), s, s * s};
-    if (kind == "e-sectoral") return {1.0, 1 / e, 1 / (e * e), s, s * s};
-    if (kind == "h-sectoral") return {1.0, 1 / h, 1 / (h * h), t};
-    return {1.0, 1 / h, 1 / e, 1 / (h * h), 1 / (e * e), s, t};
+    // A flare's slant length in wavelengths is (B / lambda)^2 / (8 s).
+    const double slant_e = s > 0 ? e * e / (8 * s) : 0.0, slant_h = t > 0 ? h * h / (8 * t) : 0.0;
+    if (kind == "conical") return {1.0, 1 / h, 1 / (h * h), s, s * s, s / h};
+    if (kind == "e-sectoral") return {1.0, 1 / e, 1 / (e * e), s, s * s, s / e, 1 / h, std::sqrt(slant_e), slant_e};
+    if (kind == "h-sectoral") return {1.0, 1 / h, 1 / (h * h), t, t * t, t / h, 1 / e, std::sqrt(slant_h), slant_h};
+    return {1.0, 1 / h, 1 / e, 1 / (h * h), 1 / (e * e), s, t, s * s, t * t, s * t, s / e, t / h};
 }
 
 namespace {

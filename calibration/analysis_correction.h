@@ -11,8 +11,10 @@
 
 #include "calibration/correction_table.h"
 
-// The fit's functions of the parameters for a kind (scripts/calibration_fit
-// uses the same): a constant, the inverse mouth sides, the phase errors.
+// The functions a kind's fits choose from (scripts/calibration_fit uses the
+// same): a constant, the inverse mouth sides, the phase errors, their
+// squares and products, a sectoral flare's root slant length; a figure's fit
+// weighs a few of them and gives the rest none.
 std::vector<double> correction_basis(std::string_view kind, const HornParameters& x);
 
 struct FigureCorrection {
