@@ -321,3 +321,69 @@ TEST(DishFeed, HelpSaysHowToMeasureTheDish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Auto over the four kinds, with no run: the choke-ring feed of the stored
+// reference where it beats the plain horns (a 60 cm dish at f/D 0.35), the
+// plain horn where the reference says it is better or does not reach (f/D
+// 0.6; 0.25 is past its span, an offset dish was not run), and the plain
+// kinds alone where the request needs what the revolved feeds lack yet.
+TEST(DishFeed, AutoWeighsTheFourKinds) {
+    struct Case {
+        std::vector<std::string> dish;
+        const char* chosen;   // auto's choice; "" when its section is not there
+        const char* kind;     // the report's
+    } cases[] = {
+        {{"--dish-diameter", "600", "--f-over-d", "0.35"}, "choke", "choke"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.6"}, "pyramidal", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.25"}, "pyramidal", "pyramidal"},
+        {{"--dish-diameter", "600x550", "--focal-length", "450"}, "", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--cuts", "/dev/null"}, "", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--elevation", "30"}, "", "pyramidal"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--frequency", "10.368", "--format", "json"};
+        arguments.insert(arguments.end(), c.dish.begin(), c.dish.end());
+        const CommandRun run = feed(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(run.out);
+        EXPECT_EQ(j["kind"], c.kind) << c.dish[1];
+        if (!*c.chosen) {
+            EXPECT_FALSE(j.contains("auto_choice")) << c.dish[1];
+            continue;
+        }
+        ASSERT_TRUE(j.contains("auto_choice")) << run.out;
+        EXPECT_EQ(j["auto_choice"], c.chosen);
+        // Both revolved kinds have a figure within their span, none past it.
+        const bool spanned = c.dish.back() != "0.25";
+        EXPECT_EQ(j["choke_aperture_efficiency_of_dish"].is_number(), spanned);
+        EXPECT_EQ(j["dual_mode_aperture_efficiency_of_dish"].is_number(), spanned);
+        if (std::string(c.chosen) == "choke") {
+            EXPECT_NEAR(j["aperture_efficiency_of_dish"].get<double>(), j["choke_aperture_efficiency_of_dish"].get<double>(), 1e-9);
+            EXPECT_GT(j["choke_aperture_efficiency_of_dish"].get<double>(), j["pyramidal_aperture_efficiency_of_dish"].get<double>());
+            EXPECT_GT(j["dish_gain_uncertainty_db"].get<double>(), 0);
+            EXPECT_TRUE(j.contains("choke_depth_mm")) << run.out;
+        }
+    }
+}
+
+// The console offers the dual-mode and choke feeds beside the plain
+// horns: K at f/D 0.35 gives the reference's choke with no run and no
+// drawings; C, P and A are answered as before.
+TEST(DishFeed, TheConsoleOffersTheRevolvedFeeds) {
+    const ProgramRun choke = run_program("10.368\rP600\rR0.35\rKN\x1b", {"feed"});
+    EXPECT_EQ(choke.status, 0) << choke.out;
+    EXPECT_NE(choke.out.find("         Horn: C - conical   P - pyramidal   D - dual-mode   K - choke ring"), std::string::npos)
+        << choke.out;
+    EXPECT_NE(choke.out.find("A - the better of C and P   C/P/D/K/A   K"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("       Choke-ring dish feed"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("     Choke depth"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("From the stored reference of full-wave optima"), std::string::npos) << choke.out;
+    EXPECT_EQ(choke.err.find("no display"), std::string::npos) << choke.err;  // nothing drawn
+    for (const std::string& line : choke.lines) EXPECT_LE(line.size(), 79u) << line;
+    const ProgramRun plain = run_program("10.368\rP600\rR0.35\rAN\x1b", {"feed"});
+    EXPECT_NE(plain.out.find("       Pyramidal dish feed"), std::string::npos) << plain.out;
+}
+
+}  // namespace
