@@ -339,7 +339,7 @@ TEST(DishFeed, AutoWeighsTheFourKinds) {
         {{"--dish-diameter", "600", "--f-over-d", "0.6"}, "pyramidal", "pyramidal"},
         {{"--dish-diameter", "600", "--f-over-d", "0.25"}, "pyramidal", "pyramidal"},
         {{"--dish-diameter", "600x550", "--focal-length", "450"}, "", "pyramidal"},
-        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--cuts", "/dev/null"}, "", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--surface-rms", "0.5"}, "", "pyramidal"},
         {{"--dish-diameter", "600", "--f-over-d", "0.35", "--elevation", "30"}, "", "pyramidal"},
     };
     for (const Case& c : cases) {
