@@ -229,7 +229,7 @@ void revolved_in_console(Console& console, const FeedRequest& request, bool refi
         source = printed("  From the stored reference of full-wave optima (+/- %.2f dB), no run.", reference->uncertainty_db);
     } else {
         print_line(console, refine ? "  Searching on full-wave runs ..."
-                                   : "  No stored reference for this dish: its published start on one full-wave run ...");
+                                   : "  No stored reference for this dish: one run of the published start ...");
         RefinementSettings settings = console_settings(console);
         if (!refine) settings.max_runs = 1;
         const RefinedRevolvedFeed refined = refine_revolved_feed(request, settings, {}, reference ? &reference->horn : nullptr);
