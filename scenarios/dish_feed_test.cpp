@@ -364,8 +364,16 @@ TEST(DishFeed, AutoWeighsTheFourKinds) {
             EXPECT_GT(j["choke_aperture_efficiency_of_dish"].get<double>(), j["pyramidal_aperture_efficiency_of_dish"].get<double>());
             EXPECT_GT(j["dish_gain_uncertainty_db"].get<double>(), 0);
             EXPECT_TRUE(j.contains("choke_depth_mm")) << run.out;
+            EXPECT_EQ(j["auto_close"], "none");  // 0.19 dB ahead, 0.04 dB of uncertainty
         }
     }
+    // At f/D 0.5 the choke and the pyramid lie within their uncertainty
+    // of each other: --full-wave would refine both.
+    const Json half = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.5", "--format", "json"}).out);
+    const std::string chosen = half["auto_choice"], close = half["auto_close"];
+    EXPECT_TRUE((chosen == "choke" && close.find("pyramidal") != std::string::npos) ||
+                (chosen == "pyramidal" && close.find("choke") != std::string::npos))
+        << chosen << " / " << close;
 }
 
 // The console offers the dual-mode and choke feeds beside the plain
