@@ -367,6 +367,13 @@ TEST(DishFeed, AutoWeighsTheFourKinds) {
             EXPECT_EQ(j["auto_close"], "none");  // 0.19 dB ahead, 0.04 dB of uncertainty
         }
     }
+    // --kind choke where the reference covers the dish: the same feed, with no run.
+    const Json own = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--kind", "choke",
+                                       "--format", "json"}).out);
+    const Json chosen_choke = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--format", "json"}).out);
+    EXPECT_EQ(own["guide_diameter_mm"], chosen_choke["guide_diameter_mm"]);
+    EXPECT_EQ(own["aperture_efficiency_of_dish"], chosen_choke["aperture_efficiency_of_dish"]);
+    EXPECT_FALSE(own.contains("auto_choice"));
     // At f/D 0.5 the choke and the pyramid lie within their uncertainty
     // of each other: --full-wave would refine both.
     const Json half = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.5", "--format", "json"}).out);
