@@ -8,8 +8,8 @@
 // `feed --kind auto` knows of them.
 //
 // In wavelengths the feed's far field is the same at any frequency (its
-// walls are modelled as perfect conductors and its mesh in fractions of a
-// wavelength), and so are the dish's spillover, taper, phase and
+// walls are modelled as perfect conductors, its mesh set by the wavelength
+// and by the horn's own dimensions), and so are the dish's spillover, taper, phase and
 // cross-polar efficiencies at an f/D. The blockage is not: the feed's mouth
 // (the choke's ring, the dual-mode's main guide) shades a disc of the
 // aperture whose share depends on D / lambda. It is taken out of each
