@@ -479,6 +479,7 @@ int run_feed_command(const Options& options) {
                                   plain_refined->feed.conical ? "conical" : "pyramidal", plain_figure);
             add_revolved_band(*revolved, revolved_request, settings, band_ratios);
             FigureReport report = revolved_feed_report(revolved_request, *revolved);
+            choice->best = revolved_request.kind;  // chosen by the runs
             add_auto_choice(report, *choice);
             report.notes.push_back("Auto refined on runs the kinds within the uncertainty of the best; the best runs of "
                                    "those not chosen: " + (others.empty() ? std::string("none") : others) + ".");

@@ -375,7 +375,8 @@ void add_auto_choice(FigureReport& report, const AutoFeedChoice& choice) {
     }
     f.push_back(text_figure("auto_choice", "Chosen", feed_kind_name(choice.best)));
     std::string close;
-    for (std::size_t i = 1; i < choice.close.size(); ++i) close += std::string(close.empty() ? "" : ", ") + feed_kind_name(choice.close[i]);
+    for (FeedKind k : choice.close)
+        if (k != choice.best) close += std::string(close.empty() ? "" : ", ") + feed_kind_name(k);
     f.push_back(text_figure("auto_close", "Within the uncertainty of it", close.empty() ? "none" : close));
     report.sections.push_back(section);
     const std::optional<ReferenceSpan> dual = revolved_reference_span(RevolvedFeed::dual_mode),
