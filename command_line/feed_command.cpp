@@ -19,6 +19,8 @@
 #include "command_line/subcommands.h"
 #include "core/program_end.h"
 #include "dishfeed/revolved_feed.h"
+#include "assessment/feed_choice.h"
+#include "text/printed_text.h"
 #include "refinement/feed_refinement.h"
 #include "drawing/feed_plot.h"
 #include "workshop/cover_flanges.h"
@@ -76,13 +78,22 @@ const char feed_help[] =
     "                         0.2 to 1.5 (an offset dish's rim seen as by such a\n"
     "                         dish)\n"
     "      --kind conical|pyramidal|auto\n"
-    "                         the horn's kind; auto (the default) tries both\n"
+    "                         the horn's kind; auto (the default) the best of\n"
+    "                         the four: the pyramid and the cone by the\n"
+    "                         analysis, the dual-mode and choke feeds by the\n"
+    "                         stored reference of their full-wave optima (a\n"
+    "                         prime-focus dish of f/D 0.3 to 0.6, and no --save,\n"
+    "                         --plot, --cuts, --match-probe or whole-dish option\n"
+    "                         asked); with --full-wave every kind within the\n"
+    "                         uncertainty of the best is refined on runs\n"
     "      --kind dual-mode|choke\n"
     "                         a dual-mode (Potter, W2IMU) horn or a choke-ring\n"
-    "                         (Kumar, VE4MA) feed, from their published\n"
-    "                         proportions; designed on openEMS runs alone: one\n"
-    "                         run of the start, or with --full-wave the search\n"
-    "                         over its four dimensions; then four runs at 0.94,\n"
+    "                         (Kumar, VE4MA) feed: where the stored reference\n"
+    "                         covers the dish, its optimum with no run (or with\n"
+    "                         --full-wave the search from it); else from their\n"
+    "                         published proportions, one openEMS run of the\n"
+    "                         start or with --full-wave the search over its four\n"
+    "                         dimensions; the runs end with four at 0.94,\n"
     "                         0.97, 1.03 and 1.06 times the frequency for the\n"
     "                         band within 0.5 dB of the peak efficiency; --save\n"
     "                         writes the best horn's pieces (no --plot for them\n"
@@ -365,13 +376,37 @@ int run_feed_command(const Options& options) {
         say(runs_error->line);
         return subcommand_usage_status;
     }
+    auto revolved_save_request = [&] {
+        SaveRequest request;
+        request.directory = *options.save;
+        request.paper = options.paper;
+        request.workshop = workshop;
+        request.model = model_choice(options, workshop);
+        return request;
+    };
     if (const RevolvedFeed revolved = revolved_feed_of(command.kind); revolved != RevolvedFeed::none) {
-        // Designed on full-wave runs alone: one run of the published start,
-        // or with --full-wave the search from it, then the band.
+        // Designed on full-wave runs alone: where the stored reference of
+        // their optima covers the dish, its optimum, given with no run or
+        // the start of the --full-wave search; else one run of the published
+        // start, or the search from it; then the band.
+        const std::optional<ReferenceFeed> reference =
+            revolved_reference_feed(revolved, static_cast<double>(command.frequency_ghz) * 1e9, command.dish);
+        if (reference && !options.full_wave) {
+            const FigureReport report = reference_feed_report(command, *reference, nullptr);
+            if (!write_standard_output(formatted(report, options))) return 1;
+            int status = report_status(report);
+            if (options.save) {
+                SaveRequest request = revolved_save_request();
+                status = with_save_status(status,
+                                          save_revolved_feed(command, reference->horn, reference_evaluation(*reference), request));
+            }
+            return status;
+        }
         RefinementSettings settings;
         settings.max_runs = options.full_wave ? max_runs : 1;
         settings.threads = threads;
-        const RefinedRevolvedFeed refined = refine_revolved_feed(command, settings, {0.94, 0.97, 1.03, 1.06});
+        const RefinedRevolvedFeed refined =
+            refine_revolved_feed(command, settings, {0.94, 0.97, 1.03, 1.06}, reference ? &reference->horn : nullptr);
         if (!refined.failure.empty()) {
             if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
             say(refined.failure);
@@ -381,18 +416,124 @@ int run_feed_command(const Options& options) {
         if (!write_standard_output(formatted(report, options))) return 1;
         int status = report_status(report);
         if (options.save) {
-            SaveRequest request;
-            request.directory = *options.save;
-            request.paper = options.paper;
-            request.workshop = workshop;
-            request.model = model_choice(options, workshop);
+            SaveRequest request = revolved_save_request();
             status = with_save_status(status, save_revolved_feed(command, refined, request));
         }
         if (refined.refinement.stop_signal) return 128 + refined.refinement.stop_signal;
         if (refined.band.stop_signal) return 128 + refined.band.stop_signal;
         return status;
     }
-    const DesignedFeed fast = simulated ? simulated->feed : design_feed(command);
+    // Auto over the four kinds: the dual-mode and choke feeds by the stored
+    // reference of their full-wave optima, where it covers the dish and
+    // nothing asked needs what they do not have yet (a plot, the cuts, a
+    // matched probe, a cover flange, the whole dish's budget from the
+    // feed's pattern).
+    const bool budget_asked = budget.surface_rms_m > 0 || budget.struts > 0 || budget.s11_db || budget.elevation_deg ||
+                              budget.lna_noise_figure_db || budget.lna_temperature_k || budget.solar_flux_sfu;
+    std::optional<AutoFeedChoice> choice;
+    if (!simulated && command.kind == FeedKind::automatic && !command.dish.offset && !options.plot && !options.joint_given &&
+        !options.cuts && !options.match_probe && !budget_asked)
+        choice = choose_auto_feed(command, true);
+    const DesignedFeed fast = simulated ? simulated->feed : choice ? choice->plain : design_feed(command);
+    const std::vector<double> band_ratios{0.94, 0.97, 1.03, 1.06};
+    if (choice && !options.full_wave && revolved_feed_of(choice->best) != RevolvedFeed::none) {
+        // A revolved kind chosen: its reference design, with no run.
+        const ReferenceFeed& reference = *kind_figure(*choice, choice->best).reference;
+        const FigureReport report = reference_feed_report(command, reference, &*choice);
+        if (!write_standard_output(formatted(report, options))) return 1;
+        int status = report_status(report);
+        if (options.save) {
+            SaveRequest request = revolved_save_request();
+            FeedRequest chosen = command;
+            chosen.kind = choice->best;
+            status = with_save_status(status, save_revolved_feed(chosen, reference.horn, reference_evaluation(reference), request));
+        }
+        return status;
+    }
+    // With --full-wave, every kind within the uncertainty of the best is
+    // refined on runs, and the best run kept.
+    std::optional<RefinedFeed> plain_refined;
+    std::string refined_others;  // the revolved kinds refined and not chosen, with their best runs
+    if (choice && options.full_wave) {
+        bool plain_close = false, revolved_close = false;
+        for (FeedKind k : choice->close) (revolved_feed_of(k) == RevolvedFeed::none ? plain_close : revolved_close) = true;
+        RefinementSettings settings;
+        settings.max_runs = max_runs;
+        settings.threads = threads;
+        double plain_figure = -1;
+        if (plain_close) {
+            plain_refined = refine_designed_feed(command, fast, settings);
+            if (!plain_refined->failure.empty()) {
+                if (plain_refined->refinement.stop_signal) end_program_on_signal(plain_refined->refinement.stop_signal);
+                say(plain_refined->failure);
+                return plain_refined->status;
+            }
+            plain_figure = plain_refined->refinement.runs.at(static_cast<std::size_t>(plain_refined->refinement.best)).figure;
+        }
+        std::optional<RefinedRevolvedFeed> revolved;
+        FeedRequest revolved_request = command;
+        std::string others;  // the kinds refined and not chosen, with their best runs
+        if (revolved_close && !(plain_refined && plain_refined->refinement.stop_signal)) {
+            for (FeedKind k : choice->close) {
+                if (revolved_feed_of(k) == RevolvedFeed::none) continue;
+                FeedRequest r = command;
+                r.kind = k;
+                const KindFigure& figure = kind_figure(*choice, k);
+                RefinedRevolvedFeed refined = refine_revolved_feed(r, settings, {}, &figure.reference->horn);
+                if (!refined.failure.empty()) {
+                    if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
+                    if (plain_refined) continue;  // the plain horn's runs stand
+                    say(refined.failure);
+                    return refined.status;
+                }
+                const double f = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).figure;
+                const double held = revolved ? revolved->refinement.runs.at(static_cast<std::size_t>(revolved->refinement.best)).figure : -1;
+                if (f > held) {
+                    if (revolved) others += printed("%s%s %.3f", others.empty() ? "" : ", ", feed_kind_name(revolved_request.kind), held);
+                    revolved = refined;
+                    revolved_request = r;
+                } else {
+                    others += printed("%s%s %.3f", others.empty() ? "" : ", ", feed_kind_name(k), f);
+                }
+                if (refined.refinement.stop_signal) break;
+            }
+        }
+        const double revolved_figure =
+            revolved ? revolved->refinement.runs.at(static_cast<std::size_t>(revolved->refinement.best)).figure : -1;
+        if (revolved && revolved_figure > plain_figure) {
+            if (plain_refined)
+                others += printed("%s%s horn %.3f", others.empty() ? "" : ", ",
+                                  plain_refined->feed.conical ? "conical" : "pyramidal", plain_figure);
+            add_revolved_band(*revolved, revolved_request, settings, band_ratios);
+            FigureReport report = revolved_feed_report(revolved_request, *revolved);
+            choice->best = revolved_request.kind;  // chosen by the runs
+            add_auto_choice(report, *choice);
+            report.notes.push_back("Auto refined on runs the kinds within the uncertainty of the best; the best runs of "
+                                   "those not chosen: " + (others.empty() ? std::string("none") : others) + ".");
+            if (!write_standard_output(formatted(report, options))) return 1;
+            int status = report_status(report);
+            if (options.save) {
+                SaveRequest request = revolved_save_request();
+                status = with_save_status(status, save_revolved_feed(revolved_request, *revolved, request));
+            }
+            if (revolved->refinement.stop_signal) return 128 + revolved->refinement.stop_signal;
+            if (revolved->band.stop_signal) return 128 + revolved->band.stop_signal;
+            return status;
+        }
+        if (!plain_refined) {
+            // The revolved kinds' runs failed and no plain horn was refined: the plain horn's refinement.
+            plain_refined = refine_designed_feed(command, fast, settings);
+            if (!plain_refined->failure.empty()) {
+                if (plain_refined->refinement.stop_signal) end_program_on_signal(plain_refined->refinement.stop_signal);
+                say(plain_refined->failure);
+                return plain_refined->status;
+            }
+        }
+        if (revolved)
+            others += printed("%s%s %.3f", others.empty() ? "" : ", ", feed_kind_name(revolved_request.kind), revolved_figure);
+        choice->best = plain_refined->feed.conical ? FeedKind::conical : FeedKind::pyramidal;
+        if (revolved_close) refined_others = others.empty() ? "none gave a figure" : others;
+    }
     DesignedFeed outcome = fast;
     FigureReport report;
     int stop_signal = 0;
@@ -410,7 +551,7 @@ int run_feed_command(const Options& options) {
         RefinementSettings settings;
         settings.max_runs = max_runs;
         settings.threads = threads;
-        const RefinedFeed refined = refine_designed_feed(command, fast, settings);
+        const RefinedFeed refined = plain_refined ? *plain_refined : refine_designed_feed(command, fast, settings);
         if (!refined.failure.empty()) {
             if (refined.refinement.stop_signal) end_program_on_signal(refined.refinement.stop_signal);
             say(refined.failure);
@@ -418,11 +559,16 @@ int run_feed_command(const Options& options) {
         }
         outcome = refined.feed;
         report = refined_feed_report(command, fast, outcome, refined.refinement, refined.fast_run);
+        if (choice) add_auto_choice(report, *choice);
+        if (!refined_others.empty())
+            report.notes.push_back("Auto refined on runs the kinds within the uncertainty of the best; the best runs of "
+                                   "those not chosen: " + refined_others + ".");
         stop_signal = refined.refinement.stop_signal;
         const double s11 = refined.refinement.runs.at(static_cast<std::size_t>(refined.refinement.best)).figures.port.s11_db;
         if (std::isfinite(s11) && s11 < 0) run_s11_db = s11;
     } else {
         report = feed_report(command, outcome);
+        if (choice) add_auto_choice(report, *choice);
     }
     // The probe matched over the band: its return loss at the frequency is
     // the mismatch the budget counts.

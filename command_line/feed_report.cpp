@@ -229,10 +229,26 @@ RevolvedFeedShape revolved_feed_shape(const HornDimensions& h) {
     return f;
 }
 
+FeedEvaluation reference_evaluation(const ReferenceFeed& ref) {
+    FeedEvaluation e;
+    e.horn = ref.horn;
+    e.efficiency = ref.efficiency;
+    e.focus_behind_mouth_m = ref.focus_behind_mouth_m;
+    e.phase_centre_e_m = ref.phase_centre_e_m;
+    e.phase_centre_h_m = ref.phase_centre_h_m;
+    e.blocked_half_angle_rad = ref.blocked_half_angle_rad;
+    return e;
+}
+
 int save_revolved_feed(const FeedRequest& command, const RefinedRevolvedFeed& feed, SaveRequest& request) {
-    const HornDimensions& best = feed.refinement.runs.at(static_cast<std::size_t>(feed.refinement.best)).horn;
+    return save_revolved_feed(command, feed.refinement.runs.at(static_cast<std::size_t>(feed.refinement.best)).horn,
+                              feed.best, request);
+}
+
+int save_revolved_feed(const FeedRequest& command, const HornDimensions& best, const FeedEvaluation& figures,
+                       SaveRequest& request) {
     request.stem_prefix = dish_stem_prefix(command.dish);
-    request.build_sheet_notes = dish_feed_lines(command, feed.best, true);
+    request.build_sheet_notes = dish_feed_lines(command, figures, true);
     // The choke's mouth is its guide's (the runs' phase centres are referred to it).
     if (best.revolved == RevolvedFeed::choke)
         for (std::string& line : request.build_sheet_notes)
@@ -331,7 +347,8 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
         report.tables.push_back(points);
     }
 
-    ReportSection choice{"The published start and what the search gained", {}};
+    ReportSection choice{feed.from_reference ? "The reference's start and what the search gained"
+                                             : "The published start and what the search gained", {}};
     std::vector<Figure>& c = choice.figures;
     revolved_figures(c, "start_", feed.start);
     const double start_figure = feed.refinement.runs.front().figure;
@@ -362,7 +379,15 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
     report.tables.push_back(table);
 
     const bool searched = feed.refinement.runs.size() > 1;
-    report.notes.push_back(
+    if (feed.from_reference)
+        report.notes.push_back(
+            std::string("The feed starts from the stored reference's optimum for this f/D (its dimensions in "
+                        "wavelengths, interpolated between the reference's full-wave searches)") +
+            (searched ? " and its four dimensions are refined on openEMS runs at the normal mesh, each scored by the "
+                        "dish's aperture efficiency from that run's far field"
+                      : ", run once on openEMS at the normal mesh") +
+            "; place the guide's mouth so that the focus lies the stated distance behind it, on the feed's axis.");
+    else report.notes.push_back(
         std::string(best.horn.revolved == RevolvedFeed::dual_mode
                         ? "The horn starts from the W2IMU dual-mode proportions (Potter's step exciting TM11 beside "
                           "TE11, the phasing length bringing them to the mouth in phase)"
@@ -377,5 +402,68 @@ FigureReport revolved_feed_report(const FeedRequest& request, const RefinedRevol
         report.notes.push_back("The search was stopped after " + std::to_string(feed.refinement.runs.size()) +
                                " runs: the best horn so far is given.");
     for (const HornCheck& check : dish_checks(dish, feed.best)) report.checks.push_back(check);
+    return report;
+}
+
+void add_auto_choice(FigureReport& report, const AutoFeedChoice& choice) {
+    ReportSection section{"Auto's choice: the dish's efficiency with each kind", {}};
+    std::vector<Figure>& f = section.figures;
+    for (const KindFigure& k : choice.kinds) {
+        const std::string key = k.kind == FeedKind::dual_mode ? "dual_mode" : feed_kind_name(k.kind);
+        const char* label = k.kind == FeedKind::pyramidal ? "Pyramidal horn (the analysis)"
+                            : k.kind == FeedKind::conical ? "Conical horn (the analysis)"
+                            : k.kind == FeedKind::dual_mode ? "Dual-mode feed (the reference)"
+                                                            : "Choke-ring feed (the reference)";
+        f.push_back(ratio_figure(key + "_aperture_efficiency_of_dish", label,
+                                 k.offered ? std::optional<long double>(k.efficiency) : std::nullopt));
+        f.push_back(level_figure(key + "_uncertainty", "  its uncertainty (+/-)",
+                                 k.offered ? std::optional<long double>(k.uncertainty_db) : std::nullopt));
+    }
+    f.push_back(text_figure("auto_choice", "Chosen", feed_kind_name(choice.best)));
+    std::string close;
+    for (FeedKind k : choice.close)
+        if (k != choice.best) close += std::string(close.empty() ? "" : ", ") + feed_kind_name(k);
+    f.push_back(text_figure("auto_close", "Within the uncertainty of it", close.empty() ? "none" : close));
+    report.sections.push_back(section);
+    const std::optional<ReferenceSpan> dual = revolved_reference_span(RevolvedFeed::dual_mode),
+                                       choke = revolved_reference_span(RevolvedFeed::choke);
+    report.notes.push_back(printed(
+        "Auto compares the four kinds: the pyramid and the cone by the analysis (its uncertainty the dish gain's, from "
+        "the directivity's against held-out runs), the dual-mode and choke feeds by the stored reference of their "
+        "full-wave optima (prime-focus dishes, f/D %.2f to %.2f and %.2f to %.2f; its uncertainty the reference's own "
+        "scatter, each point held out and interpolated from the rest); --full-wave refines on runs every kind within "
+        "the uncertainty of the best and keeps the best run.",
+        dual ? dual->low : 0.0, dual ? dual->high : 0.0, choke ? choke->low : 0.0, choke ? choke->high : 0.0));
+}
+
+FigureReport reference_feed_report(const FeedRequest& request, const ReferenceFeed& ref, const AutoFeedChoice* choice) {
+    const DishGeometry& dish = request.dish;
+    char title[200];
+    std::snprintf(title, sizeof title, "%s for %s, %.6g GHz", revolved_title(ref.horn.revolved).c_str(),
+                  dish_phrase(dish).c_str(), static_cast<double>(request.frequency_ghz));
+    FigureReport report = revolved_horn_report(title, ref.horn);
+    const FeedEvaluation e = reference_evaluation(ref);
+    push_dish_sections(report, request, e, wavelength_m(ref.horn));
+    for (ReportSection& section : report.sections)
+        if (section.heading == "Dish feed") {
+            section.heading = "Dish feed (from the stored reference of full-wave optima)";
+            for (std::size_t i = 0; i < section.figures.size(); ++i)
+                if (section.figures[i].key == "dish_gain") {
+                    section.figures.insert(section.figures.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                           level_figure("dish_gain_uncertainty", "Its uncertainty (+/-)", ref.uncertainty_db));
+                    break;
+                }
+        }
+    if (choice) add_auto_choice(report, *choice);
+    report.notes.insert(
+        report.notes.begin(),
+        printed("The feed's dimensions are the stored reference's full-wave optimum for this f/D (dishfeed/reference/"
+                "revolved_feeds.jsonl: searches on openEMS runs for a %.0f mm dish at %.6g GHz), in wavelengths, "
+                "interpolated between its points and made at this frequency; the dish's figures are the reference's "
+                "(its blockage found for this dish), not a run of this horn: --full-wave runs it and refines it, and "
+                "gives its band. Place the guide's mouth so that the focus lies the stated distance behind it, on the "
+                "feed's axis.",
+                revolved_reference_points[0].dish_diameter_mm, revolved_reference_points[0].frequency_ghz));
+    for (const HornCheck& check : dish_checks(dish, e)) report.checks.push_back(check);
     return report;
 }

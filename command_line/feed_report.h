@@ -4,6 +4,7 @@
 // efficiencies and where the focus lies; its templates through --save.
 
 #include "assessment/designed_feed.h"
+#include "assessment/feed_choice.h"
 #include "command_line/figure_report.h"
 #include "documents/saved_drawings.h"
 #include "refinement/feed_refinement.h"
@@ -33,6 +34,20 @@ RevolvedFeedShape revolved_feed_shape(const HornDimensions& horn);
 // where its focus lies; says the files on standard error, and returns
 // their status.
 int save_revolved_feed(const FeedRequest& command, const RefinedRevolvedFeed& feed, SaveRequest& request);
+// The same for a horn with its dish figures: the stored reference's design.
+int save_revolved_feed(const FeedRequest& command, const HornDimensions& horn, const FeedEvaluation& figures,
+                       SaveRequest& request);
+// The reference design's dish figures as a run's.
+FeedEvaluation reference_evaluation(const ReferenceFeed& ref);
+
+// Auto's comparison of the four kinds (assessment/feed_choice.h): a
+// section of each kind's efficiency and uncertainty, and a note.
+void add_auto_choice(FigureReport& report, const AutoFeedChoice& choice);
+
+// The report of a dual-mode or choke feed given by the stored reference,
+// with no run: the horn of the reference's dimensions, the dish's figures
+// from the reference, and auto's comparison when auto chose it.
+FigureReport reference_feed_report(const FeedRequest& request, const ReferenceFeed& feed, const AutoFeedChoice* choice);
 
 // Draws the feed horn's two windows off-screen and saves them under the
 // dish's name with the build sheet's lines on the focus; the saved files'

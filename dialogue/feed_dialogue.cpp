@@ -11,6 +11,8 @@
 #include "dialogue/questions.h"
 #include "dialogue/reports.h"
 #include "dishfeed/dish_checks.h"
+#include "dishfeed/revolved_feed.h"
+#include "dishfeed/revolved_reference.h"
 #include "documents/saved_drawings.h"
 #include "drawing/radiation_pattern.h"
 #include "drawing/run_drawings.h"
@@ -167,10 +169,8 @@ void draw_feed(const FeedRequest& request, const DesignedFeed& feed, const RunOu
                                *outputs.surface, window, picture, feed.build_sheet, *outputs.save_request);
 }
 
-// The feed refined on openEMS runs, each said as it ends; the fast feed,
-// with the reason, when no run gives a figure.
-DesignedFeed refined_in_console(Console& console, const FeedRequest& request, const DesignedFeed& fast) {
-    print_line(console, "  Refining on full-wave runs ...");
+// Settings whose runs are each said in the console as they end.
+RefinementSettings console_settings(Console& console) {
     RefinementSettings settings;
     // Each run's line, without the program's name, indented in the report's width.
     settings.say = [&console](const std::string& line) {
@@ -179,6 +179,14 @@ DesignedFeed refined_in_console(Console& console, const FeedRequest& request, co
         if (const std::size_t colon = shown.find(": "); colon != std::string::npos) shown.erase(0, colon + 2);
         for (const std::string& part : wrapped_lines(shown, report_width, "  ", "      ")) print_line(console, part);
     };
+    return settings;
+}
+
+// The feed refined on openEMS runs, each said as it ends; the fast feed,
+// with the reason, when no run gives a figure.
+DesignedFeed refined_in_console(Console& console, const FeedRequest& request, const DesignedFeed& fast) {
+    print_line(console, "  Refining on full-wave runs ...");
+    const RefinementSettings settings = console_settings(console);
     const RefinedFeed refined = refine_designed_feed(request, fast, settings);
     if (!refined.failure.empty()) {
         set_color(console, warning_color);
@@ -197,6 +205,82 @@ DesignedFeed refined_in_console(Console& console, const FeedRequest& request, co
     print_line(console, "  the feed's figures below are its run's.");
     if (refined.refinement.stop_signal) print_line(console, "  (The search was stopped: the best horn so far.)");
     return refined.feed;
+}
+
+// A dual-mode or choke feed as the command line's --kind gives it: where
+// the stored reference covers the dish, its optimum with no run (or, to
+// refine, the search from it); else one run of the published start, or the
+// search from it. Its dimensions and its figures for the dish; no drawings
+// are made of it yet.
+void revolved_in_console(Console& console, const FeedRequest& request, bool refine) {
+    const RevolvedFeed kind = revolved_feed_of(request.kind);
+    const double f = static_cast<double>(request.frequency_ghz) * 1e9;
+    const std::optional<ReferenceFeed> reference = revolved_reference_feed(kind, f, request.dish);
+    HornDimensions horn;
+    FeedEvaluation best;
+    std::string source;
+    if (reference && !refine) {
+        horn = reference->horn;
+        best.horn = horn;
+        best.efficiency = reference->efficiency;
+        best.focus_behind_mouth_m = reference->focus_behind_mouth_m;
+        best.phase_centre_e_m = reference->phase_centre_e_m;
+        best.phase_centre_h_m = reference->phase_centre_h_m;
+        source = printed("  From the stored reference of full-wave optima (+/- %.2f dB), no run.", reference->uncertainty_db);
+    } else {
+        print_line(console, refine ? "  Searching on full-wave runs ..."
+                                   : "  No stored reference for this dish: one run of the published start ...");
+        RefinementSettings settings = console_settings(console);
+        if (!refine) settings.max_runs = 1;
+        const RefinedRevolvedFeed refined = refine_revolved_feed(request, settings, {}, reference ? &reference->horn : nullptr);
+        if (!refined.failure.empty()) {
+            std::string why = refined.failure;
+            if (const std::size_t colon = why.find(": "); colon != std::string::npos) why.erase(0, colon + 2);
+            warn(console, "No feed: " + why + ".");
+            return;
+        }
+        const RefinementRun& run = refined.refinement.runs[static_cast<std::size_t>(refined.refinement.best)];
+        horn = run.horn;
+        best = run.evaluation;
+        source = printed("  From its full-wave run (the best of %zu).", refined.refinement.runs.size());
+    }
+    const DishEfficiency& e = best.efficiency;
+    const double lambda = wavelength_m(horn);
+    const char* title = kind == RevolvedFeed::dual_mode ? "Dual-mode (Potter) dish feed" : "Choke-ring dish feed";
+    end_line(console);
+    print_line(console, "       " + std::string(std::string(title).size(), '-'));
+    print_line(console, std::string("       ") + title);
+    end_line(console);
+    set_color(console, color_figures);
+    if (kind == RevolvedFeed::dual_mode) {
+        print_line(console, printed("     Input guide         %7.1f mm", horn.throat_diameter_m * 1000));
+        print_line(console, printed("     Main guide (mouth)  %7.1f mm", horn.mouth_diameter_m * 1000));
+        print_line(console, printed("     Step length         %7.1f mm", horn.step_length_m * 1000));
+        print_line(console, printed("     Phasing length      %7.1f mm", horn.phasing_length_m * 1000));
+    } else {
+        print_line(console, printed("     Guide diameter      %7.1f mm", horn.throat_diameter_m * 1000));
+        print_line(console, printed("     Choke depth         %7.1f mm", horn.choke_depth_m * 1000));
+        print_line(console, printed("     Choke width         %7.1f mm", horn.choke_width_m * 1000));
+        print_line(console, printed("     Choke face          %7.1f mm behind the guide's mouth", horn.choke_setback_m * 1000));
+        print_line(console, printed("     Ring outside        %7.1f mm", horn.mouth_diameter_m * 1000));
+    }
+    print_line(console, printed("     Rim half-angle      %7.1f deg   (f/D %.3f)", request.dish.edge_half_angle_rad * degrees,
+                                dish_f_over_d(request.dish)));
+    print_line(console, printed("     Efficiency          %7.3f     spillover %.3f   taper %.3f", e.aperture, e.spillover,
+                                e.illumination));
+    print_line(console, printed("                     phase %.3f   cross-polar %.3f   blockage %.3f", e.phase,
+                                e.polarisation, e.blockage));
+    print_line(console, printed("     Dish gain           %7.1f dBi", dish_gain_db(request.dish, e.aperture, lambda)));
+    if (!request.dish.offset)
+        print_line(console, printed("     Edge taper          E %.1f dB   H %.1f dB", e.edge_taper_e_db, e.edge_taper_h_db));
+    print_line(console, printed("     Focus               %7.1f mm behind the mouth  (E %.1f, H %.1f)",
+                                best.focus_behind_mouth_m * 1000, best.phase_centre_e_m * 1000,
+                                best.phase_centre_h_m * 1000));
+    set_color(console, color_text);
+    print_line(console, source);
+    print_line(console, "  Its drawings are not made yet: the dimensions above are the feed.");
+    const std::vector<HornCheck> checks = dish_checks(request.dish, best);
+    if (!checks.empty()) print_horn_warnings(console, checks, WarningSpacing::blank_before);
 }
 
 }  // namespace
@@ -226,14 +310,26 @@ int run_feed_dialogue(Console& console, const RunOutputs& outputs) {
     apply_frequency_ghz(input, request.frequency_ghz);
     const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
     if (row) {
-        const char kind = ask_choice(console, "         Horn: C - conical   P - pyramidal   A - the better   C/P/A   ", "CPA");
-        request.kind = kind == 'C' ? FeedKind::conical : kind == 'P' ? FeedKind::pyramidal : FeedKind::automatic;
+        // The dual-mode and choke feeds beside the plain horns (A the better
+        // of those two: the horn whose templates the dialogue draws).
+        print_line(console, "         Horn: C - conical   P - pyramidal   D - dual-mode   K - choke ring");
+        const char kind = ask_choice(console, "               A - the better of C and P   C/P/D/K/A   ", "CPDKA");
+        request.kind = kind == 'C'   ? FeedKind::conical
+                       : kind == 'P' ? FeedKind::pyramidal
+                       : kind == 'D' ? FeedKind::dual_mode
+                       : kind == 'K' ? FeedKind::choke
+                                     : FeedKind::automatic;
         request.guide = feed_waveguide(*row);
     } else {
         print_line(console, "  No waveguide of the table has the frequency: a conical feed.");
         request.kind = FeedKind::conical;
     }
     const char refine = ask_choice(console, "         Refine full-wave: Y - on openEMS runs (minutes)   N - no   Y/N   ", "YN");
+    if (revolved_feed_of(request.kind) != RevolvedFeed::none) {
+        revolved_in_console(console, request, refine == 'Y');
+        end_of_run(console);
+        return 0;
+    }
     print_line(console, "  Searching ...");
     DesignedFeed feed = design_feed(request);
     if (refine == 'Y') feed = refined_in_console(console, request, feed);

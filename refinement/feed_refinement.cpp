@@ -353,34 +353,47 @@ EfficiencyBand feed_band(const HornDimensions& horn, const FeedSearch& search, d
     return band;
 }
 
-RefinedRevolvedFeed refine_revolved_feed(const FeedRequest& command, const RefinementSettings& settings,
-                                         const std::vector<double>& band_ratios) {
-    RefinedRevolvedFeed out;
+namespace {
+
+FeedSearch revolved_search(const FeedRequest& command) {
     FeedSearch search;
     search.kind = HornKind::conical;
     search.revolved = revolved_feed_of(command.kind);
     search.frequency_hz = static_cast<double>(command.frequency_ghz) * 1e9;
     search.dish = command.dish;
     search.max_length_m = command.dish.focal_length_m;
-    out.start = revolved_feed_start(search.revolved, search.frequency_hz, command.dish);
-    const HornRunner runner = openems_runner(settings);
-    out.refinement = refine_feed({out.start}, search, settings, runner);
+    return search;
+}
+
+}  // namespace
+
+void add_revolved_band(RefinedRevolvedFeed& out, const FeedRequest& command, const RefinementSettings& settings,
+                       const std::vector<double>& band_ratios) {
+    if (band_ratios.empty() || out.refinement.stop_signal || out.refinement.best < 0) return;
+    const RefinementRun& best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)];
+    if (settings.progress) {
+        const std::string line = settings.who + ": the best horn's band, " + std::to_string(band_ratios.size()) +
+                                 " more runs\n";
+        if (settings.say) settings.say(line);
+        else std::fputs(line.c_str(), stderr);
+    }
+    out.band = feed_band(best.horn, revolved_search(command), best.figure, band_ratios, openems_runner(settings));
+}
+
+RefinedRevolvedFeed refine_revolved_feed(const FeedRequest& command, const RefinementSettings& settings,
+                                         const std::vector<double>& band_ratios, const HornDimensions* start) {
+    RefinedRevolvedFeed out;
+    const FeedSearch search = revolved_search(command);
+    out.start = start ? *start : revolved_feed_start(search.revolved, search.frequency_hz, command.dish);
+    out.from_reference = start != nullptr;
+    out.refinement = refine_feed({out.start}, search, settings, openems_runner(settings));
     if (out.refinement.best < 0) {
         out.failure = !out.refinement.failure.empty() ? out.refinement.failure
                                                       : settings.who + ": no full-wave run gave a figure";
         out.status = out.refinement.failure.find("not installed") != std::string::npos ? 2 : 3;
         return out;
     }
-    const RefinementRun& best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)];
-    out.best = best.evaluation;
-    if (!band_ratios.empty() && !out.refinement.stop_signal) {
-        if (settings.progress) {
-            const std::string line = settings.who + ": the best horn's band, " + std::to_string(band_ratios.size()) +
-                                     " more runs\n";
-            if (settings.say) settings.say(line);
-            else std::fputs(line.c_str(), stderr);
-        }
-        out.band = feed_band(best.horn, search, best.figure, band_ratios, runner);
-    }
+    out.best = out.refinement.runs[static_cast<std::size_t>(out.refinement.best)].evaluation;
+    add_revolved_band(out, command, settings, band_ratios);
     return out;
 }

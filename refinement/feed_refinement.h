@@ -121,11 +121,14 @@ EfficiencyBand feed_band(const HornDimensions& horn, const FeedSearch& search, d
                    const std::vector<double>& ratios, const HornRunner& runner);
 
 // A dual-mode or choke feed (the request's kind) for the dish: from the
-// published proportions (dishfeed/revolved_feed.h) refined on openEMS runs
-// as refine_feed does (one run of the start when settings.max_runs is 1),
-// then the best horn's band at the frequency times each of band_ratios.
+// published proportions (dishfeed/revolved_feed.h), or from the start
+// given (the stored reference's optimum, dishfeed/revolved_reference.h),
+// refined on openEMS runs as refine_feed does (one run of the start when
+// settings.max_runs is 1), then the best horn's band at the frequency times
+// each of band_ratios.
 struct RefinedRevolvedFeed {
     HornDimensions start;
+    bool from_reference = false;  // the start was given, not the published one
     FeedRefinement refinement;
     FeedEvaluation best;    // the best run's figures for the dish
     EfficiencyBand band;          // no points when none were asked
@@ -133,4 +136,9 @@ struct RefinedRevolvedFeed {
     int status = 0;         // then 2 without openEMS, 3 when the runs failed
 };
 RefinedRevolvedFeed refine_revolved_feed(const FeedRequest& request, const RefinementSettings& settings,
-                                         const std::vector<double>& band_ratios);
+                                         const std::vector<double>& band_ratios, const HornDimensions* start = nullptr);
+
+// The band of a refined revolved feed's best horn, added afterwards (when
+// the search was made without one).
+void add_revolved_band(RefinedRevolvedFeed& feed, const FeedRequest& request, const RefinementSettings& settings,
+                       const std::vector<double>& band_ratios);

@@ -227,6 +227,19 @@ TEST(DishFeed, SaveWritesTheHornsTemplatesUnderTheDishsName) {
     for (const auto& entry : std::filesystem::directory_iterator(three.path))
         sheets += entry.path().filename().string().ends_with("-build.txt");
     EXPECT_EQ(sheets, 3u);
+    // Where auto picks a choke from the stored reference, --save writes its
+    // pieces with no run; a cover flange, which the round guide cannot
+    // take, keeps auto to the plain horns.
+    ScratchFolder choke("vantorix-choke-");
+    const CommandRun chosen = feed({"--frequency", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--save", choke.path});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_TRUE(std::filesystem::exists(choke.file("feed-D600mm-F210mm-choke-10.368GHz-build.txt"))) << chosen.err;
+    EXPECT_TRUE(std::filesystem::exists(choke.file("feed-D600mm-F210mm-choke-10.368GHz-template.dxf"))) << chosen.err;
+    ScratchFolder flanged("vantorix-flanged-");
+    const CommandRun plain = feed({"--frequency", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--save",
+                                   flanged.path, "--flange", "cover"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("Choke-ring"), std::string::npos) << plain.out;
 }
 
 }  // namespace
@@ -325,6 +338,87 @@ TEST(DishFeed, HelpSaysHowToMeasureTheDish) {
     std::size_t start = 0;
     for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 104u) << run.out.substr(start, end - start);
+}
+
+}  // namespace
+
+namespace {
+
+// Auto over the four kinds, with no run: the choke-ring feed of the stored
+// reference where it beats the plain horns (a 60 cm dish at f/D 0.35), the
+// plain horn where the reference says it is better or does not reach (f/D
+// 0.6; 0.25 is past its span, an offset dish was not run), and the plain
+// kinds alone where the request needs what the revolved feeds lack yet.
+TEST(DishFeed, AutoWeighsTheFourKinds) {
+    struct Case {
+        std::vector<std::string> dish;
+        const char* chosen;   // auto's choice; "" when its section is not there
+        const char* kind;     // the report's
+    } cases[] = {
+        {{"--dish-diameter", "600", "--f-over-d", "0.35"}, "choke", "choke"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.6"}, "pyramidal", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.25"}, "pyramidal", "pyramidal"},
+        {{"--dish-diameter", "600x550", "--focal-length", "450"}, "", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--surface-rms", "0.5"}, "", "pyramidal"},
+        {{"--dish-diameter", "600", "--f-over-d", "0.35", "--elevation", "30"}, "", "pyramidal"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--frequency", "10.368", "--format", "json"};
+        arguments.insert(arguments.end(), c.dish.begin(), c.dish.end());
+        const CommandRun run = feed(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(run.out);
+        EXPECT_EQ(j["kind"], c.kind) << c.dish[1];
+        if (!*c.chosen) {
+            EXPECT_FALSE(j.contains("auto_choice")) << c.dish[1];
+            continue;
+        }
+        ASSERT_TRUE(j.contains("auto_choice")) << run.out;
+        EXPECT_EQ(j["auto_choice"], c.chosen);
+        // Both revolved kinds have a figure within their span, none past it.
+        const bool spanned = c.dish.back() != "0.25";
+        EXPECT_EQ(j["choke_aperture_efficiency_of_dish"].is_number(), spanned);
+        EXPECT_EQ(j["dual_mode_aperture_efficiency_of_dish"].is_number(), spanned);
+        if (std::string(c.chosen) == "choke") {
+            EXPECT_NEAR(j["aperture_efficiency_of_dish"].get<double>(), j["choke_aperture_efficiency_of_dish"].get<double>(), 1e-9);
+            EXPECT_GT(j["choke_aperture_efficiency_of_dish"].get<double>(), j["pyramidal_aperture_efficiency_of_dish"].get<double>());
+            EXPECT_GT(j["dish_gain_uncertainty_db"].get<double>(), 0);
+            EXPECT_TRUE(j.contains("choke_depth_mm")) << run.out;
+            EXPECT_EQ(j["auto_close"], "none");  // 0.19 dB ahead, 0.04 dB of uncertainty
+        }
+    }
+    // --kind choke where the reference covers the dish: the same feed, with no run.
+    const Json own = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--kind", "choke",
+                                       "--format", "json"}).out);
+    const Json chosen_choke = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.35", "--format", "json"}).out);
+    EXPECT_EQ(own["guide_diameter_mm"], chosen_choke["guide_diameter_mm"]);
+    EXPECT_EQ(own["aperture_efficiency_of_dish"], chosen_choke["aperture_efficiency_of_dish"]);
+    EXPECT_FALSE(own.contains("auto_choice"));
+    // At f/D 0.5 the choke and the pyramid lie within their uncertainty
+    // of each other: --full-wave would refine both.
+    const Json half = Json::parse(feed({"-f", "10.368", "--dish-diameter", "600", "--f-over-d", "0.5", "--format", "json"}).out);
+    const std::string chosen = half["auto_choice"], close = half["auto_close"];
+    EXPECT_TRUE((chosen == "choke" && close.find("pyramidal") != std::string::npos) ||
+                (chosen == "pyramidal" && close.find("choke") != std::string::npos))
+        << chosen << " / " << close;
+}
+
+// The console offers the dual-mode and choke feeds beside the plain
+// horns: K at f/D 0.35 gives the reference's choke with no run and no
+// drawings; C, P and A are answered as before.
+TEST(DishFeed, TheConsoleOffersTheRevolvedFeeds) {
+    const ProgramRun choke = run_program("10.368\rP600\rR0.35\rKN\x1b", {"feed"});
+    EXPECT_EQ(choke.status, 0) << choke.out;
+    EXPECT_NE(choke.out.find("         Horn: C - conical   P - pyramidal   D - dual-mode   K - choke ring"), std::string::npos)
+        << choke.out;
+    EXPECT_NE(choke.out.find("A - the better of C and P   C/P/D/K/A   K"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("       Choke-ring dish feed"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("     Choke depth"), std::string::npos) << choke.out;
+    EXPECT_NE(choke.out.find("From the stored reference of full-wave optima"), std::string::npos) << choke.out;
+    EXPECT_EQ(choke.err.find("no display"), std::string::npos) << choke.err;  // nothing drawn
+    for (const std::string& line : choke.lines) EXPECT_LE(line.size(), 79u) << line;
+    const ProgramRun plain = run_program("10.368\rP600\rR0.35\rAN\x1b", {"feed"});
+    EXPECT_NE(plain.out.find("       Pyramidal dish feed"), std::string::npos) << plain.out;
 }
 
 }  // namespace
