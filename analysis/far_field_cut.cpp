@@ -151,18 +151,3 @@ FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& option
     assert(options.step_deg > 0 && options.max_angle_deg > 0 && options.panel_factor >= 1);
     return horn.kind == HornKind::conical ? conical_cuts(horn, options) : rectangular_cuts(horn, options);
 }
-
-FarFieldCut angle_scaled_cut(const FarFieldCut& cut, double log_ratio) {
-    FarFieldCut out = cut;
-    const std::size_t n = std::min(cut.level_db.size(), cut.phase_rad.size());
-    if (n == 0 || !std::isfinite(log_ratio)) return out;
-    const double shrink = std::exp(-log_ratio);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double at = std::min(static_cast<double>(i) * shrink, static_cast<double>(n - 1));
-        const std::size_t j = static_cast<std::size_t>(at), k = std::min(j + 1, n - 1);
-        const double w = at - static_cast<double>(j);
-        out.level_db[i] = (1 - w) * cut.level_db[j] + w * cut.level_db[k];
-        out.phase_rad[i] = (1 - w) * cut.phase_rad[j] + w * cut.phase_rad[k];
-    }
-    return out;
-}

@@ -71,8 +71,3 @@ FarFieldCut sampled_cut(const std::function<std::complex<double>(double)>& field
 
 // Both cuts of the horn; the horn must exist (every length positive).
 FarFieldCuts far_field_cuts(const HornDimensions& horn, const CutOptions& options);
-
-// The cut widened by exp(log_ratio): its sample at theta is the cut's at
-// theta exp(-log_ratio), level and phase linear between samples, the last
-// sample's past the end.
-FarFieldCut angle_scaled_cut(const FarFieldCut& cut, double log_ratio);

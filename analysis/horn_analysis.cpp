@@ -35,14 +35,6 @@ bool within_reference_library(const HornDimensions& horn) {
     return analysis_correction(horn_kind_name(horn.kind), horn_parameters(horn)).within_span;
 }
 
-FarFieldCuts calibrated_cuts(const HornDimensions& horn, const FarFieldCuts& cuts) {
-    const AnalysisCorrection c = analysis_correction(horn_kind_name(horn.kind), horn_parameters(horn));
-    FarFieldCuts out = cuts;
-    if (c.width_10db_e.fitted) out.e_plane = angle_scaled_cut(cuts.e_plane, c.width_10db_e.value);
-    if (c.width_10db_h.fitted) out.h_plane = angle_scaled_cut(cuts.h_plane, c.width_10db_h.value);
-    return out;
-}
-
 void add_edge_diffraction(HornAnalysis& analysis, const HornDimensions& horn, const HornDimensions& built,
                           const CutOptions& cuts) {
     // An H-plane sectoral horn's narrow E-plane is left to aperture theory

@@ -83,11 +83,6 @@ HornParameters horn_parameters(const HornDimensions& horn);
 // flat (a mouth lagging wavelengths behind its throat) is no guide at all.
 bool within_reference_library(const HornDimensions& horn);
 
-// The horn's cuts with each plane's angles scaled by the reference library's
-// correction of its -10 dB width (angle_scaled_cut), where the library
-// corrects it: what feed integrates over the dish.
-FarFieldCuts calibrated_cuts(const HornDimensions& horn, const FarFieldCuts& cuts);
-
 // A pyramidal or E-plane sectoral horn's E-plane figures and directivity by
 // edge diffraction (AnalysisOptions::edge_diffraction), of the radiating
 // horn (radiating_horn), the phase centre of the horn as built; an H-plane

@@ -3,8 +3,7 @@
 // each cut's angles scaled by the calibrated -10 dB width's correction c of
 // its plane (the level at theta taken from aperture theory's at theta
 // exp(-c)): for testing that scaling on full-wave far fields held out of
-// the fit (scripts/feed_cut_scale runs it beside feed --far-field); feed
-// scales them by the table's own (calibrated_cuts).
+// the fit (scripts/feed_cut_scale runs it beside feed --far-field).
 //
 // Reads lines "KIND GHZ GUIDE_A GUIDE_B MOUTH_A MOUTH_B LENGTH C_E C_H" (mm;
 // a cone's MOUTH_A the diameter, GUIDE_A the throat) and prints for each
@@ -26,6 +25,28 @@
 #include "analysis/horn_dimensions.h"
 #include "dishfeed/dish_geometry.h"
 #include "dishfeed/feed_search.h"
+
+namespace {
+
+// The cut widened by exp(log_ratio): its sample at theta is the cut's at
+// theta exp(-log_ratio), level and phase linear between samples, the last
+// sample's past the end.
+FarFieldCut angle_scaled_cut(const FarFieldCut& cut, double log_ratio) {
+    FarFieldCut out = cut;
+    const std::size_t n = std::min(cut.level_db.size(), cut.phase_rad.size());
+    if (n == 0 || !std::isfinite(log_ratio)) return out;
+    const double shrink = std::exp(-log_ratio);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double at = std::min(static_cast<double>(i) * shrink, static_cast<double>(n - 1));
+        const std::size_t j = static_cast<std::size_t>(at), k = std::min(j + 1, n - 1);
+        const double w = at - static_cast<double>(j);
+        out.level_db[i] = (1 - w) * cut.level_db[j] + w * cut.level_db[k];
+        out.phase_rad[i] = (1 - w) * cut.phase_rad[j] + w * cut.phase_rad[k];
+    }
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<double> ratios;

@@ -61,12 +61,7 @@ FeedEvaluation evaluate_feed(const HornDimensions& horn, const DishGeometry& dis
     CutOptions options;
     options.step_deg = step_deg;
     options.max_angle_deg = 180;
-    // Aperture theory's cuts with their widths as the reference library
-    // corrects them: on the library's horns of a feed's size the dish's
-    // efficiency lay nearer that of each run's own far field (held out,
-    // scripts/feed_cut_scale: median 0.038 -> 0.023, 95th percentile 0.128 ->
-    // 0.112, largest 0.166 -> 0.134 over f/D 0.3 to 0.5).
-    return evaluate_feed_cuts(horn, calibrated_cuts(horn, far_field_cuts(horn, options)), dish, model);
+    return evaluate_feed_cuts(horn, far_field_cuts(horn, options), dish, model);
 }
 
 FeedEvaluation evaluate_feed_cuts(const HornDimensions& horn, const FarFieldCuts& cuts, const DishGeometry& dish,

@@ -130,11 +130,10 @@ TEST(DishFeed, AnOffsetDishsThreeWaysGiveOneFeed) {
         EXPECT_NE((*j)["focal_length_from"].get<std::string>(), "");
     }
     EXPECT_FALSE(maker.contains("focal_length_from"));
-    // The offset's own figures (the pyramid chosen by its cuts' calibrated
-    // widths): 0.714, a cross-polar share near 0.9 %; the top rim's taper
-    // below the bottom's by the space loss of its longer path,
-    // 20 log(697 / 458) = 3.7 dB.
-    EXPECT_NEAR(maker["aperture_efficiency_of_dish"].get<double>(), 0.714, 0.005);
+    // The offset's own figures: below the equivalent dish's 0.749, a
+    // cross-polar share near 0.9 %; the top rim's taper below the bottom's
+    // by the space loss of its longer path, 20 log(697 / 458) = 3.7 dB.
+    EXPECT_NEAR(maker["aperture_efficiency_of_dish"].get<double>(), 0.733, 0.005);
     EXPECT_NEAR(maker["cross_polar_power"].get<double>(), 0.009, 0.002);
     EXPECT_NEAR(maker["edge_taper_bottom_v_db"].get<double>() - maker["edge_taper_top_v_db"].get<double>(),
                 20 * std::log10(maker["focus_to_top_of_rim_mm"].get<double>() / maker["focus_to_bottom_of_rim_mm"].get<double>()), 1e-9);
