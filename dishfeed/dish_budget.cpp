@@ -248,10 +248,13 @@ DishBudget dish_budget(const DishBudgetInput& in) {
         ground += weight * ground_share * ground_temperature_k;
         above += weight * sky_part;
     }
-    b.spill_ground_k = static_cast<double>(ground);
-    b.spill_sky_k = static_cast<double>(above);
-    b.dish_sky_k = static_cast<double>(static_cast<long double>(e.spillover) * sky);
-    const long double lossless = b.dish_sky_k + ground + above;
+    // Each part as it reaches the feed's port, through the walls' loss, so
+    // that the parts add up to the antenna's temperature.
+    const long double dish_sky = static_cast<long double>(e.spillover) * sky;
+    b.spill_ground_k = static_cast<double>(ground / wall);
+    b.spill_sky_k = static_cast<double>(above / wall);
+    b.dish_sky_k = static_cast<double>(dish_sky / wall);
+    const long double lossless = dish_sky + ground + above;
     b.loss_k = static_cast<double>(ground_temperature_k * (1 - 1 / wall));
     const long double antenna = lossless / wall + b.loss_k;
     b.antenna_temperature_k = static_cast<double>(antenna);

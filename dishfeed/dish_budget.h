@@ -118,7 +118,7 @@ struct DishBudget {
     double beamwidth_e_deg = 0, beamwidth_h_deg = 0;  // -3 dB, full width
     // With the elevation (the sky model's span: none beyond it).
     std::optional<double> sky_temperature_k;   // at the beam's elevation
-    double dish_sky_k = 0;        // the part of the feed's power on the dish, looking at the sky
+    double dish_sky_k = 0;        // the part of the feed's power on the dish, looking at the sky (each part as at the port, through the walls)
     double spill_ground_k = 0;    // past the rim onto the ground
     double spill_sky_k = 0;       // past the rim to the sky
     double loss_k = 0;            // the walls'
