@@ -197,6 +197,16 @@ TwoPort two_port(const TransitionWaves& c, const TransitionWaves& g, double freq
     return s;
 }
 
+TwoPort lossless_two_port(const TransitionWaves& c, double frequency_hz) {
+    TwoPort s;
+    s.frequency_hz = frequency_hz;
+    s.s11 = c.b1 / c.a1;
+    const double through = std::sqrt(std::max(0.0, 1 - std::norm(s.s11)));
+    s.s21 = s.s12 = std::polar(through, std::arg(c.b2 / c.a1));
+    s.s22 = -std::conj(s.s11) * s.s21 / std::conj(s.s21);
+    return s;
+}
+
 std::complex<double> cascaded_reflection(const TwoPort& s, std::complex<double> load) {
     return s.s11 + s.s12 * s.s21 * load / (1.0 - s.s22 * load);
 }

@@ -52,6 +52,13 @@ struct TwoPort {
 // reflects. NaN where the two drives are not independent.
 TwoPort two_port(const TransitionWaves& coax_driven, const TransitionWaves& guide_driven, double frequency_hz);
 
+// The S-matrix from the coax's drive alone, for a lossless reciprocal
+// transition: S11 = b1 / a1 and S21's phase from b2 / a1 (the far end
+// taken as matched), |S21| = sqrt(1 - |S11|^2) (so that the lumped port's
+// reading of the power cancels), S12 = S21 and S22 = -S11* S21 / S21*
+// (unitarity: Pozar, section 4.3).
+TwoPort lossless_two_port(const TransitionWaves& coax_driven, double frequency_hz);
+
 // The input reflection of the 2-port ended in the load's reflection
 // (referred to port 2's plane): S11 + S12 S21 Gamma / (1 - S22 Gamma)
 // (Pozar, section 4.4, the signal-flow graph of a terminated 2-port).

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "fullwave/full_wave_run.h"
 
@@ -140,7 +141,8 @@ struct JobOutcome {
 };
 
 // Runs the job in the kept folder (new or empty, claimed by a lock file)
-// or in a private temporary one, removed after.
+// or in a private temporary one, removed after; the caller holds the stop
+// signals (StopSignals) round it.
 JobOutcome run_job(FullWaveJob job, const std::optional<std::filesystem::path>& keep, const std::string& who) {
     JobOutcome outcome;
     // The run's folder: the kept one, new or empty, or a private temporary one.
@@ -200,7 +202,6 @@ JobOutcome run_job(FullWaveJob job, const std::optional<std::filesystem::path>& 
         }
     }
 
-    StopSignals signals;
     job.cancel = &stop_signal;
     outcome.run = run_full_wave(job);
     if (temporary) std::filesystem::remove_all(job.folder, error);
@@ -236,29 +237,43 @@ TransitionOutcome run_probe_transition(const HornDimensions& horn, double band_l
                                        MeshLevel mesh, const ProbeFigures& probe, int threads, bool progress,
                                        const std::optional<std::filesystem::path>& keep, const std::string& who) {
     TransitionOutcome outcome;
-    for (TransitionDrive drive : {TransitionDrive::coax, TransitionDrive::guide}) {
-        const bool coax = drive == TransitionDrive::coax;
-        FullWaveJob job;
-        job.model = probe_transition_model(horn, band_low_hz, band_high_hz, mesh, probe, drive);
+    // Both drives at once, each on half the threads: the transition's
+    // model is small, and its solver gains little from more.
+    const int all = threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    FullWaveJob jobs[2];
+    std::optional<std::filesystem::path> folders[2];
+    for (int n = 0; n < 2; ++n) {
+        const bool coax = n == 0;
+        FullWaveJob& job = jobs[n];
+        job.model = probe_transition_model(horn, band_low_hz, band_high_hz, mesh, probe,
+                                           coax ? TransitionDrive::coax : TransitionDrive::guide);
         (coax ? outcome.coax_model : outcome.guide_model) = job.model;
         if (!job.model.failure.empty()) {
             outcome.status = 2;
             outcome.failure = who + job.model.failure;
             return outcome;
         }
-        job.progress = progress;
-        job.threads = threads;
-        std::optional<std::filesystem::path> folder;
-        if (keep) folder = *keep / (coax ? "transition-coax" : "transition-guide");
-        JobOutcome ran = run_job(job, folder, who);
-        (coax ? outcome.coax_run : outcome.guide_run) = ran.run;
-        if (!ran.failure.empty()) {
-            outcome.status = ran.status;
-            outcome.stop_signal = ran.stop_signal;
-            outcome.failure = ran.failure;
+        job.progress = progress && coax;  // one line of progress
+        job.threads = std::max(1, all / 2);
+        if (keep) folders[n] = *keep / (coax ? "transition-coax" : "transition-guide");
+    }
+    JobOutcome ran[2];
+    {
+        StopSignals signals;
+        std::thread guide([&] { ran[1] = run_job(jobs[1], folders[1], who); });
+        ran[0] = run_job(jobs[0], folders[0], who);
+        guide.join();
+    }
+    outcome.coax_run = ran[0].run;
+    outcome.guide_run = ran[1].run;
+    for (int n = 0; n < 2; ++n) {
+        if (!ran[n].failure.empty()) {
+            outcome.status = ran[n].status;
+            outcome.stop_signal = ran[n].stop_signal;
+            outcome.failure = ran[n].failure;
             return outcome;
         }
-        if (const std::string why = unconverged_transition(ran.run, job.model); !why.empty()) {
+        if (const std::string why = unconverged_transition(ran[n].run, jobs[n].model); !why.empty()) {
             outcome.status = 3;
             outcome.failure = who + why;
             return outcome;
@@ -332,7 +347,11 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
     }
     job.progress = request.progress;
     job.threads = request.threads;
-    JobOutcome ran = run_job(job, request.keep, who);
+    JobOutcome ran;
+    {
+        StopSignals signals;
+        ran = run_job(job, request.keep, who);
+    }
     outcome.run = ran.run;
     if (!ran.failure.empty()) {
         outcome.status = ran.status;
