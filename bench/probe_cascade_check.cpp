@@ -7,8 +7,9 @@
 // wavelength past the pin in place of 0.5 (the evanescent modes' check).
 // Each step's run time. One JSON line at the end.
 //
-// Usage: probe_cascade_check coarse|normal|fine F_GHZ a b A B L PIN_MM SHORT_MM [THREADS [BAND_FRACTION]]  (mm)
-//   PIN_MM 0: the build sheet's probe. The band: the frequency +- BAND_FRACTION (0.03) in 7 steps.
+// Usage: probe_cascade_check coarse|normal|fine F_GHZ (a b A B L | design GAIN) PIN_MM SHORT_MM [THREADS [BAND_FRACTION]]
+//   (mm); "design GAIN": the pyramid that `vantorix verify pyramidal --frequency F --gain GAIN` designs, on its
+//   default guide. PIN_MM 0: the build sheet's probe. The band: the frequency +- BAND_FRACTION (0.03) in 7 steps.
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -20,6 +21,9 @@
 
 #include "fullwave/full_wave_figures.h"
 #include "fullwave/full_wave_run.h"
+#include "command_line/horn_reports.h"
+#include "core/horn_design.h"
+#include "waveguide/waveguide_table.h"
 #include "refinement/horn_run.h"
 
 namespace {
@@ -29,22 +33,42 @@ double db(std::complex<double> s) { return 20 * std::log10(std::abs(s)); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 10) {
-        std::fprintf(stderr, "usage: %s coarse|normal|fine F_GHZ a b A B L PIN_MM SHORT_MM [THREADS [BAND_FRACTION]]\n",
+    // A designed pyramid: "design GAIN" in place of the five lengths.
+    const bool designed = argc > 3 && std::string(argv[3]) == "design";
+    const int shift = designed ? -3 : 0;  // the arguments after the horn's
+    if (argc < 10 + shift) {
+        std::fprintf(stderr,
+                     "usage: %s coarse|normal|fine F_GHZ (a b A B L | design GAIN) PIN_MM SHORT_MM [THREADS "
+                     "[BAND_FRACTION]]\n",
                      argv[0]);
         return 2;
     }
     const std::string mesh = argv[1];
     const MeshLevel level = mesh == "coarse" ? MeshLevel::coarse : mesh == "fine" ? MeshLevel::fine : MeshLevel::normal;
-    RectangularMeasurement measured;
-    measured.kind = HornKind::pyramidal;
-    measured.frequency_hz = std::atof(argv[2]) * 1e9;
-    measured.waveguide_a_m = std::atof(argv[3]) / 1000;
-    measured.waveguide_b_m = std::atof(argv[4]) / 1000;
-    measured.mouth_a_m = std::atof(argv[5]) / 1000;
-    measured.mouth_b_m = std::atof(argv[6]) / 1000;
-    measured.axial_length_m = std::atof(argv[7]) / 1000;
-    const HornDimensions horn = horn_from_measurement(measured);
+    const long double ghz = std::strtold(argv[2], nullptr);
+    HornDimensions horn;
+    if (designed) {
+        // As `vantorix verify pyramidal --frequency F --gain G` designs it.
+        // The guide the dialogue recommends: the row whose band holds the frequency.
+        HornInput input;
+        apply_frequency_ghz(input, ghz);
+        const std::optional<WaveguideRow> row = find_waveguide_for_frequency(input.freq_mhz);
+        if (!row) return 2;
+        horn = design_horn(HornKind::pyramidal, ghz, std::strtold(argv[4], nullptr), feed_waveguide(*row), Metal::copper)
+                   .dimensions;
+    } else {
+        RectangularMeasurement measured;
+        measured.kind = HornKind::pyramidal;
+        measured.frequency_hz = static_cast<double>(ghz * 1e9L);
+        measured.waveguide_a_m = std::atof(argv[3]) / 1000;
+        measured.waveguide_b_m = std::atof(argv[4]) / 1000;
+        measured.mouth_a_m = std::atof(argv[5]) / 1000;
+        measured.mouth_b_m = std::atof(argv[6]) / 1000;
+        measured.axial_length_m = std::atof(argv[7]) / 1000;
+        horn = horn_from_measurement(measured);
+    }
+    argv += shift;
+    argc += shift;
     ProbeFigures probe = build_sheet_probe(horn);
     if (std::atof(argv[8]) > 0) {
         probe.pin_length_mm = std::atof(argv[8]);
@@ -113,10 +137,10 @@ int main(int argc, char** argv) {
     const std::vector<TwoPort> s = transition_response(cascade.cascade.transition, all);
     const std::vector<TwoPort> s2 = transition_response(farther, all);
     std::printf("pin %.2f mm, short %.2f mm, %s mesh\n", probe.pin_length_mm, probe.short_distance_mm, mesh.c_str());
-    std::printf("%9s %9s %9s %7s %9s %9s %9s %9s %9s %9s %9s %9s\n", "f (GHz)", "whole", "cascade", "diff",
-                "cascade'", "1 run", "horn", "|S11|^2+", "|S22|^2+", "S12/S21", "PML", "S22 1 run");
-    std::printf("%9s %9s %9s %7s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "(dB)", "(dB)", "(dB)", "0.75 lg", "(dB)",
-                "port (dB)", "|S21|^2", "|S12|^2", "(dB)", "(dB)", "less S22");
+    std::printf("%9s %9s %9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "f (GHz)", "whole", "cascade", "diff",
+                "cascade'", "1 run", "horn", "|S11|^2+", "|S22|^2+", "S12/S21", "PML", "S22 1 run", "|dS11|", "|dhorn|");
+    std::printf("%9s %9s %9s %7s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "(dB)", "(dB)", "(dB)", "0.75 lg", "(dB)",
+                "port (dB)", "|S21|^2", "|S12|^2", "(dB)", "(dB)", "less S22", "", "");
     double worst_w = 1e9, worst_c = 1e9, most = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         // The far end's reflection in the coax-driven run: what the guide
@@ -130,10 +154,19 @@ int main(int argc, char** argv) {
         const PortPoint c1 = cascaded_port(h[i], cascade.model.port.measure_z_mm, one,
                                            cascade.cascade.transition.coax_model.guide_measure_z_mm,
                                            cascade.model.port.cutoff_hz);
-        std::printf("%9.4f %9.2f %9.2f %7.2f %9.2f %9.2f %9.2f %9.4f %9.4f %9.3f %9.1f %9.4f\n", all[i] / 1e9,
+        // The horn's reflection that the whole model shows, the transition
+        // taken off its S11 (G = (S - S11) / (S12 S21 + S22 (S - S11))), against
+        // the mode port's moved to the same plane.
+        const std::complex<double> e = w[i].s11 - s[i].s11;
+        const std::complex<double> seen = e / (s[i].s12 * s[i].s21 + s[i].s22 * e);
+        const std::complex<double> moved = shifted_reflection(
+            h[i].s11, all[i], cascade.model.port.cutoff_hz,
+            cascade.cascade.transition.coax_model.guide_measure_z_mm - cascade.model.port.measure_z_mm);
+        std::printf("%9.4f %9.2f %9.2f %7.2f %9.2f %9.2f %9.2f %9.4f %9.4f %9.3f %9.1f %9.4f %9.4f %9.4f\n", all[i] / 1e9,
                     w[i].s11_db, c[i].s11_db, c[i].s11_db - w[i].s11_db, c2.s11_db, c1.s11_db, h[i].s11_db,
                     std::norm(s[i].s11) + std::norm(s[i].s21), std::norm(s[i].s22) + std::norm(s[i].s12),
-                    db(s[i].s12 / s[i].s21), db(tw.a2 / tw.b2), std::abs(one.s22 - s[i].s22));
+                    db(s[i].s12 / s[i].s21), db(tw.a2 / tw.b2), std::abs(one.s22 - s[i].s22),
+                    std::abs(c[i].s11 - w[i].s11), std::abs(seen - moved));
         if (i + 1 < all.size()) {
             worst_w = std::min(worst_w, -w[i].s11_db);
             worst_c = std::min(worst_c, -c[i].s11_db);

@@ -88,7 +88,7 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
                                         static_cast<double>(run.cells), 0));
     head.figures.push_back(ratio_figure("timesteps", "Time steps", static_cast<double>(run.timesteps), 0));
     head.figures.push_back(level_figure("energy_decay", "Field energy at the end", known(run.last_energy_db), 1));
-    const double seconds = run.seconds + (cascaded ? t.coax_run.seconds + t.guide_run.seconds : 0);
+    const double seconds = run.seconds + (cascaded ? t.seconds : 0);
     head.figures.push_back(ratio_figure("run_seconds", cascaded ? "Run time (s, the horn's and the transition's)"
                                                                 : "Run time (s)",
                                         known(seconds), 0));
@@ -99,8 +99,8 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     if (cascaded) {
         head.figures.push_back(ratio_figure("transition_cells", "Cells of the probe's transition (a half)",
                                             static_cast<double>(t.coax_run.cells), 0));
-        head.figures.push_back(ratio_figure("transition_run_seconds", "Transition's two runs (s)",
-                                            known(t.coax_run.seconds + t.guide_run.seconds), 0));
+        head.figures.push_back(ratio_figure("transition_run_seconds", "Transition's two runs, side by side (s)",
+                                            known(t.seconds), 0));
     }
     report.sections.push_back(head);
 

@@ -59,7 +59,7 @@ const char verify_help[] =
     "                         cells of a tenth, a twentieth (the default) or a\n"
     "                         thirtieth of the shortest wavelength; a normal run\n"
     "                         of a 15 dB horn at 10 GHz takes seconds, of a\n"
-    "                         25 dB horn minutes (with the probe some 1.5 times\n"
+    "                         25 dB horn minutes (with the probe up to twice\n"
     "                         as long, a cone's eight times)\n"
     "      --threads N        the solver's threads (default the machine's cores,\n"
     "                         at most 4: past that the solver slows down)\n"

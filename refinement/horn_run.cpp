@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -258,12 +259,14 @@ TransitionOutcome run_probe_transition(const HornDimensions& horn, double band_l
         if (keep) folders[n] = *keep / (coax ? "transition-coax" : "transition-guide");
     }
     JobOutcome ran[2];
+    const auto start = std::chrono::steady_clock::now();
     {
         StopSignals signals;
         std::thread guide([&] { ran[1] = run_job(jobs[1], folders[1], who); });
         ran[0] = run_job(jobs[0], folders[0], who);
         guide.join();
     }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.coax_run = ran[0].run;
     outcome.guide_run = ran[1].run;
     for (int n = 0; n < 2; ++n) {

@@ -45,6 +45,7 @@ struct TransitionOutcome {
     std::string failure;
     FullWaveModel coax_model, guide_model;
     FullWaveRun coax_run, guide_run;
+    double seconds = 0;  // the two runs' time, side by side
 };
 
 struct ProbeCascade {
