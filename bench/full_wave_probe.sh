@@ -41,7 +41,8 @@ for horn in "${horns[@]}"; do
       read -r cells steps run transition s11 from < <("$py" -c '
 import json, sys
 h = json.load(open(sys.argv[1]))["horn"]
-print(int(h["cells"]), int(h["timesteps"]), h["run_seconds"], h.get("transition_run_seconds", "-"),
+t = h.get("transition_run_seconds")
+print(int(h["cells"]), int(h["timesteps"]), h["run_seconds"], "-" if t is None else round(t, 1),
       round(h["s11_db"], 1), h.get("s11_model", "the mode port").replace(" ", "_"))' "$results.json")
       printf '%-6s %3d %10s %8s %11s %11.1f %11s  %s, %s\n' "$feed" "$n" "$cells" "$steps" "$wall" "$run" \
         "$transition" "$s11" "${from//_/ }"
