@@ -47,7 +47,7 @@ std::optional<double> difference(std::optional<double> a, std::optional<double> 
 }  // namespace
 
 FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
-                           const FullWaveFigures& figures) {
+                           const FullWaveFigures& figures, const ProbeCascade& cascade) {
     FigureReport report;
     report.title = request.title + ": full-wave (openEMS) beside aperture theory";
     ReportSection head{"", {}};
@@ -78,12 +78,30 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
                                          model.mouth_z_mm / 1000));
     head.figures.push_back(text_figure("mesh", "Mesh", mesh_level_name(model.level)));
     head.figures.push_back(length_figure("largest_cell", "Largest cell", model.cell_mm / 1000, 2));
-    const bool probe = model.feed == FeedModel::probe;
-    head.figures.push_back(ratio_figure("cells", probe ? "Cells (a half of the horn)" : "Cells (a quarter of the horn)",
+    // The probe's S11 by the cascade: the horn's run is the mode port's, a quarter.
+    const bool cascaded = cascade.used;
+    const bool probe = model.feed == FeedModel::probe || cascaded;
+    const TransitionOutcome& t = cascade.transition;
+    head.figures.push_back(ratio_figure("cells",
+                                        model.feed == FeedModel::probe ? "Cells (a half of the horn)"
+                                                                       : "Cells (a quarter of the horn)",
                                         static_cast<double>(run.cells), 0));
     head.figures.push_back(ratio_figure("timesteps", "Time steps", static_cast<double>(run.timesteps), 0));
     head.figures.push_back(level_figure("energy_decay", "Field energy at the end", known(run.last_energy_db), 1));
-    head.figures.push_back(ratio_figure("run_seconds", "Run time (s)", known(run.seconds), 0));
+    const double seconds = run.seconds + (cascaded ? t.seconds : 0);
+    head.figures.push_back(ratio_figure("run_seconds", cascaded ? "Run time (s, the horn's and the transition's)"
+                                                                : "Run time (s)",
+                                        known(seconds), 0));
+    if (probe)
+        head.figures.push_back(text_figure("s11_model", "S11 from",
+                                           cascaded ? "the port's run cascaded with the probe's transition"
+                                                    : "the whole probe model"));
+    if (cascaded) {
+        head.figures.push_back(ratio_figure("transition_cells", "Cells of the probe's transition (a half)",
+                                            static_cast<double>(t.coax_run.cells), 0));
+        head.figures.push_back(ratio_figure("transition_run_seconds", "Transition's two runs, side by side (s)",
+                                            known(t.seconds), 0));
+    }
     report.sections.push_back(head);
 
     ReportSection full{"Full-wave", {}};
@@ -103,7 +121,7 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     beam_section(f, "", figures.e_plane, figures.h_plane);
     report.sections.push_back(full);
     if (probe) {
-        const ProbeFigures& p = model.probe.figures;
+        const ProbeFigures& p = cascaded ? t.coax_model.probe.figures : model.probe.figures;
         ReportSection feed{"Coax probe (as modelled)", {}};
         feed.figures.push_back(length_figure("probe_from_short", "Pin from the back short", p.short_distance_mm / 1000, 2));
         feed.figures.push_back(length_figure("probe_length", "Pin length inside the guide", p.pin_length_mm / 1000, 2));
@@ -142,6 +160,7 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
     // pyramids of 15 and 20 dB at 10 GHz, the f/D 0.4 dish's feed, the
     // 20 dB cone, the 15 dB pyramid's pin from 5 to 7 mm), 1.024 at the fine
     // and 1.06 at the coarse (the 15 dB pyramid).
+    // With the cascade the accepted power is the mode port's: its band.
     const bool probe_feed = model.feed == FeedModel::probe;
     const double lowest = request.mesh == MeshLevel::coarse ? 0.85 : 0.93;
     const double highest = probe_feed ? (request.mesh == MeshLevel::coarse ? 1.10 : 1.07) : 1.03;
@@ -154,12 +173,24 @@ FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& mo
         report.notes.push_back(note);
     }
     report.checks = a.checks;  // aperture theory's, as design and analyse give them
-    if (probe)
+    if (cascaded)
+        report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the horn fed by "
+                               "a TE10 port with its back short, no flange, in free space, a quarter of it simulated; "
+                               "the build sheet's coax probe (an SMA socket's 50 ohm line, its PTFE through the wall, "
+                               "the pin into the guide, its back short) simulated alone, a half of the feed guide "
+                               "ended in an absorbing layer, driven from the coax and from the guide. S11 and VSWR "
+                               "are the connector's, by network cascade of the two (exact while the guide carries "
+                               "its TE10 alone between the pin and the horn); the gain from the accepted power "
+                               "leaves the mismatch out, the gain counting the mismatch takes it in.");
+    else if (probe)
         report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as the "
                                "build sheet's coax probe (an SMA socket's 50 ohm line, its PTFE through the wall, the "
                                "pin into the guide) with its back short, no flange, in free space; half of it "
                                "simulated. S11 and VSWR are the connector's; the gain from the accepted power leaves "
-                               "the mismatch out, the gain counting the mismatch takes it in.");
+                               "the mismatch out, the gain counting the mismatch takes it in." +
+                               (cascade.whole_model.empty() ? std::string()
+                                                            : " S11 is the whole model's, not a cascade's: " +
+                                                                  cascade.whole_model + "."));
     else
         report.notes.push_back("The model: walls as perfectly conducting sheets on the mesh (no loss), the feed as a "
                                "TE10 (TE11 for the cone) port with its back short, no flange, in free space.");
@@ -188,7 +219,7 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
             none.directivity_db = none.gain_db = none.realized_gain_db = none.mismatch_loss_db = none.error_figure = nan;
             none.port.s11_db = none.port.vswr = nan;
             outcome.model = ran.model;
-            outcome.report = verify_report(request, ran.model, ran.run, none);
+            outcome.report = verify_report(request, ran.model, ran.run, none, ran.cascade);
             std::string why = ran.failure;
             if (why.starts_with("vantorix")) why.erase(0, why.find(": ") == std::string::npos ? 0 : why.find(": ") + 2);
             outcome.report.notes.insert(outcome.report.notes.begin(), "No full-wave figures: " + why + ".");
@@ -199,11 +230,12 @@ VerifyOutcome verify_horn(const VerifyRequest& request) {
     const FullWaveRun& run = ran.run;
     outcome.figures = ran.figures;
     outcome.model = ran.model;
-    outcome.report = verify_report(request, model, run, outcome.figures);
+    outcome.cascade = ran.cascade;
+    outcome.report = verify_report(request, model, run, outcome.figures, ran.cascade);
     std::vector<double> frequencies;
     for (long double g : request.band_ghz) frequencies.push_back(static_cast<double>(g) * 1e9);
     if (frequencies.empty()) frequencies.push_back(model.frequency_hz);
-    outcome.band = port_response(run, model, frequencies);
+    outcome.band = horn_port_response(ran, frequencies);
     for (const PortPoint& p : outcome.band) {
         outcome.band_rows.push_back({
             frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),

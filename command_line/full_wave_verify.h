@@ -12,6 +12,7 @@
 #include "fullwave/full_wave_figures.h"
 #include "core/horn_design.h"
 #include "fullwave/horn_model.h"
+#include "refinement/horn_run.h"
 
 struct VerifyRequest {
     std::string title;                 // the horn's, as design or analyse names it
@@ -34,6 +35,7 @@ struct VerifyOutcome {
     std::vector<PortPoint> band;
     FullWaveFigures figures;
     FullWaveModel model;
+    ProbeCascade cascade;     // the probe's S11 by the cascade, when it was
 };
 
 // Runs the horn full-wave (refinement/horn_run.h) and reports.
@@ -55,6 +57,8 @@ ModelledHorn read_modelled_horn(const std::string& json);
 // directivity, gain, S11 and -10 dB widths (keys full_wave_...).
 ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& figures);
 
-// The report of a run's figures beside the analysis (pure).
+// The report of a run's figures beside the analysis (pure); with the
+// probe's S11 by the cascade when `cascade` says it was used (the model
+// and run are then the mode port's).
 FigureReport verify_report(const VerifyRequest& request, const FullWaveModel& model, const FullWaveRun& run,
-                           const FullWaveFigures& figures);
+                           const FullWaveFigures& figures, const ProbeCascade& cascade = {});

@@ -57,6 +57,15 @@ std::optional<ProbeMatch> cached_probe_match(const std::string& key) {
         match.trials.push_back(trial);
     }
     if (match.best < 0 || match.best >= static_cast<int>(match.trials.size())) return std::nullopt;
+    // The cascade's horn: its reflection (re, im) at the trials' frequencies.
+    if (j.contains("horn_reflection") && j["horn_reflection"].is_array()) {
+        for (const nlohmann::json& g : j["horn_reflection"]) {
+            if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) return std::nullopt;
+            match.horn_reflection.emplace_back(g[0].get<double>(), g[1].get<double>());
+        }
+        match.horn_plane_z_mm = j.value("horn_plane_z_mm", 0.0);
+        match.horn_seconds = j.value("horn_seconds", 0.0);
+    }
     return match;
 }
 
@@ -79,6 +88,12 @@ void keep_probe_match(const std::string& key, const ProbeMatch& match) {
                                {"failure", t.failure},
                                {"band_ghz", t.band_ghz},
                                {"s11_db", t.s11_db}});
+    if (!match.horn_reflection.empty()) {
+        j["horn_reflection"] = nlohmann::json::array();
+        for (const std::complex<double>& g : match.horn_reflection) j["horn_reflection"].push_back({g.real(), g.imag()});
+        j["horn_plane_z_mm"] = match.horn_plane_z_mm;
+        j["horn_seconds"] = match.horn_seconds;
+    }
     const std::string text = j.dump(1) + "\n";
     OutputFile out = open_output_file(folder / file_name(key));
     write_output(out, text.data(), text.size());

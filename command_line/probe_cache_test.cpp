@@ -7,8 +7,9 @@
 
 #include "test_support/scratch_folder.h"
 
-// A match kept is read back whole under its key; another key, or a file
-// damaged on the disk, reads as none.
+// A match kept is read back whole under its key (with the cascade's horn
+// reflection, to the last bit); another key, or a file damaged on the
+// disk, reads as none.
 TEST(ProbeCache, AMatchKeptIsReadBackUnderItsKeyAlone) {
     ScratchFolder cache("vantorix-probe-cache-");
     setenv("XDG_CACHE_HOME", cache.path.c_str(), 1);
@@ -24,6 +25,8 @@ TEST(ProbeCache, AMatchKeptIsReadBackUnderItsKeyAlone) {
         t.s11_db = {-24.5, -31, -25};
         match.trials.push_back(t);
     }
+    match.horn_reflection = {{0.1323, -0.0417}, {-0.1, 0.0123456789012345}};
+    match.horn_plane_z_mm = -9.332179793632362;
     const std::string key = "pyramidal WG16 A 129.5 B 100.4 L 150 band 10.057-10.679 SMA normal";
     EXPECT_FALSE(cached_probe_match(key));
     keep_probe_match(key, match);
@@ -33,6 +36,8 @@ TEST(ProbeCache, AMatchKeptIsReadBackUnderItsKeyAlone) {
     ASSERT_EQ(back->trials.size(), 2u);
     EXPECT_EQ(back->trials[1].pin_length_mm, 6.6);
     EXPECT_EQ(back->trials[1].s11_db, match.trials[1].s11_db);
+    EXPECT_EQ(back->horn_reflection, match.horn_reflection);
+    EXPECT_EQ(back->horn_plane_z_mm, match.horn_plane_z_mm);
     EXPECT_FALSE(cached_probe_match(key + " fine"));
     for (const auto& entry : std::filesystem::directory_iterator(probe_cache_folder())) std::ofstream(entry.path()) << "{\"key\": 1";
     EXPECT_FALSE(cached_probe_match(key));

@@ -8,7 +8,9 @@
 std::string probe_match_key(const HornDimensions& h, const FeedBand& band, const CoaxConnector& k) {
     char key[400];
     std::snprintf(key, sizeof key,
-                  "probe-model 1 normal %s f %.6f a %.4f b %.4f A %.4f B %.4f D %.4f d %.4f L %.4f band %.6Lf-%.6Lf %s",
+                  "probe-model %d normal %s f %.6f a %.4f b %.4f A %.4f B %.4f D %.4f d %.4f L %.4f band %.6Lf-%.6Lf %s",
+                  // 2: by the cascade where the guide carries one mode; 1: the whole model
+                  probe_cascade_refusal(h, static_cast<double>(band.high_ghz) * 1e9).empty() ? 2 : 1,
                   horn_kind_name(h.kind), h.frequency_hz / 1e9, h.waveguide_a_m * 1e3, h.waveguide_b_m * 1e3,
                   h.mouth_a_m * 1e3, h.mouth_b_m * 1e3, h.mouth_diameter_m * 1e3, h.throat_diameter_m * 1e3,
                   h.axial_length_m * 1e3, band.low_ghz, band.high_ghz, k.name);
@@ -34,13 +36,38 @@ ProbeMatchOutcome match_horn_probe(const HornDimensions& horn, const FeedBand& b
         // guide's height the pin must stay short of.
         const double guide_wavelength_mm = 4 * rule.short_distance_mm;
         const double height_mm = horn.kind == HornKind::conical ? cone_throat_diameter_mm(horn) : horn.waveguide_b_m * 1e3;
-        const ProbeRunner runner = openems_probe_runner(horn, static_cast<double>(band.low_ghz),
-                                                        static_cast<double>(band.high_ghz), MeshLevel::normal, threads,
-                                                        [progress](const std::string& line) {
-                                                            if (progress) std::fputs(line.c_str(), stderr);
-                                                        });
+        const auto say = [progress](const std::string& line) {
+            if (progress) std::fputs(line.c_str(), stderr);
+        };
+        const double low = static_cast<double>(band.low_ghz), high = static_cast<double>(band.high_ghz);
+        // By the cascade where the guide carries one mode over the band:
+        // the horn run once with the mode port, each trial the probe's
+        // transition alone; the cone's probe in its whole model.
+        const bool cascade = probe_cascade_refusal(horn, high * 1e9).empty();
+        ProbeMatch horn_run;
+        if (cascade) {
+            const std::string failure = run_horn_reflection(horn, low, high, MeshLevel::normal, threads, horn_run);
+            if (!failure.empty()) {
+                out.match.stopped = horn_run.stopped;
+                out.failure = horn_run.stopped ? "stopped before a probe run gave a figure"
+                                               : "the horn's run gave no figure: " + failure;
+                return out;
+            }
+            if (progress) {
+                char line[160];
+                std::snprintf(line, sizeof line, "vantorix: the horn's run (mode port): %.0f s\n", horn_run.horn_seconds);
+                std::fputs(line, stderr);
+            }
+        }
+        const ProbeRunner runner =
+            cascade ? cascade_probe_runner(horn, low, high, MeshLevel::normal, threads, horn_run.horn_reflection,
+                                           horn_run.horn_plane_z_mm, say)
+                    : openems_probe_runner(horn, low, high, MeshLevel::normal, threads, say);
         out.match = match_probe(rule.pin_length_mm, rule.short_distance_mm,
                                 probe_search_box(lambda_mm, guide_wavelength_mm, height_mm), runner, max_runs);
+        out.match.horn_reflection = horn_run.horn_reflection;
+        out.match.horn_plane_z_mm = horn_run.horn_plane_z_mm;
+        out.match.horn_seconds = horn_run.horn_seconds;
         if (!out.match.stopped) keep_probe_match(key, out.match);
     }
     if (out.match.best < 0) {
@@ -73,6 +100,10 @@ void add_probe_match(FigureReport& report, const ProbeMatchOutcome& outcome) {
         f.push_back(level_figure("matched_centre_return_loss", "Return loss at the frequency", m.centre_return_loss_db, 1));
     }
     f.push_back(text_figure("probe_match_source", "Runs", outcome.cached ? "from the cache (nothing run)" : "run now"));
+    f.push_back(text_figure("probe_match_model", "S11 of each run from",
+                            outcome.match.horn_reflection.empty()
+                                ? "the whole probe model"
+                                : "the probe's transition, cascaded with one run of the horn (mode port)"));
     report.sections.push_back(section);
     ReportTable table{"probe_match_runs", "Probe runs", {}};
     for (std::size_t i = 0; i < outcome.match.trials.size(); ++i) {

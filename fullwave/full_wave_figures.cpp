@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "analysis/physical_constants.h"
@@ -150,5 +151,97 @@ FullWaveFigures full_wave_figures(const FullWaveRun& run, const FullWaveModel& m
     const double peak = std::max(e_peak, h_peak);
     figures.peak_cross_polar_db = cross > 0 && peak > 0 ? 20 * std::log10(cross / peak) : -400;
     figures.complete = true;
+    return figures;
+}
+
+TransitionWaves transition_waves(const FullWaveRun& run, const FullWaveModel& model, double f) {
+    TransitionWaves w;
+    // The coax: the lumped port's waves as port_response takes them.
+    const double z = model.probe.figures.reference_ohm, parts = symmetry_parts(model);
+    const std::complex<double> u = phasor(run.voltage, f), whole = parts * phasor(run.current, f);
+    const std::complex<double> incident = 0.5 * (u + z * whole);
+    w.a1 = incident / std::sqrt(z);
+    w.b1 = (u - incident) / std::sqrt(z);
+    // The guide: the mode's voltage and current from what the probes read,
+    // split by the wave impedance as the mode port's; the wave along +z
+    // leaves the transition.
+    const PortProbeFactors factors = port_probe_factors(model);
+    const double k = 2 * pi * f / speed_of_light_m_per_s, kc = 2 * pi * model.port.cutoff_hz / speed_of_light_m_per_s;
+    if (!(k > kc)) {
+        w.a2 = w.b2 = std::nan("");
+        return w;
+    }
+    const double zw = k * free_space_impedance_ohm / std::sqrt(k * k - kc * kc);
+    const std::complex<double> ug = phasor(run.guide_voltage, f) / factors.voltage;
+    const std::complex<double> ig = phasor(run.guide_current, f) / factors.current;
+    const std::complex<double> out = 0.5 * (ug + zw * ig);
+    const double scale = std::sqrt(parts / zw);
+    w.b2 = out * scale;
+    w.a2 = (ug - out) * scale;
+    return w;
+}
+
+TwoPort two_port(const TransitionWaves& c, const TransitionWaves& g, double frequency_hz) {
+    TwoPort s;
+    s.frequency_hz = frequency_hz;
+    // A = [[a1c, a1g], [a2c, a2g]], B likewise; S = B A^-1.
+    const std::complex<double> det = c.a1 * g.a2 - g.a1 * c.a2;
+    if (!(std::abs(det) > 0) || !std::isfinite(std::abs(det))) {
+        s.s11 = s.s12 = s.s21 = s.s22 = std::nan("");
+        return s;
+    }
+    s.s11 = (c.b1 * g.a2 - g.b1 * c.a2) / det;
+    s.s12 = (g.b1 * c.a1 - c.b1 * g.a1) / det;
+    s.s21 = (c.b2 * g.a2 - g.b2 * c.a2) / det;
+    s.s22 = (g.b2 * c.a1 - c.b2 * g.a1) / det;
+    return s;
+}
+
+TwoPort lossless_two_port(const TransitionWaves& c, double frequency_hz) {
+    TwoPort s;
+    s.frequency_hz = frequency_hz;
+    s.s11 = c.b1 / c.a1;
+    const double through = std::sqrt(std::max(0.0, 1 - std::norm(s.s11)));
+    s.s21 = s.s12 = std::polar(through, std::arg(c.b2 / c.a1));
+    s.s22 = -std::conj(s.s11) * s.s21 / std::conj(s.s21);
+    return s;
+}
+
+std::complex<double> cascaded_reflection(const TwoPort& s, std::complex<double> load) {
+    return s.s11 + s.s12 * s.s21 * load / (1.0 - s.s22 * load);
+}
+
+std::complex<double> shifted_reflection(std::complex<double> gamma, double frequency_hz, double cutoff_hz,
+                                        double distance_mm) {
+    const double k = 2 * pi * frequency_hz / speed_of_light_m_per_s, kc = 2 * pi * cutoff_hz / speed_of_light_m_per_s;
+    if (!(k > kc)) return std::nan("");
+    const double beta = std::sqrt(k * k - kc * kc);
+    return gamma * std::polar(1.0, 2 * beta * distance_mm / 1000);
+}
+
+PortPoint cascaded_port(const PortPoint& horn, double horn_plane_z_mm, const TwoPort& transition,
+                        double transition_plane_z_mm, double cutoff_hz) {
+    PortPoint p;
+    p.frequency_hz = horn.frequency_hz;
+    const std::complex<double> load =
+        shifted_reflection(horn.s11, horn.frequency_hz, cutoff_hz, transition_plane_z_mm - horn_plane_z_mm);
+    p.s11 = cascaded_reflection(transition, load);
+    const double m = std::abs(p.s11);
+    p.s11_db = 20 * std::log10(m);
+    p.vswr = m < 1 ? (1 + m) / (1 - m) : std::numeric_limits<double>::infinity();
+    p.accepted_power_w = horn.accepted_power_w;
+    p.incident_power_w = m < 1 ? horn.accepted_power_w / (1 - m * m) : std::nan("");
+    return p;
+}
+
+FullWaveFigures cascaded_figures(FullWaveFigures figures, const PortPoint& probe) {
+    if (!figures.complete) return figures;
+    // The horn's on-axis intensity from its gain and accepted power.
+    const double intensity = figures.port.accepted_power_w * std::pow(10.0, figures.gain_db / 10) / (4 * pi);
+    figures.port = probe;
+    const double reflected = std::norm(probe.s11);
+    figures.mismatch_loss_db = reflected < 1 ? -10 * std::log10(1 - reflected) : std::nan("");
+    figures.realized_gain_db = probe.incident_power_w > 0 ? 10 * std::log10(4 * pi * intensity / probe.incident_power_w)
+                                                          : std::nan("");
     return figures;
 }

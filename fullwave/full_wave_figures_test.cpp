@@ -101,3 +101,96 @@ TEST(FullWaveFigures, APointSourceBehindTheMouthHasItsPhaseCentreThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probe's cascade (Pozar, Microwave Engineering, 4th ed., sections
+// 4.3-4.4) on networks whose answers are known. A series impedance z
+// (normalised) between two matched lines: S11 = S22 = z / (z + 2),
+// S21 = S12 = 2 / (z + 2); ended in a load z_L it shows z + z_L.
+TwoPort series_impedance(std::complex<double> z) {
+    TwoPort s;
+    s.s11 = s.s22 = z / (z + 2.0);
+    s.s21 = s.s12 = 2.0 / (z + 2.0);
+    return s;
+}
+
+std::complex<double> reflection_of(std::complex<double> z) { return (z - 1.0) / (z + 1.0); }
+
+TEST(ProbeCascade, AnEndedTwoPortShowsItsInputImpedance) {
+    for (const std::complex<double> z : {std::complex<double>(0, 0.7), {0.3, -1.2}, {2.0, 0}})
+        for (const std::complex<double> load : {std::complex<double>(1, 0), {0.5, 0.8}, {3.0, -2.0}, {0, 0}}) {
+            const std::complex<double> got = cascaded_reflection(series_impedance(z), reflection_of(load));
+            const std::complex<double> expected = reflection_of(z + load);
+            EXPECT_NEAR(std::abs(got - expected), 0, 1e-12) << z << " " << load;
+        }
+    // A matched line of electrical length theta: the load's reflection
+    // turned by -2 theta.
+    TwoPort line;
+    line.s21 = line.s12 = std::polar(1.0, -0.9);
+    EXPECT_NEAR(std::abs(cascaded_reflection(line, {0.3, 0.4}) - std::complex<double>(0.3, 0.4) * std::polar(1.0, -1.8)),
+                0, 1e-12);
+}
+
+// The S-matrix from two drives' waves, whatever the far end reflects in
+// each (a2 of the coax's drive, a1 of the guide's, not zero): the waves
+// made from a known matrix give it back; two drives that are one drive
+// scaled give none.
+TEST(ProbeCascade, TheSMatrixComesBackFromTwoDrives) {
+    TwoPort s;
+    s.s11 = {0.31, -0.42};
+    s.s12 = {0.55, 0.61};
+    s.s21 = {0.57, 0.60};
+    s.s22 = {-0.2, 0.33};
+    auto waves = [&](std::complex<double> a1, std::complex<double> a2) {
+        return TransitionWaves{a1, s.s11 * a1 + s.s12 * a2, a2, s.s21 * a1 + s.s22 * a2};
+    };
+    const TransitionWaves coax = waves({1.3, 0.2}, {0.04, -0.03}), guide = waves({0.01, 0.02}, {-0.7, 0.9});
+    const TwoPort got = two_port(coax, guide, 10e9);
+    EXPECT_EQ(got.frequency_hz, 10e9);
+    EXPECT_NEAR(std::abs(got.s11 - s.s11), 0, 1e-12);
+    EXPECT_NEAR(std::abs(got.s12 - s.s12), 0, 1e-12);
+    EXPECT_NEAR(std::abs(got.s21 - s.s21), 0, 1e-12);
+    EXPECT_NEAR(std::abs(got.s22 - s.s22), 0, 1e-12);
+    const TransitionWaves twice = waves({2.6, 0.4}, {0.08, -0.06});
+    EXPECT_TRUE(std::isnan(std::abs(two_port(coax, twice, 10e9).s11)));
+}
+
+// The reference plane moved along the guide: half a guide wavelength is a
+// whole turn of the round trip, a quarter half a turn; the probe's port
+// through a matched transition is the horn's reflection moved, and the
+// incident power is the accepted over 1 - |S11|^2.
+TEST(ProbeCascade, TheHornsReflectionIsMovedToTheTransitionsPlane) {
+    const double f = 10e9, fc = 6.557e9;
+    const double k = 2 * M_PI * f / speed_of_light_m_per_s, kc = 2 * M_PI * fc / speed_of_light_m_per_s;
+    const double guide_wavelength_mm = 2 * M_PI / std::sqrt(k * k - kc * kc) * 1000;
+    const std::complex<double> gamma(0.2, -0.1);
+    EXPECT_NEAR(std::abs(shifted_reflection(gamma, f, fc, guide_wavelength_mm / 2) - gamma), 0, 1e-12);
+    EXPECT_NEAR(std::abs(shifted_reflection(gamma, f, fc, guide_wavelength_mm / 4) + gamma), 0, 1e-12);
+    // Moved towards the load by an eighth: the phase advances by a quarter turn.
+    EXPECT_NEAR(std::abs(shifted_reflection(gamma, f, fc, guide_wavelength_mm / 8) - gamma * std::complex<double>(0, 1)),
+                0, 1e-12);
+    EXPECT_TRUE(std::isnan(std::abs(shifted_reflection(gamma, 6e9, fc, 1))));
+    PortPoint horn;
+    horn.frequency_hz = f;
+    horn.s11 = gamma;
+    horn.accepted_power_w = 2;
+    TwoPort through;
+    through.s21 = through.s12 = 1;
+    const PortPoint p = cascaded_port(horn, -10, through, -10 + guide_wavelength_mm / 4, fc);
+    EXPECT_NEAR(std::abs(p.s11 + gamma), 0, 1e-12);
+    EXPECT_NEAR(p.s11_db, 20 * std::log10(std::abs(gamma)), 1e-9);
+    EXPECT_NEAR(p.incident_power_w, 2 / (1 - std::norm(gamma)), 1e-12);
+    // The figures with the probe's port: the gain counting the mismatch is
+    // the gain less the mismatch loss.
+    FullWaveFigures figures;
+    figures.complete = true;
+    figures.gain_db = 14;
+    figures.port = horn;
+    const FullWaveFigures c = cascaded_figures(figures, p);
+    EXPECT_NEAR(c.mismatch_loss_db, -10 * std::log10(1 - std::norm(gamma)), 1e-9);
+    EXPECT_NEAR(c.realized_gain_db, 14 - c.mismatch_loss_db, 1e-9);
+    EXPECT_EQ(c.gain_db, 14);
+}
+
+}  // namespace

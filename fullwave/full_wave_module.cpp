@@ -262,6 +262,16 @@ extern "C" __attribute__((visibility("default"))) void vantorix_run_full_wave(co
         run->failure = "openEMS wrote no port voltage or current";
         return;
     }
+    // The probe's transition alone: its two ports, no far field.
+    if (job.model.transition) {
+        if (!read_probe_series(job.folder / "guide_ut", run->guide_voltage) ||
+            !read_probe_series(job.folder / "guide_it", run->guide_current)) {
+            run->failure = "openEMS wrote no guide voltage or current";
+            return;
+        }
+        run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return;
+    }
     // The two plane cuts (phi = 0: the H-plane x-z, phi = 90: the E-plane
     // y-z) from -180 to 180 degrees, then the sphere for the radiated power.
     struct Pass {

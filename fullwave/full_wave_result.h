@@ -23,6 +23,7 @@ struct FullWaveCut {
 struct FullWaveRun {
     std::string failure;       // empty when the run went through
     TimeSeries voltage, current;  // at the port's measuring plane, of the model's part of the horn
+    TimeSeries guide_voltage, guide_current;  // a probe's transition model: its guide's mode, as the port's
     // What the probes read of the mode's voltage and current (horn_model.h,
     // port_probe_factors): the port's figures are divided by them.
     double port_voltage_factor = 1, port_current_factor = 1;

@@ -146,3 +146,72 @@ TEST(FullWaveSolver, ASolversBackgroundChildDoesNotHoldTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coax probe's S11 two ways through the real openEMS, coarse: the whole
+// probe model (the horn fed by the probe, a half) and the cascade of the
+// mode port's run (a quarter) with the probe's transition alone, driven
+// from the coax and from the guide. The 10.368 GHz 10 dB pyramid on WR-90
+// (a mouth of 44 by 29 mm, 2 mm long: seconds a run) and the build
+// sheet's pin, over the band +-3 %. The tolerances are what the coarse
+// runs of this horn measured, with a margin of a half: S11 (the complex
+// difference) 0.019 to 0.031 apart for the rule's pin and 0.034 to 0.042
+// for a pin of 5.9 mm 4.6 mm from the short (at the normal mesh the
+// matched pyramids and the dish's feed horn differ by up to 0.035: the
+// two models' meshes of the horn, not the cascade); |S12 S21| within 0.03
+// of 1 - |S11|^2, |S22|^2 within 0.034 of |S11|^2, and the absorbing
+// layer's reflection 0.0065 to 0.0085 (-42 dB; -62 dB at the normal mesh).
+FullWaveRun run_job(FullWaveModel model) {
+    FullWaveJob job;
+    job.model = std::move(model);
+    job.threads = 2;
+    char folder[] = "/tmp/vantorix-cascade-test-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    job.folder = folder;
+    FullWaveRun result = run_full_wave(job);
+    std::filesystem::remove_all(job.folder);
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+    EXPECT_LT(result.timesteps, job.model.max_timesteps - 1);
+    return result;
+}
+
+TEST(FullWaveSolver, TheProbesCascadeIsTheWholeProbeModel) {
+    if (!openems_installed(FullWaveJob{})) GTEST_SKIP() << "openEMS is not installed";
+    HornDimensions h;
+    h.kind = HornKind::pyramidal;
+    h.frequency_hz = 10.368e9;
+    h.waveguide_a_m = 22.86e-3;
+    h.waveguide_b_m = 10.16e-3;
+    h.mouth_a_m = 44.09e-3;
+    h.mouth_b_m = 29.49e-3;
+    h.axial_length_m = 1.94e-3;
+    const double low = 0.8 * h.frequency_hz, high = 1.2 * h.frequency_hz;
+    const ProbeFigures probe = build_sheet_probe(h);
+    const FullWaveModel whole = probe_horn_model(h, low, high, MeshLevel::coarse, probe);
+    const FullWaveModel port = horn_model(h, low, high, MeshLevel::coarse);
+    const FullWaveModel coax = probe_transition_model(h, low, high, MeshLevel::coarse, probe, TransitionDrive::coax);
+    const FullWaveModel guide = probe_transition_model(h, low, high, MeshLevel::coarse, probe, TransitionDrive::guide);
+    for (const FullWaveModel* m : {&whole, &port, &coax, &guide}) ASSERT_TRUE(m->failure.empty()) << m->failure;
+    const FullWaveRun whole_run = run_job(whole), port_run = run_job(port);
+    const FullWaveRun coax_run = run_job(coax), guide_run = run_job(guide);
+    std::vector<double> band;
+    for (int i = 0; i < 7; ++i) band.push_back(h.frequency_hz * (0.97 + 0.01 * i));
+    const std::vector<PortPoint> w = port_response(whole_run, whole, band), horn = port_response(port_run, port, band);
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const TwoPort s = two_port(transition_waves(coax_run, coax, band[i]), transition_waves(guide_run, guide, band[i]),
+                                   band[i]);
+        const PortPoint c = cascaded_port(horn[i], port.port.measure_z_mm, s, coax.guide_measure_z_mm, port.port.cutoff_hz);
+        EXPECT_LT(std::abs(c.s11 - w[i].s11), 0.06) << band[i];
+        // The transition is lossless, and it is reciprocal once the lumped
+        // port's reading of the power (a few per cent) is divided out: the
+        // product of the through waves is the lossless one.
+        EXPECT_NEAR(std::abs(s.s12 * s.s21), 1 - std::norm(s.s11), 0.045) << band[i];
+        EXPECT_NEAR(std::norm(s.s22), std::norm(s.s11), 0.05) << band[i];
+        // Its absorbing layer sends back next to nothing.
+        const TransitionWaves t = transition_waves(coax_run, coax, band[i]);
+        EXPECT_LT(std::abs(t.a2 / t.b2), 0.013) << band[i];
+    }
+}
+
+}  // namespace

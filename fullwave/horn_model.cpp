@@ -139,6 +139,51 @@ double pin_radius_cells(MeshLevel level) {
     return 2.25;
 }
 
+// Does the probe fit the guide of half sides feed_x, feed_y?
+bool probe_fits(const ProbeFigures& p, double feed_x, double feed_y) {
+    const double hole_radius = p.dielectric_diameter_mm / 2;
+    return p.pin_diameter_mm > 0 && p.dielectric_diameter_mm > p.pin_diameter_mm && p.dielectric_epsilon >= 1 &&
+           p.line_length_mm > 0 && p.reference_ohm > 0 && p.pin_length_mm > 0 &&
+           p.pin_length_mm < 2 * feed_y - p.pin_diameter_mm && p.short_distance_mm > hole_radius &&
+           hole_radius < feed_x;
+}
+constexpr const char* probe_misfit = "the probe does not fit the guide: its pin must stand clear of the far wall, "
+                                     "its hole within the broad wall and clear of the back short";
+
+// The probe in the model: its CoaxProbe on the pin's plane (the port's
+// excite_z_mm), then the lines graded down round the pin and the line:
+// cells of d across x and z (a few across the pin's radius), half as long
+// again along the pin's axis y, the pin's axis, the walls, the short, the
+// line's end and its port on lines; `y` the y lines of both sides, and the
+// z lines in `z_keep` kept as they are.
+void lay_probe(FullWaveModel& m, const ProbeFigures& p, double fine, double feed_x, double feed_y, bool cone,
+               const std::vector<double>& y, std::vector<double> z_keep) {
+    std::vector<double>& z = m.lines_mm[2];
+    const double pin_radius = p.pin_diameter_mm / 2, hole_radius = p.dielectric_diameter_mm / 2;
+    const double d = std::min(fine, pin_radius / pin_radius_cells(m.level)), dy = 1.5 * d;
+    CoaxProbe& c = m.probe;
+    c.figures = p;
+    c.axis_z_mm = m.port.excite_z_mm;
+    c.wall_y_mm = -feed_y;
+    c.tip_y_mm = c.wall_y_mm + p.pin_length_mm;
+    c.cap_y_mm = c.wall_y_mm - p.line_length_mm;
+    c.port_top_y_mm = c.cap_y_mm + dy;
+    c.block_half_mm = hole_radius + 2 * d;
+    c.port_resistance_ohm = p.reference_ohm * symmetry_parts(m);
+    // Through the cone's tube the hole runs to its rim on the curved inside.
+    c.hole_top_y_mm = cone ? c.wall_y_mm + feed_y - std::sqrt(feed_y * feed_y - hole_radius * hole_radius)
+                           : c.wall_y_mm;
+    std::vector<double> x;
+    for (double v : m.lines_mm[0])
+        if (v > d / 2 + 1e-9) x.push_back(v);
+    m.lines_mm[0] = refined(x, 0, c.block_half_mm, d, {-d / 2, d / 2, feed_x});
+    m.lines_mm[1] = refined(y, c.cap_y_mm, c.tip_y_mm, dy,
+                            {c.cap_y_mm, c.port_top_y_mm, c.wall_y_mm, c.tip_y_mm, feed_y, 0});
+    z_keep.push_back(c.axis_z_mm);
+    z_keep.push_back(m.port.short_z_mm);
+    z = refined(z, c.axis_z_mm - c.block_half_mm, c.axis_z_mm + c.block_half_mm, d, z_keep);
+}
+
 FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
                           ModelSymmetry symmetry, const ProbeFigures* probe);
 
@@ -276,19 +321,12 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
     m.port.measure_z_mm = -0.25 * guide_wavelength;
     // The probe's pin on the source's plane, the short at the figures'
     // distance behind it.
-    const double pin_radius = probe ? probe->pin_diameter_mm / 2 : 0;
-    const double hole_radius = probe ? probe->dielectric_diameter_mm / 2 : 0;
     if (probe) {
-        const ProbeFigures& p = *probe;
-        if (!(p.pin_diameter_mm > 0 && p.dielectric_diameter_mm > p.pin_diameter_mm && p.dielectric_epsilon >= 1 &&
-              p.line_length_mm > 0 && p.reference_ohm > 0 && p.pin_length_mm > 0 &&
-              p.pin_length_mm < 2 * feed_y - p.pin_diameter_mm && p.short_distance_mm > hole_radius &&
-              hole_radius < feed_x)) {
-            m.failure = "the probe does not fit the guide: its pin must stand clear of the far wall, its hole "
-                        "within the broad wall and clear of the back short";
+        if (!probe_fits(*probe, feed_x, feed_y)) {
+            m.failure = probe_misfit;
             return m;
         }
-        m.port.short_z_mm = m.port.excite_z_mm - p.short_distance_mm;
+        m.port.short_z_mm = m.port.excite_z_mm - probe->short_distance_mm;
     }
 
     // The mesh.
@@ -346,37 +384,12 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
                     lines.end());
     }
     if (probe) {
-        // The y lines of both sides, then the lines graded down round the
-        // pin and the line: cells of d across x and z (a few across the
-        // pin's radius), half as long again along the pin's axis y, the
-        // pin's axis, the walls, the short, the line's end and its port on
-        // lines.
+        // The y lines of both sides, then the probe's lines graded in.
         std::vector<double> y;
         for (auto it = m.lines_mm[1].rbegin(); it != m.lines_mm[1].rend(); ++it)
             if (*it > 0) y.push_back(-*it);
         y.insert(y.end(), m.lines_mm[1].begin(), m.lines_mm[1].end());
-        const ProbeFigures& p = *probe;
-        const double d = std::min(fine, pin_radius / pin_radius_cells(level)), dy = 1.5 * d;
-        CoaxProbe& c = m.probe;
-        c.figures = p;
-        c.axis_z_mm = m.port.excite_z_mm;
-        c.wall_y_mm = -feed_y;
-        c.tip_y_mm = c.wall_y_mm + p.pin_length_mm;
-        c.cap_y_mm = c.wall_y_mm - p.line_length_mm;
-        c.port_top_y_mm = c.cap_y_mm + dy;
-        c.block_half_mm = hole_radius + 2 * d;
-        c.port_resistance_ohm = p.reference_ohm * symmetry_parts(m);
-        // Through the cone's tube the hole runs to its rim on the curved inside.
-        c.hole_top_y_mm = cone ? c.wall_y_mm + feed_y - std::sqrt(feed_y * feed_y - hole_radius * hole_radius)
-                               : c.wall_y_mm;
-        std::vector<double> x;
-        for (double v : m.lines_mm[0])
-            if (v > d / 2 + 1e-9) x.push_back(v);
-        m.lines_mm[0] = refined(x, 0, c.block_half_mm, d, {-d / 2, d / 2, feed_x});
-        m.lines_mm[1] = refined(y, c.cap_y_mm, c.tip_y_mm, dy,
-                                {c.cap_y_mm, c.port_top_y_mm, c.wall_y_mm, c.tip_y_mm, feed_y, 0});
-        z = refined(z, c.axis_z_mm - c.block_half_mm, c.axis_z_mm + c.block_half_mm, d,
-                    {c.axis_z_mm, m.port.short_z_mm, 0, z.front(), z.back()});
+        lay_probe(m, *probe, fine, feed_x, feed_y, cone, y, {0, z.front(), z.back()});
         if (model_cells(m) > max_model_cells) {
             char why[200];
             std::snprintf(why, sizeof why,
@@ -495,6 +508,120 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
 }
 
 }  // namespace
+
+FullWaveModel probe_transition_model(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                                     MeshLevel level, const ProbeFigures& probe, TransitionDrive drive,
+                                     double plane_guide_wavelengths) {
+    FullWaveModel m;
+    m.feed = FeedModel::probe;
+    m.transition = true;
+    m.drive = drive;
+    m.kind = horn.kind;
+    m.level = level;
+    m.symmetry = ModelSymmetry::magnetic_half;
+    m.frequency_hz = horn.frequency_hz;
+    m.band_low_hz = band_low_hz;
+    m.band_high_hz = band_high_hz;
+    if (horn.kind == HornKind::conical) {
+        m.failure = probe_cascade_refusal(horn, band_high_hz);
+        return m;
+    }
+    if (!(band_high_hz > band_low_hz && band_low_hz > 0)) {
+        m.failure = "the band is empty";
+        return m;
+    }
+    const MeshRule rule = mesh_rule(level);
+    m.end_energy_db = rule.end_energy_db;
+    const double a = horn.waveguide_a_m * 1000, b = horn.waveguide_b_m * 1000;
+    const double feed_x = a / 2, feed_y = b / 2;
+    m.port.mode = PortMode::te10;
+    m.port.a_mm = a;
+    m.port.b_mm = b;
+    m.port.cutoff_hz = feed_cutoff_hz(horn);
+    if (!(horn.frequency_hz > m.port.cutoff_hz) || !(band_low_hz > m.port.cutoff_hz)) {
+        m.failure = "the feed does not carry the band: its cut-off lies above it";
+        return m;
+    }
+    if (!probe_fits(probe, feed_x, feed_y)) {
+        m.failure = probe_misfit;
+        return m;
+    }
+    auto guide_wavelength = [&](double f) {
+        const double k = 2 * pi * f / c_mm_per_s, kc = 2 * pi * m.port.cutoff_hz / c_mm_per_s;
+        return 2 * pi / std::sqrt(k * k - kc * kc);
+    };
+    // The cells of the whole model's guide (build_model): the air's, or a
+    // twelfth of the narrow side (the normal mesh).
+    const double air = c_mm_per_s / band_high_hz / rule.per_wavelength;
+    const double fine = std::min(air, b / rule.per_narrow_side);
+    m.cell_mm = air;
+    m.port.excite_z_mm = -0.5 * guide_wavelength(horn.frequency_hz);
+    m.port.short_z_mm = m.port.excite_z_mm - probe.short_distance_mm;
+    // The plane half a guide wavelength of the band's low edge past the
+    // pin: the pin's evanescent modes (TE11/TM11 first, its centred pin
+    // excites no TE20) have fallen by more than 30 dB there at the top of
+    // the band. The source a few cells on, the guide a few more into its
+    // absorbing layer.
+    m.guide_measure_z_mm = m.port.excite_z_mm + plane_guide_wavelengths * guide_wavelength(band_low_hz);
+    m.guide_source_z_mm = m.guide_measure_z_mm + 4 * fine;
+    const double guide_end = m.guide_source_z_mm + 4 * fine;
+    m.port.measure_z_mm = m.guide_measure_z_mm;
+
+    // Lines: the guide's inside and two cells past its walls (which stand
+    // on lines), the line below the lower wall; along z from two cells
+    // behind the short to the absorbing layer's end.
+    const double outside = 2 * fine;
+    m.lines_mm[0] = transverse_lines(feed_x, feed_x, outside, fine, fine, fine, 0, true);
+    std::vector<double> upper{0}, lower{0};
+    fill(upper, 0, feed_y, fine);
+    fill(upper, feed_y, feed_y + outside, fine);
+    fill(lower, 0, feed_y, fine);
+    fill(lower, feed_y, feed_y + probe.line_length_mm + outside, fine);
+    std::vector<double> y;
+    for (auto it = lower.rbegin(); it != lower.rend(); ++it)
+        if (*it > 0) y.push_back(-*it);
+    y.insert(y.end(), upper.begin(), upper.end());
+    std::vector<double>& z = m.lines_mm[2];
+    z.push_back(m.port.short_z_mm - outside);
+    fill(z, z.back(), m.port.short_z_mm, fine);
+    fill(z, m.port.short_z_mm, m.port.excite_z_mm, fine);
+    fill(z, m.port.excite_z_mm, m.guide_measure_z_mm, fine);
+    fill(z, m.guide_measure_z_mm, m.guide_source_z_mm, fine);
+    fill(z, m.guide_source_z_mm, guide_end, fine);
+    for (int i = 0; i < m.absorbing_cells; ++i) z.push_back(z.back() + fine);
+    lay_probe(m, probe, fine, feed_x, feed_y, false, y,
+              {z.front(), z.back(), m.guide_measure_z_mm, m.guide_source_z_mm, guide_end});
+    m.port.short_z_mm = nearest(z, m.port.short_z_mm);
+    m.port.excite_z_mm = nearest(z, m.port.excite_z_mm);
+    m.guide_measure_z_mm = m.port.measure_z_mm = nearest(z, m.guide_measure_z_mm);
+    m.guide_source_z_mm = nearest(z, m.guide_source_z_mm);
+
+    // The guide's walls, from the short through the absorbing layer.
+    const double zs = m.port.short_z_mm, ze = z.back();
+    for (double sy : {1.0, -1.0}) {
+        m.boxes.push_back({{0, sy * feed_y, zs}, {feed_x, sy * feed_y, ze}});
+        m.boxes.push_back({{feed_x, 0, zs}, {feed_x, sy * feed_y, ze}});
+        m.boxes.push_back({{0, 0, zs}, {feed_x, sy * feed_y, zs}});
+    }
+    m.max_timesteps = 200000;
+    return m;
+}
+
+std::string probe_cascade_refusal(const HornDimensions& horn, double band_high_hz) {
+    if (horn.kind == HornKind::conical)
+        return "the cone's throat guide carries TM01 beside TE11 above its cut-off, and the probe excites it";
+    // The rectangular guide's next modes: TE20 at c / a, TE01 at c / (2 b).
+    const double a = horn.waveguide_a_m * 1000, b = horn.waveguide_b_m * 1000;
+    const double next = std::min(c_mm_per_s / a, c_mm_per_s / (2 * b));
+    if (!(band_high_hz < next)) {
+        char why[200];
+        std::snprintf(why, sizeof why,
+                      "the feed guide carries a second mode above %.4g GHz, within the band",
+                      next / 1e9);
+        return why;
+    }
+    return {};
+}
 
 double cone_throat_diameter_mm(const HornDimensions& horn) {
     return horn.throat_diameter_m > 0 ? horn.throat_diameter_m * 1000
@@ -670,8 +797,10 @@ PortProbeFactors port_probe_factors(const FullWaveModel& model) {
     const bool quarter = model.symmetry == ModelSymmetry::quarter;
     // The probes' box as openems_files writes it, less the mesh's first and
     // last lines.
-    std::size_t i0 = snapped(xs, quarter ? xs.front() : -x_end), i1 = snapped(xs, x_end);
-    std::size_t j0 = snapped(ys, 0), j1 = snapped(ys, y_end);
+    // The transition's guide port reads the whole height (the magnetic half).
+    const bool both_sides = model.symmetry == ModelSymmetry::magnetic_half;
+    std::size_t i0 = snapped(xs, quarter || both_sides ? xs.front() : -x_end), i1 = snapped(xs, x_end);
+    std::size_t j0 = snapped(ys, both_sides ? -y_end : 0), j1 = snapped(ys, y_end);
     i0 = std::max<std::size_t>(i0, 1);
     j0 = std::max<std::size_t>(j0, 1);
     i1 = std::min(i1, xs.size() - 2);

@@ -136,6 +136,11 @@ struct FeedPort {
     double cutoff_hz = 0;
 };
 
+// What drives the probe's transition model: the lumped port at the coax
+// line's end (the guide's far end matched), or the guide's mode from its
+// far end (the lumped port then the line's 50 ohm load).
+enum class TransitionDrive { coax, guide };
+
 struct FullWaveModel {
     HornKind kind = HornKind::pyramidal;
     MeshLevel level = MeshLevel::normal;
@@ -159,6 +164,12 @@ struct FullWaveModel {
     long max_timesteps = 0;
     double end_energy_db = 0;
     double mouth_z_mm = 0;     // the mouth's plane (the throat is at z = 0)
+    // The probe's transition alone (probe_transition_model): no horn, no
+    // far field; the guide's mode read at guide_measure_z_mm and, when the
+    // guide drives it, its soft source at guide_source_z_mm.
+    bool transition = false;
+    TransitionDrive drive = TransitionDrive::coax;
+    double guide_measure_z_mm = 0, guide_source_z_mm = 0;
     std::string failure;       // why no model could be made; empty when it was
 };
 
@@ -180,6 +191,28 @@ FullWaveModel horn_model(const HornDimensions& horn, double band_low_hz, double 
 // over: the figures are all it varies.
 FullWaveModel probe_horn_model(const HornDimensions& horn, double band_low_hz, double band_high_hz,
                                MeshLevel level, const ProbeFigures& probe);
+
+// The coax probe's transition alone, for the network cascade of the probe
+// (Pozar, Microwave Engineering, 4th ed., sections 4.3-4.4): the feed
+// guide's section as probe_horn_model builds it (the line, its dielectric,
+// the lumped port, the pin through the wall's hole, the back short at its
+// distance, the same mesh round the pin, the same frame: the pin at
+// z = -lambda_g / 2 of the working frequency), the guide running on past
+// the pin, with no horn, through a plane where its TE10 mode is read
+// (guide_measure_z_mm, half a guide wavelength of the band's low edge past
+// the pin by default, where the pin's evanescent modes have died) into an absorbing
+// layer (PML) that ends it. Driven from the coax or from the guide's far
+// end (a TE10 soft source behind the plane); the two runs give the
+// transition's 2-port S-parameters. Rectangular feeds only: the cone's
+// throat guide carries TM01 above its cut-off, which a 2-port leaves out.
+FullWaveModel probe_transition_model(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                                     MeshLevel level, const ProbeFigures& probe, TransitionDrive drive,
+                                     double plane_guide_wavelengths = 0.5);
+
+// Why the probe's S11 cannot be had by the cascade over the band up to
+// band_high_hz (a cone's feed; a guide that carries a second mode, TE20 or
+// TE01, below the band's top); empty when it can.
+std::string probe_cascade_refusal(const HornDimensions& horn, double band_high_hz);
 
 // The cone's throat guide as it is cut, mm: the measured throat, or for a
 // designed cone (which runs to its apex) the throat guide of the build

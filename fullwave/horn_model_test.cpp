@@ -422,6 +422,71 @@ TEST(ProbeModel, TheFiguresOfASearchMoveThePinAndTheShort) {
     }
 }
 
+// The probe's transition alone (probe_transition_model): the same probe
+// and the same cells round it as the whole probe model, in the same frame;
+// the guide's plane half a guide wavelength of the band's low edge past
+// the pin, its source beyond, the guide's walls on through its absorbing
+// layer and nothing else in it; the guide port's probes read the whole
+// height. Refused for the cone, whose throat guide carries TM01, and for a
+// guide that carries a second mode within the band.
+TEST(ProbeTransition, ItIsTheWholeModelsFeedSectionRunOn) {
+    const HornDimensions h = pyramid_15db();
+    const ProbeFigures p = build_sheet_probe(h);
+    for (MeshLevel level : {MeshLevel::coarse, MeshLevel::normal}) {
+        const FullWaveModel whole = probe_horn_model(h, 8e9, 12e9, level, p);
+        for (TransitionDrive drive : {TransitionDrive::coax, TransitionDrive::guide}) {
+            const FullWaveModel t = probe_transition_model(h, 8e9, 12e9, level, p, drive);
+            ASSERT_TRUE(t.failure.empty()) << t.failure;
+            EXPECT_TRUE(t.transition);
+            EXPECT_EQ(t.drive, drive);
+            EXPECT_EQ(t.symmetry, ModelSymmetry::magnetic_half);
+            const CoaxProbe& a = t.probe;
+            const CoaxProbe& b = whole.probe;
+            for (auto [x, y] : {std::pair{a.axis_z_mm, b.axis_z_mm}, {a.wall_y_mm, b.wall_y_mm}, {a.tip_y_mm, b.tip_y_mm},
+                                {a.cap_y_mm, b.cap_y_mm}, {a.port_top_y_mm, b.port_top_y_mm},
+                                {a.block_half_mm, b.block_half_mm}, {a.port_resistance_ohm, b.port_resistance_ohm}})
+                EXPECT_NEAR(x, y, 1e-9);
+            EXPECT_NEAR(t.port.short_z_mm, whole.port.short_z_mm, 1e-6);
+            // The cells round the pin, across and along it, as the whole
+            // model's (within the grading between the lines each keeps).
+            for (int axis = 0; axis < 3; ++axis) {
+                const double at = axis == 0 ? p.pin_diameter_mm / 4
+                                  : axis == 1 ? (a.wall_y_mm + a.tip_y_mm) / 2
+                                              : a.axis_z_mm + p.pin_diameter_mm / 4;
+                EXPECT_NEAR(cell_at(t.lines_mm[axis], at), cell_at(whole.lines_mm[axis], at),
+                            0.02 * cell_at(whole.lines_mm[axis], at))
+                    << axis;
+            }
+            const double k = 2 * M_PI * 8e9 / 299792458e3, kc = 2 * M_PI * t.port.cutoff_hz / 299792458e3;
+            const double low_guide_wavelength = 2 * M_PI / std::sqrt(k * k - kc * kc);
+            EXPECT_NEAR(t.guide_measure_z_mm - a.axis_z_mm, low_guide_wavelength / 2, cell_at(t.lines_mm[2], 0) + 1e-6);
+            EXPECT_GT(t.guide_source_z_mm, t.guide_measure_z_mm);
+            EXPECT_GT(t.lines_mm[2].back(), t.guide_source_z_mm + t.absorbing_cells * 0.5);
+            const double y = 10.16 / 2, x = 22.86 / 2, z = t.guide_measure_z_mm;
+            EXPECT_TRUE(metal_at(t, {x / 2, y, z}, 1e-6));
+            EXPECT_TRUE(metal_at(t, {x / 2, -y, z}, 1e-6));
+            EXPECT_TRUE(metal_at(t, {x, 0, t.lines_mm[2].back()}, 1e-6));
+            EXPECT_TRUE(metal_at(t, {x / 2, 0, t.port.short_z_mm}, 1e-6));
+            EXPECT_FALSE(metal_at(t, {x / 2, y / 2, z}, 0));
+            EXPECT_FALSE(metal_at(t, {x / 2, 0, t.guide_source_z_mm}, 0));
+            EXPECT_TRUE(metal_at(t, {0, a.wall_y_mm + 1, a.axis_z_mm}, 0));  // the pin
+            // Its guide port sees the whole height's mode: the probes' sample
+            // of it within a few per cent of the mode's integral.
+            const PortProbeFactors f = port_probe_factors(t);
+            EXPECT_NEAR(f.voltage, 1, 0.05);
+            EXPECT_NEAR(f.current, 1, 0.05);
+            EXPECT_LT(model_cells(t), model_cells(whole) / 4);
+        }
+    }
+    HornDimensions cone = cone_20db();
+    EXPECT_FALSE(probe_transition_model(cone, 9e9, 12e9, MeshLevel::coarse, build_sheet_probe(cone),
+                                        TransitionDrive::coax)
+                     .failure.empty());
+    EXPECT_FALSE(probe_cascade_refusal(cone, 11e9).empty());
+    EXPECT_TRUE(probe_cascade_refusal(h, 12.4e9).empty());
+    EXPECT_FALSE(probe_cascade_refusal(h, 13.2e9).empty());  // WR-90's TE20 at 13.1 GHz
+}
+
 // A W2IMU-like dual-mode horn and a choke feed at 10.368 GHz (lambda 28.9
 // mm), their profiles as dishfeed/revolved_feed.cpp makes them.
 HornDimensions dual_mode_horn_for_test(double step_mm) {

@@ -111,11 +111,14 @@ void write_probe(XMLElement* properties, const FullWaveModel& model) {
     resistor->SetAttribute("Caps", 1);
     resistor->SetAttribute("R", number(c.port_resistance_ohm).c_str());
     box(child(resistor, "Primitives"), 50, start, stop);
-    XMLElement* source = child(properties, "Excitation");
-    source->SetAttribute("Name", "port_excite_1");
-    source->SetAttribute("Type", 0);
-    source->SetAttribute("Excite", "0,-1,0");
-    box(child(source, "Primitives"), 50, start, stop);
+    // Driven from the guide, the port is the line's load alone.
+    if (!(model.transition && model.drive == TransitionDrive::guide)) {
+        XMLElement* source = child(properties, "Excitation");
+        source->SetAttribute("Name", "port_excite_1");
+        source->SetAttribute("Type", 0);
+        source->SetAttribute("Excite", "0,-1,0");
+        box(child(source, "Primitives"), 50, start, stop);
+    }
     XMLElement* voltage = child(properties, "ProbeBox");
     voltage->SetAttribute("Name", "port_ut1");
     voltage->SetAttribute("Type", 0);
@@ -140,6 +143,7 @@ std::string saved(XMLDocument& doc, const std::filesystem::path& path) {
 
 namespace {
 void write_mode_port(XMLElement* properties, const FullWaveModel& model);
+void write_guide_port(XMLElement* properties, const FullWaveModel& model);
 }  // namespace
 
 std::string write_openems_model(const FullWaveModel& model, const std::filesystem::path& path) {
@@ -167,6 +171,11 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
     boundary->SetAttribute("ymax", pml.c_str());
     boundary->SetAttribute("zmin", pml.c_str());
     boundary->SetAttribute("zmax", pml.c_str());
+    if (model.transition) {
+        // The transition's box of metal round the guide, open only where
+        // the guide runs into its absorbing layer.
+        for (const char* side : {"xmax", "ymin", "ymax", "zmin"}) boundary->SetAttribute(side, "PEC");
+    }
 
     XMLElement* structure = child(root, "ContinuousStructure");
     structure->SetAttribute("CoordSystem", 0);
@@ -193,9 +202,10 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
 
     if (model.feed == FeedModel::probe) write_probe(properties, model);
     else write_mode_port(properties, model);
+    if (model.transition) write_guide_port(properties, model);
 
     // The far-field box's faces, E and H at the working frequency.
-    for (std::size_t n = 0; n < face_count(model.symmetry); ++n) {
+    for (std::size_t n = 0; n < (model.transition ? 0 : face_count(model.symmetry)); ++n) {
         const Face& face = face_of(model.symmetry, n);
         for (int h = 0; h < 2; ++h) {
             XMLElement* dump = child(properties, "DumpBox");
@@ -253,6 +263,40 @@ void write_mode_port(XMLElement* properties, const FullWaveModel& model) {
         attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
         attributes->SetAttribute("ModeFunctionZ", "0");
         box(child(probe, "Primitives"), 0, {probe_x_start, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
+    }
+}
+
+// The transition's guide port: the TE10's voltage and current over the
+// whole section (both sides of y) at guide_measure_z_mm, probes named
+// guide_ut and guide_it, as write_mode_port's; and, driven from the guide,
+// the mode's soft source at guide_source_z_mm.
+void write_guide_port(XMLElement* properties, const FullWaveModel& model) {
+    const FeedPort& port = model.port;
+    const auto functions = port_mode_functions(port);
+    const double x_end = port.a_mm / 2, y_end = port.b_mm / 2;
+    if (model.drive == TransitionDrive::guide) {
+        XMLElement* source = child(properties, "Excitation");
+        source->SetAttribute("Name", "guide_excite");
+        source->SetAttribute("Type", 0);
+        source->SetAttribute("Excite", "1,1,0");
+        XMLElement* weight = child(source, "Weight");
+        weight->SetAttribute("X", functions[0].c_str());
+        weight->SetAttribute("Y", functions[1].c_str());
+        weight->SetAttribute("Z", "0");
+        box(child(source, "Primitives"), 0, {0, -y_end, model.guide_source_z_mm},
+            {x_end, y_end, model.guide_source_z_mm});
+    }
+    for (int current = 0; current < 2; ++current) {
+        XMLElement* probe = child(properties, "ProbeBox");
+        probe->SetAttribute("Name", current ? "guide_it" : "guide_ut");
+        probe->SetAttribute("Type", current ? 11 : 10);
+        if (current) probe->SetAttribute("Weight", 1);
+        XMLElement* attributes = child(probe, "Attributes");
+        attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
+        attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
+        attributes->SetAttribute("ModeFunctionZ", "0");
+        box(child(probe, "Primitives"), 0, {model.lines_mm[0].front(), -y_end, model.guide_measure_z_mm},
+            {x_end, y_end, model.guide_measure_z_mm});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "fullwave/full_wave_run.h"
 
@@ -131,45 +133,29 @@ std::string unconverged_run(const FullWaveRun& r, const FullWaveModel& model, co
     return why;
 }
 
-HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
-    HornRunOutcome outcome;
-    const std::string who = request.who + ": ";
-    FullWaveJob job;
-    if (!openems_installed(job)) {
-        outcome.status = 2;
-        outcome.failure = who + "openEMS is not installed (Debian package openems)";
-        return outcome;
-    }
-    const ExcitationBand band = excitation_band(request.dimensions, request.band_ghz);
-    if (!band.refusal.empty()) {
-        outcome.status = 2;
-        outcome.failure = who + band.refusal;
-        return outcome;
-    }
-    job.model = request.feed == FeedModel::probe
-                    ? probe_horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh,
-                                       request.probe ? *request.probe : build_sheet_probe(request.dimensions))
-                    : horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
-    outcome.model = job.model;
-    if (!job.model.failure.empty()) {
-        outcome.status = 2;
-        outcome.failure = who + job.model.failure;
-        return outcome;
-    }
-    job.progress = request.progress;
-    job.threads = request.threads;
+namespace {
 
+struct JobOutcome {
+    int status = 0, stop_signal = 0;
+    std::string failure;
+    FullWaveRun run;
+};
+
+// Runs the job in the kept folder (new or empty, claimed by a lock file)
+// or in a private temporary one, removed after; the caller holds the stop
+// signals (StopSignals) round it.
+JobOutcome run_job(FullWaveJob job, const std::optional<std::filesystem::path>& keep, const std::string& who) {
+    JobOutcome outcome;
     // The run's folder: the kept one, new or empty, or a private temporary one.
     FolderClaim claim;
     bool temporary = false;
     std::error_code error;
-    if (request.keep) {
-        std::filesystem::create_directories(*request.keep, error);
-        if (error || !std::filesystem::is_directory(*request.keep) ||
-            !std::filesystem::is_empty(*request.keep, error)) {
+    if (keep) {
+        std::filesystem::create_directories(*keep, error);
+        if (error || !std::filesystem::is_directory(*keep) || !std::filesystem::is_empty(*keep, error)) {
             outcome.status = 2;
-            const bool held = !error && std::filesystem::exists(*request.keep / ".vantorix-run", error);
-            outcome.failure = who + "--save '" + request.keep->string() + "': " +
+            const bool held = !error && std::filesystem::exists(*keep / ".vantorix-run", error);
+            outcome.failure = who + "--save '" + keep->string() + "': " +
                               (held ? std::string("another run holds the folder")
                                     : "needs a new or empty folder (" +
                                           (error ? error.message() : std::string("it holds files")) + ")");
@@ -179,26 +165,26 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         // each claims it with a lock file made only if none is there, and a
         // run that finds the folder claimed, or holding another's files once
         // it has claimed it, leaves it to that run.
-        claim.path = *request.keep / ".vantorix-run";
+        claim.path = *keep / ".vantorix-run";
         const int fd = open(claim.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             outcome.status = 2;
-            outcome.failure = who + "--save '" + request.keep->string() + "': another run holds the folder (" +
+            outcome.failure = who + "--save '" + keep->string() + "': another run holds the folder (" +
                               std::strerror(errno) + ")";
             claim.path.clear();
             return outcome;
         }
         close(fd);
         std::size_t entries = 0;
-        for (auto it = std::filesystem::directory_iterator(*request.keep, error);
+        for (auto it = std::filesystem::directory_iterator(*keep, error);
              !error && it != std::filesystem::directory_iterator(); it.increment(error))
             ++entries;
         if (error || entries != 1) {
             outcome.status = 2;
-            outcome.failure = who + "--save '" + request.keep->string() + "': needs a new or empty folder (another run wrote into it)";
+            outcome.failure = who + "--save '" + keep->string() + "': needs a new or empty folder (another run wrote into it)";
             return outcome;
         }
-        job.folder = *request.keep;
+        job.folder = *keep;
     } else {
         const char* tmp = std::getenv("TMPDIR");
         const std::string root = tmp && *tmp == '/' ? tmp : "/tmp";
@@ -217,22 +203,163 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         }
     }
 
-    {
-        StopSignals signals;
-        job.cancel = &stop_signal;
-        outcome.run = run_full_wave(job);
-        if (temporary) std::filesystem::remove_all(job.folder, error);
-        if (stop_signal) {
-            outcome.stop_signal = stop_signal;
-            outcome.status = 128 + stop_signal;
-            outcome.failure = who + "stopped; the solver was ended" +
-                              std::string(temporary ? " and its temporary folder removed" : "");
-            return outcome;
-        }
+    job.cancel = &stop_signal;
+    outcome.run = run_full_wave(job);
+    if (temporary) std::filesystem::remove_all(job.folder, error);
+    if (stop_signal) {
+        outcome.stop_signal = stop_signal;
+        outcome.status = 128 + stop_signal;
+        outcome.failure = who + "stopped; the solver was ended" +
+                          std::string(temporary ? " and its temporary folder removed" : "");
+        return outcome;
     }
     if (!outcome.run.failure.empty()) {
         outcome.status = 3;
         outcome.failure = who + outcome.run.failure;
+    }
+    return outcome;
+}
+
+// Why a transition's run gives no figures: it ran out of time steps, or
+// its field had not decayed to the model's end; empty when it converged.
+std::string unconverged_transition(const FullWaveRun& r, const FullWaveModel& model) {
+    char why[240] = "";
+    if (r.timesteps >= model.max_timesteps - 1 || (r.last_energy_db < 0 && r.last_energy_db > model.end_energy_db))
+        std::snprintf(why, sizeof why,
+                      "the probe's transition run did not converge: the field energy fell by %.1f dB in %ld time "
+                      "steps (the model's limit is %ld), where its end asks %.0f dB",
+                      -r.last_energy_db, r.timesteps, model.max_timesteps, -model.end_energy_db);
+    return why;
+}
+
+}  // namespace
+
+TransitionOutcome run_probe_transition(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                                       MeshLevel mesh, const ProbeFigures& probe, int threads, bool progress,
+                                       const std::optional<std::filesystem::path>& keep, const std::string& who) {
+    TransitionOutcome outcome;
+    // Both drives at once, each on half the threads: the transition's
+    // model is small, and its solver gains little from more.
+    const int all = threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    FullWaveJob jobs[2];
+    std::optional<std::filesystem::path> folders[2];
+    for (int n = 0; n < 2; ++n) {
+        const bool coax = n == 0;
+        FullWaveJob& job = jobs[n];
+        job.model = probe_transition_model(horn, band_low_hz, band_high_hz, mesh, probe,
+                                           coax ? TransitionDrive::coax : TransitionDrive::guide);
+        (coax ? outcome.coax_model : outcome.guide_model) = job.model;
+        if (!job.model.failure.empty()) {
+            outcome.status = 2;
+            outcome.failure = who + job.model.failure;
+            return outcome;
+        }
+        job.progress = progress && coax;  // one line of progress
+        job.threads = std::max(1, all / 2);
+        if (keep) folders[n] = *keep / (coax ? "transition-coax" : "transition-guide");
+    }
+    JobOutcome ran[2];
+    const auto start = std::chrono::steady_clock::now();
+    {
+        StopSignals signals;
+        std::thread guide([&] { ran[1] = run_job(jobs[1], folders[1], who); });
+        ran[0] = run_job(jobs[0], folders[0], who);
+        guide.join();
+    }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.coax_run = ran[0].run;
+    outcome.guide_run = ran[1].run;
+    for (int n = 0; n < 2; ++n) {
+        if (!ran[n].failure.empty()) {
+            outcome.status = ran[n].status;
+            outcome.stop_signal = ran[n].stop_signal;
+            outcome.failure = ran[n].failure;
+            return outcome;
+        }
+        if (const std::string why = unconverged_transition(ran[n].run, jobs[n].model); !why.empty()) {
+            outcome.status = 3;
+            outcome.failure = who + why;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+std::vector<TwoPort> transition_response(const TransitionOutcome& t, const std::vector<double>& frequencies_hz) {
+    std::vector<TwoPort> out;
+    for (double f : frequencies_hz)
+        out.push_back(two_port(transition_waves(t.coax_run, t.coax_model, f),
+                               transition_waves(t.guide_run, t.guide_model, f), f));
+    return out;
+}
+
+std::vector<PortPoint> horn_port_response(const HornRunOutcome& outcome, const std::vector<double>& frequencies_hz) {
+    std::vector<PortPoint> horn = port_response(outcome.run, outcome.model, frequencies_hz);
+    if (!outcome.cascade.used) return horn;
+    const TransitionOutcome& t = outcome.cascade.transition;
+    const std::vector<TwoPort> s = transition_response(t, frequencies_hz);
+    for (std::size_t i = 0; i < horn.size(); ++i)
+        horn[i] = cascaded_port(horn[i], outcome.model.port.measure_z_mm, s[i], t.coax_model.guide_measure_z_mm,
+                                outcome.model.port.cutoff_hz);
+    return horn;
+}
+
+HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
+    HornRunOutcome outcome;
+    const std::string who = request.who + ": ";
+    FullWaveJob job;
+    if (!openems_installed(job)) {
+        outcome.status = 2;
+        outcome.failure = who + "openEMS is not installed (Debian package openems)";
+        return outcome;
+    }
+    const ExcitationBand band = excitation_band(request.dimensions, request.band_ghz);
+    if (!band.refusal.empty()) {
+        outcome.status = 2;
+        outcome.failure = who + band.refusal;
+        return outcome;
+    }
+    // The probe by the cascade where the guide carries one mode over the
+    // band reported (and at the frequency).
+    bool cascade = false;
+    if (request.feed == FeedModel::probe && !request.whole_probe_model) {
+        double top = request.dimensions.frequency_hz;
+        for (long double g : request.band_ghz) top = std::max(top, static_cast<double>(g) * 1e9);
+        outcome.cascade.whole_model = probe_cascade_refusal(request.dimensions, top);
+        cascade = outcome.cascade.whole_model.empty();
+    }
+    const ProbeFigures probe = request.probe ? *request.probe : build_sheet_probe(request.dimensions);
+    job.model = request.feed == FeedModel::probe && !cascade
+                    ? probe_horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh, probe)
+                    : horn_model(request.dimensions, band.low_hz, band.high_hz, request.mesh);
+    outcome.model = job.model;
+    if (!job.model.failure.empty()) {
+        outcome.status = 2;
+        outcome.failure = who + job.model.failure;
+        return outcome;
+    }
+    // The transition's model checked before the horn is run.
+    if (cascade) {
+        const FullWaveModel t = probe_transition_model(request.dimensions, band.low_hz, band.high_hz, request.mesh,
+                                                       probe, TransitionDrive::coax);
+        if (!t.failure.empty()) {
+            outcome.status = 2;
+            outcome.failure = who + t.failure;
+            return outcome;
+        }
+    }
+    job.progress = request.progress;
+    job.threads = request.threads;
+    JobOutcome ran;
+    {
+        StopSignals signals;
+        ran = run_job(job, request.keep, who);
+    }
+    outcome.run = ran.run;
+    if (!ran.failure.empty()) {
+        outcome.status = ran.status;
+        outcome.stop_signal = ran.stop_signal;
+        outcome.failure = ran.failure;
         return outcome;
     }
     outcome.figures = full_wave_figures(outcome.run, job.model);
@@ -241,6 +368,21 @@ HornRunOutcome run_horn_full_wave(const HornRunRequest& request) {
         outcome.status = 3;
         outcome.failure = who + why;
         outcome.figures = FullWaveFigures{};
+        return outcome;
+    }
+    if (cascade) {
+        outcome.cascade.transition = run_probe_transition(request.dimensions, band.low_hz, band.high_hz, request.mesh,
+                                                          probe, request.threads, request.progress, request.keep, who);
+        const TransitionOutcome& t = outcome.cascade.transition;
+        if (!t.failure.empty()) {
+            outcome.status = t.status;
+            outcome.stop_signal = t.stop_signal;
+            outcome.failure = t.failure;
+            outcome.figures = FullWaveFigures{};
+            return outcome;
+        }
+        outcome.cascade.used = true;
+        outcome.figures = cascaded_figures(outcome.figures, horn_port_response(outcome, {job.model.frequency_hz}).front());
     }
     return outcome;
 }

@@ -24,6 +24,7 @@ struct HornRunRequest {
     std::string who = "vantorix verify";  // what the failure's line begins with
     FeedModel feed = FeedModel::port;   // the guide's mode, or the coax probe
     std::optional<ProbeFigures> probe;  // the probe's figures; the build sheet's when none
+    bool whole_probe_model = false;     // the whole probe model even where the cascade would do (to check it)
 };
 
 // The excitation's band for the horn: the reported band widened to a fifth
@@ -35,6 +36,24 @@ struct ExcitationBand {
 };
 ExcitationBand excitation_band(const HornDimensions& horn, const std::vector<long double>& band_ghz);
 
+// The coax probe's S11 by network cascade (fullwave/full_wave_figures.h):
+// the horn run with the mode port (outcome.model and run), and the probe's
+// transition alone (fullwave/horn_model.h, probe_transition_model) run
+// twice, driven from the coax and from the guide.
+struct TransitionOutcome {
+    int status = 0, stop_signal = 0;
+    std::string failure;
+    FullWaveModel coax_model, guide_model;
+    FullWaveRun coax_run, guide_run;
+    double seconds = 0;  // the two runs' time, side by side
+};
+
+struct ProbeCascade {
+    bool used = false;          // S11 from the cascade
+    std::string whole_model;    // with the probe fed, why the whole model ran instead; empty when it did not
+    TransitionOutcome transition;
+};
+
 struct HornRunOutcome {
     int status = 0;          // 0; 2 without openEMS or for a horn it cannot model; 3 when the run
                              // failed, ran out of time steps before its field decayed, or diverged
@@ -42,10 +61,30 @@ struct HornRunOutcome {
     std::string failure;     // the one line on standard error; empty when the run went through
     FullWaveModel model;
     FullWaveRun run;
-    FullWaveFigures figures;
+    FullWaveFigures figures;     // with the cascade, the probe's S11 and the gain counting it
+    ProbeCascade cascade;
 };
 
+// With the probe fed (request.feed), where the feed guide carries one mode
+// over the band (fullwave/horn_model.h, probe_cascade_refusal): the mode
+// port's run of the horn and the two runs of the probe's transition,
+// cascaded; elsewhere the whole probe model. --save's folder keeps the
+// horn's run and the transition's in its folders transition-coax and
+// transition-guide.
 HornRunOutcome run_horn_full_wave(const HornRunRequest& request);
+
+// The port at each frequency: the mode port's or the whole probe model's
+// (fullwave/full_wave_figures.h, port_response), or the cascade's.
+std::vector<PortPoint> horn_port_response(const HornRunOutcome& outcome, const std::vector<double>& frequencies_hz);
+
+// The probe's transition run alone for the horn's feed over the band (Hz),
+// in the kept folder's transition-coax and transition-guide when `keep`.
+TransitionOutcome run_probe_transition(const HornDimensions& horn, double band_low_hz, double band_high_hz,
+                                       MeshLevel mesh, const ProbeFigures& probe, int threads, bool progress,
+                                       const std::optional<std::filesystem::path>& keep, const std::string& who);
+
+// The transition's S-parameters at each frequency (NaN where a run gave none).
+std::vector<TwoPort> transition_response(const TransitionOutcome& transition, const std::vector<double>& frequencies_hz);
 
 // Why a finished run gives no figures: it ran out of time steps, or its
 // field energy had not decayed to the end the model asks, or its far field

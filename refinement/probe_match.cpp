@@ -47,30 +47,132 @@ ProbeMatch match_probe(double rule_pin_mm, double rule_short_mm, const ProbeSear
     return match;
 }
 
+std::vector<double> probe_trial_frequencies(const HornDimensions& horn, double band_low_ghz, double band_high_ghz) {
+    std::vector<double> frequencies_hz;
+    for (int i = 0; i < 7; ++i) frequencies_hz.push_back((band_low_ghz + (band_high_ghz - band_low_ghz) * i / 6) * 1e9);
+    frequencies_hz.push_back(horn.frequency_hz);
+    return frequencies_hz;
+}
+
+namespace {
+
+std::vector<long double> reported_band(const std::vector<double>& frequencies_hz) {
+    std::vector<long double> band;
+    for (std::size_t i = 0; i + 1 < frequencies_hz.size(); ++i) band.push_back(static_cast<long double>(frequencies_hz[i] / 1e9));
+    return band;
+}
+
+// The trial's figures from S11 at its frequencies (the working one last).
+void take_port(ProbeTrial& trial, const std::vector<PortPoint>& port) {
+    double worst = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i + 1 < port.size(); ++i) {
+        trial.s11_db.push_back(port[i].s11_db);
+        worst = std::min(worst, -port[i].s11_db);
+    }
+    trial.worst_return_loss_db = std::isfinite(worst) ? worst : -std::numeric_limits<double>::infinity();
+    trial.centre_return_loss_db = port.empty() ? 0 : -port.back().s11_db;
+}
+
+void say_trial(const ProbeTrial& trial, const std::function<void(const std::string&)>& say) {
+    if (!say) return;
+    char line[240];
+    if (trial.failure.empty())
+        std::snprintf(line, sizeof line,
+                      "vantorix: probe run: pin %.2f mm, short %.2f mm: return loss %.1f dB or better over the "
+                      "band, %.1f dB at the frequency (%.0f s)\n",
+                      trial.pin_length_mm, trial.short_distance_mm, trial.worst_return_loss_db,
+                      trial.centre_return_loss_db, trial.seconds);
+    else
+        std::snprintf(line, sizeof line, "vantorix: probe run: pin %.2f mm, short %.2f mm: no figure (%s)\n",
+                      trial.pin_length_mm, trial.short_distance_mm, trial.failure.c_str());
+    say(line);
+}
+
+}  // namespace
+
+std::string run_horn_reflection(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                int threads, ProbeMatch& match) {
+    const std::vector<double> frequencies_hz = probe_trial_frequencies(horn, band_low_ghz, band_high_ghz);
+    HornRunRequest request;
+    request.dimensions = horn;
+    request.mesh = mesh;
+    request.threads = threads;
+    request.who = "vantorix";
+    request.feed = FeedModel::port;
+    request.band_ghz = reported_band(frequencies_hz);
+    const auto start = std::chrono::steady_clock::now();
+    const HornRunOutcome ran = run_horn_full_wave(request);
+    match.horn_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ran.stop_signal) {
+        match.stopped = true;
+        return ran.failure;
+    }
+    if (!ran.failure.empty()) return ran.failure;
+    match.horn_reflection.clear();
+    for (const PortPoint& p : port_response(ran.run, ran.model, frequencies_hz)) match.horn_reflection.push_back(p.s11);
+    match.horn_plane_z_mm = ran.model.port.measure_z_mm;
+    return {};
+}
+
+ProbeRunner cascade_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                 int threads, std::vector<std::complex<double>> horn_reflection,
+                                 double horn_plane_z_mm, std::function<void(const std::string&)> say) {
+    return [=](double pin_mm, double short_mm) -> std::optional<ProbeTrial> {
+        ProbeTrial trial;
+        trial.pin_length_mm = pin_mm;
+        trial.short_distance_mm = short_mm;
+        const std::vector<double> frequencies_hz = probe_trial_frequencies(horn, band_low_ghz, band_high_ghz);
+        for (std::size_t i = 0; i + 1 < frequencies_hz.size(); ++i) trial.band_ghz.push_back(frequencies_hz[i] / 1e9);
+        ProbeFigures probe = build_sheet_probe(horn);
+        probe.pin_length_mm = pin_mm;
+        probe.short_distance_mm = short_mm;
+        // The excitation's band as the horn's run had it.
+        const ExcitationBand band = excitation_band(horn, reported_band(frequencies_hz));
+        const auto start = std::chrono::steady_clock::now();
+        const TransitionOutcome t =
+            run_probe_transition(horn, band.low_hz, band.high_hz, mesh, probe, threads, false, std::nullopt, "vantorix: ");
+        trial.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (t.stop_signal) return std::nullopt;
+        if (!t.failure.empty() || horn_reflection.size() != frequencies_hz.size()) {
+            trial.failure = t.failure.empty() ? "the horn's reflection is missing" : t.failure;
+            trial.worst_return_loss_db = -std::numeric_limits<double>::infinity();
+        } else {
+            const std::vector<TwoPort> s = transition_response(t, frequencies_hz);
+            std::vector<PortPoint> port;
+            for (std::size_t i = 0; i < frequencies_hz.size(); ++i) {
+                PortPoint h;
+                h.frequency_hz = frequencies_hz[i];
+                h.s11 = horn_reflection[i];
+                port.push_back(cascaded_port(h, horn_plane_z_mm, s[i], t.coax_model.guide_measure_z_mm,
+                                             t.coax_model.port.cutoff_hz));
+            }
+            take_port(trial, port);
+        }
+        say_trial(trial, say);
+        return trial;
+    };
+}
+
 ProbeRunner openems_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
                                  int threads, std::function<void(const std::string&)> say) {
     return [=](double pin_mm, double short_mm) -> std::optional<ProbeTrial> {
         ProbeTrial trial;
         trial.pin_length_mm = pin_mm;
         trial.short_distance_mm = short_mm;
-        std::vector<double> frequencies_hz;
-        for (int i = 0; i < 7; ++i) {
-            const double ghz = band_low_ghz + (band_high_ghz - band_low_ghz) * i / 6;
-            trial.band_ghz.push_back(ghz);
-            frequencies_hz.push_back(ghz * 1e9);
-        }
-        frequencies_hz.push_back(horn.frequency_hz);
+        const std::vector<double> frequencies_hz = probe_trial_frequencies(horn, band_low_ghz, band_high_ghz);
+        for (std::size_t i = 0; i + 1 < frequencies_hz.size(); ++i) trial.band_ghz.push_back(frequencies_hz[i] / 1e9);
         HornRunRequest request;
         request.dimensions = horn;
         request.mesh = mesh;
         request.threads = threads;
         request.who = "vantorix";
         request.feed = FeedModel::probe;
+        request.whole_probe_model = true;
         ProbeFigures probe = build_sheet_probe(horn);
         probe.pin_length_mm = pin_mm;
         probe.short_distance_mm = short_mm;
         request.probe = probe;
-        for (double ghz : trial.band_ghz) request.band_ghz.push_back(static_cast<long double>(ghz));
+        request.band_ghz = reported_band(frequencies_hz);
         const auto start = std::chrono::steady_clock::now();
         const HornRunOutcome ran = run_horn_full_wave(request);
         trial.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -79,27 +181,9 @@ ProbeRunner openems_probe_runner(const HornDimensions& horn, double band_low_ghz
             trial.failure = ran.failure;
             trial.worst_return_loss_db = -std::numeric_limits<double>::infinity();
         } else {
-            const std::vector<PortPoint> port = port_response(ran.run, ran.model, frequencies_hz);
-            double worst = std::numeric_limits<double>::infinity();
-            for (std::size_t i = 0; i + 1 < port.size(); ++i) {
-                trial.s11_db.push_back(port[i].s11_db);
-                worst = std::min(worst, -port[i].s11_db);
-            }
-            trial.worst_return_loss_db = std::isfinite(worst) ? worst : -std::numeric_limits<double>::infinity();
-            trial.centre_return_loss_db = port.empty() ? 0 : -port.back().s11_db;
+            take_port(trial, port_response(ran.run, ran.model, frequencies_hz));
         }
-        if (say) {
-            char line[240];
-            if (trial.failure.empty())
-                std::snprintf(line, sizeof line,
-                              "vantorix: probe run: pin %.2f mm, short %.2f mm: return loss %.1f dB or better over the "
-                              "band, %.1f dB at the frequency (%.0f s)\n",
-                              pin_mm, short_mm, trial.worst_return_loss_db, trial.centre_return_loss_db, trial.seconds);
-            else
-                std::snprintf(line, sizeof line, "vantorix: probe run: pin %.2f mm, short %.2f mm: no figure (%s)\n", pin_mm,
-                              short_mm, trial.failure.c_str());
-            say(line);
-        }
+        say_trial(trial, say);
         return trial;
     };
 }

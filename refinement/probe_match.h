@@ -7,6 +7,7 @@
 // Pozar, Microwave Engineering, 4th ed., section 4.7) by the simplex of
 // bounded_search.h, each point one run of the probe's model.
 
+#include <complex>
 #include <functional>
 
 #include "analysis/horn_dimensions.h"
@@ -41,6 +42,12 @@ struct ProbeMatch {
     std::vector<ProbeTrial> trials;  // in the order run
     int best = -1;                   // the trial of the best worst-case return loss; -1: none gave a figure
     bool stopped = false;
+    // With the cascade: the horn's reflection at the trials' frequencies
+    // (the band's seven, then the working one) from its one mode-port run,
+    // referred to its plane; empty when each trial ran the whole model.
+    std::vector<std::complex<double>> horn_reflection;
+    double horn_plane_z_mm = 0;
+    double horn_seconds = 0;
 };
 
 // At most max_runs runs, the rule's probe first, the search ending when the
@@ -54,3 +61,19 @@ ProbeMatch match_probe(double rule_pin_mm, double rule_short_mm, const ProbeSear
 // run's line.
 ProbeRunner openems_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
                                  int threads, std::function<void(const std::string&)> say);
+
+// The frequencies of a trial (Hz): seven over the band, then the working one.
+std::vector<double> probe_trial_frequencies(const HornDimensions& horn, double band_low_ghz, double band_high_ghz);
+
+// The horn's reflection for the cascade: one run of the mode port's model
+// at the trial's frequencies, into match.horn_reflection and
+// horn_plane_z_mm; the run's failure, or empty.
+std::string run_horn_reflection(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                int threads, ProbeMatch& match);
+
+// The runner by the cascade (fullwave/full_wave_figures.h): each trial the
+// probe's transition alone (its two runs), joined to the horn's reflection
+// that run_horn_reflection found.
+ProbeRunner cascade_probe_runner(const HornDimensions& horn, double band_low_ghz, double band_high_ghz, MeshLevel mesh,
+                                 int threads, std::vector<std::complex<double>> horn_reflection,
+                                 double horn_plane_z_mm, std::function<void(const std::string&)> say);

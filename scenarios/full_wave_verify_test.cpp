@@ -75,6 +75,10 @@ TEST(FullWaveVerify, CoarseTwelveDecibelPyramidAgreesWithItsKnownGain) {
                     horn["gain_db"].get<double>() - horn["mismatch_loss_db"].get<double>(), 0.02);
         EXPECT_NEAR(horn["probe_from_short_mm"].get<double>(), 9.93, 0.01);
         EXPECT_NEAR(horn["probe_length_mm"].get<double>(), 7.49, 0.01);
+        // On WR-90 the guide carries its TE10 alone over the band: S11 by
+        // the cascade of the horn's port run with the probe's transition.
+        EXPECT_EQ(horn["s11_model"], "the port's run cascaded with the probe's transition");
+        EXPECT_GT(horn["transition_cells"].get<double>(), 0);
         for (const nlohmann::json& point : json["points"]) EXPECT_LT(point["s11_db"].get<double>(), -0.5);
     }
 }
