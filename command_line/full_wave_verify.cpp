@@ -266,6 +266,12 @@ ModelledHorn read_modelled_horn(const std::string& text) {
     return out;
 }
 
+ReportSection pattern_section(const std::string& heading, const FullWaveFigures& fw) {
+    ReportSection section{heading, {}};
+    beam_section(section.figures, "full_wave_", fw.e_plane, fw.h_plane);
+    return section;
+}
+
 ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& fw) {
     ReportSection section{heading, {}};
     std::vector<Figure>& w = section.figures;
