@@ -1,0 +1,76 @@
+// The thin-probe theory's closed forms, the gate that takes a long guide's
+// echo out of a run, and the stored runs of the probe model beside the
+// theory (fullwave/reference/probe_theory.jsonl, bench/probe_theory_check).
+#include "fullwave/probe_theory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "analysis/physical_constants.h"
+
+namespace {
+
+constexpr double wr90_a = 22.86, wr90_b = 10.16;
+
+double quarter_guide_wavelength_mm(double f) {
+    const double k = 2 * M_PI * f / speed_of_light_m_per_s, kc = M_PI / (wr90_a / 1000);
+    return 1000 * M_PI / 2 / std::sqrt(k * k - kc * kc);
+}
+
+TEST(ThinProbe, TheShortSetsTheResistanceAndTheTe10Reactance) {
+    const double f = 10e9, quarter = quarter_guide_wavelength_mm(f);
+    // At a quarter guide wavelength the image doubles the resistance of
+    // the guide matched both ways and leaves no TE10 reactance: for a 5 mm
+    // pin in WR-90 at 10 GHz, 2 Z_TE h^2 / (a b) with Z_TE 498.96 ohm and
+    // h = tan(kd / 2) / k = 2.758 mm, 32.66 ohm (worked by hand).
+    const std::complex<double> z = thin_probe_te10_impedance({wr90_a, wr90_b, 5, wr90_a / 2, quarter}, f);
+    EXPECT_NEAR(z.real(), 32.66, 0.02);
+    EXPECT_NEAR(z.imag(), 0, 1e-9);
+    // At half a guide wavelength the short's image cancels the pin: no
+    // power goes down the guide; an eighth gives half the resistance and
+    // as much TE10 reactance, inductive.
+    EXPECT_NEAR(std::abs(thin_probe_te10_impedance({wr90_a, wr90_b, 5, wr90_a / 2, 2 * quarter}, f)), 0, 1e-9);
+    const std::complex<double> eighth = thin_probe_te10_impedance({wr90_a, wr90_b, 5, wr90_a / 2, quarter / 2}, f);
+    EXPECT_NEAR(eighth.real(), 32.66 / 2, 0.02);
+    EXPECT_NEAR(eighth.imag(), 32.66 / 2, 0.02);
+    // Off the middle the coupling falls as sin^2(pi x0 / a): a quarter of
+    // the way across, half.
+    EXPECT_NEAR(thin_probe_te10_impedance({wr90_a, wr90_b, 5, wr90_a / 4, quarter}, f).real(), 32.66 / 2, 0.02);
+    // Below TE10's cut-off (6.56 GHz) there is none.
+    EXPECT_TRUE(std::isnan(thin_probe_te10_impedance({wr90_a, wr90_b, 5, wr90_a / 2, quarter}, 6e9).real()));
+}
+
+TEST(ThinProbe, TheGateTakesALongGuidesEchoOutOfTheRun) {
+    // A lumped port onto a 30 ohm load (the half model carries half the
+    // port's current), and 3 ns later an echo that reads as another load.
+    FullWaveModel model;
+    model.feed = FeedModel::probe;
+    model.symmetry = ModelSymmetry::magnetic_half;
+    model.probe.figures.reference_ohm = 50;
+    model.probe.figures.line_length_mm = 0;
+    FullWaveRun run;
+    const double t0 = 0.6e-9, tau = 0.1e-9, r = 30;
+    for (int n = 0; n < 8000; ++n) {
+        const double t = n * 1e-12;
+        const double pulse = std::exp(-std::pow((t - t0) / tau, 2)) * std::cos(2 * M_PI * 10e9 * (t - t0));
+        const double echo = 0.4 * std::exp(-std::pow((t - t0 - 3e-9) / tau, 2)) * std::cos(2 * M_PI * 10e9 * (t - t0 - 3e-9));
+        run.voltage.time_s.push_back(t);
+        run.current.time_s.push_back(t);
+        run.voltage.value.push_back(pulse + echo);
+        run.current.value.push_back(pulse / (2 * r) - echo / (2 * 50));
+    }
+    const std::vector<double> f = {9e9, 10e9, 11e9};
+    const std::vector<std::complex<double>> gated = gated_wall_impedance(run, model, f, 2.4e-9, 0.2e-9);
+    const std::vector<std::complex<double>> whole = gated_wall_impedance(run, model, f, 1, 0);
+    for (std::size_t n = 0; n < f.size(); ++n) {
+        EXPECT_NEAR(gated[n].real(), r, 1e-3) << f[n];
+        EXPECT_NEAR(gated[n].imag(), 0, 1e-3) << f[n];
+        EXPECT_GT(std::abs(whole[n] - r), 1) << f[n];
+    }
+}
+
+}  // namespace
