@@ -5,7 +5,10 @@
 // reactance at the wall beside the theory's TE10 impedance, one JSON line a
 // frequency. A check of the model against theory, not a measurement.
 //
-// Usage: probe_theory_check coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM PIN_MM...   (mm)
+// Usage: probe_theory_check coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_MM...   (mm)
+// (LINE_MM: the coax line's length below the wall, to the port; the
+// impedance is carried up it to the wall, so a short line leaves less to
+// the line's own figures.)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +21,8 @@
 #include "fullwave/probe_theory.h"
 
 int main(int argc, char** argv) {
-    if (argc < 8) {
-        std::fprintf(stderr, "usage: %s coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM PIN_MM... (mm)\n", argv[0]);
+    if (argc < 9) {
+        std::fprintf(stderr, "usage: %s coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_MM... (mm)\n", argv[0]);
         return 2;
     }
     const std::string mesh = argv[1];
@@ -33,9 +36,10 @@ int main(int argc, char** argv) {
     const double low = std::max(0.8 * h.frequency_hz, 1.03 * feed_cutoff_hz(h)), high = 1.2 * h.frequency_hz;
     std::vector<double> band;
     for (double f = 0.85 * h.frequency_hz; f <= 1.151 * h.frequency_hz; f += 0.025 * h.frequency_hz) band.push_back(f);
-    for (int i = 7; i < argc; ++i) {
+    for (int i = 8; i < argc; ++i) {
         ProbeFigures probe = build_sheet_probe(h);
         probe.short_distance_mm = std::atof(argv[6]);
+        probe.line_length_mm = std::atof(argv[7]);
         probe.pin_length_mm = std::atof(argv[i]);
         FullWaveJob job;
         job.model = probe_horn_model(h, low, high, level, probe);
@@ -68,11 +72,12 @@ int main(int argc, char** argv) {
         for (std::size_t n = 0; n < band.size(); ++n) {
             const std::complex<double> t = thin_probe_te10_impedance(theory, band[n]);
             std::printf("{\"mesh\": \"%s\", \"a_mm\": %.3f, \"b_mm\": %.3f, \"guide_mm\": %.1f, \"pin_mm\": %g, "
-                        "\"pin_diameter_mm\": %g, \"short_mm\": %g, \"line_mm\": %g, \"frequency_ghz\": %.4f, "
+                        "\"pin_diameter_mm\": %g, \"short_mm\": %g, \"line_mm\": %g, \"port_to_wall_mm\": %.3f, \"frequency_ghz\": %.4f, "
                         "\"model_r_ohm\": %.2f, \"model_x_ohm\": %.2f, \"theory_r_ohm\": %.2f, \"theory_x10_ohm\": %.2f, "
                         "\"gate_ns\": %.3f, \"pulse_ns\": %.3f, \"cells\": %lld, \"seconds\": %.1f}\n",
                         mesh.c_str(), theory.a_mm, theory.b_mm, h.axial_length_m * 1000, probe.pin_length_mm,
-                        probe.pin_diameter_mm, probe.short_distance_mm, probe.line_length_mm, band[n] / 1e9,
+                        probe.pin_diameter_mm, probe.short_distance_mm, probe.line_length_mm,
+                        job.model.probe.wall_y_mm - job.model.probe.port_top_y_mm, band[n] / 1e9,
                         z[n].real(), z[n].imag(), t.real(), t.imag(), gate * 1e9, 2 * t0 * 1e9, run.cells, run.seconds);
         }
         std::fflush(stdout);

@@ -48,12 +48,15 @@ std::vector<std::complex<double>> gated_wall_impedance(const FullWaveRun& run, c
     const double z_ref = f.reference_ohm;
     const double z_line = 60 / std::sqrt(f.dielectric_epsilon) * std::log(f.dielectric_diameter_mm / f.pin_diameter_mm);
     std::vector<std::complex<double>> out;
+    // The line runs from the lumped port's top (its cell is the port) to the wall.
+    const CoaxProbe& c = model.probe;
+    const double line_mm = c.wall_y_mm - c.port_top_y_mm;
     const std::vector<PortPoint> points = port_response(gated, model, frequencies_hz);
     const std::complex<double> j(0, 1);
     for (const PortPoint& p : points) {
         const std::complex<double> z_port = z_ref * (1.0 + p.s11) / (1.0 - p.s11);
-        const double beta_l =
-            2 * pi * p.frequency_hz / speed_of_light_m_per_s * std::sqrt(f.dielectric_epsilon) * f.line_length_mm / 1000;
+        const double beta_l = 2 * pi * p.frequency_hz / speed_of_light_m_per_s * std::sqrt(f.dielectric_epsilon) *
+                              line_mm / 1000;
         const double t = std::tan(beta_l);
         // Towards the load (the wall) from the port: the line's inverse transformation.
         out.push_back(z_line * (z_port - j * z_line * t) / (z_line - j * z_port * t));

@@ -47,7 +47,7 @@ std::complex<double> thin_probe_te10_impedance(const ThinProbeInGuide& probe, do
 // and current gated (kept whole up to gate_s - taper_s, a half cosine to
 // zero at gate_s), the lumped port's impedance from them, carried up the
 // coax line (its impedance 60 / sqrt(eps_r) ln(D / d), Pozar sect. 2.2)
-// from the port to the wall. The guide beyond the pin then reads as matched.
+// from the port's top (the port fills the line's last cell) to the wall. The guide beyond the pin then reads as matched.
 std::vector<std::complex<double>> gated_wall_impedance(const FullWaveRun& run, const FullWaveModel& model,
                                                       const std::vector<double>& frequencies_hz, double gate_s,
                                                       double taper_s);
