@@ -5,10 +5,12 @@
 // reactance at the wall beside the theory's TE10 impedance, one JSON line a
 // frequency. A check of the model against theory, not a measurement.
 //
-// Usage: probe_theory_check coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_MM...   (mm)
+// Usage: probe_theory_check coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_DIAMETER_MM PIN_MM...   (mm)
 // (LINE_MM: the coax line's length below the wall, to the port; the
 // impedance is carried up it to the wall, so a short line leaves less to
-// the line's own figures.)
+// the line's own figures. PIN_DIAMETER_MM: the pin's, 1.27 for the SMA
+// socket's; the PTFE's diameter is scaled with it, so that the line stays
+// the 49 ohm one.)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +23,8 @@
 #include "fullwave/probe_theory.h"
 
 int main(int argc, char** argv) {
-    if (argc < 9) {
-        std::fprintf(stderr, "usage: %s coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_MM... (mm)\n", argv[0]);
+    if (argc < 10) {
+        std::fprintf(stderr, "usage: %s coarse|normal|fine F_GHZ a b GUIDE_MM SHORT_MM LINE_MM PIN_DIAMETER_MM PIN_MM... (mm)\n", argv[0]);
         return 2;
     }
     const std::string mesh = argv[1];
@@ -36,10 +38,13 @@ int main(int argc, char** argv) {
     const double low = std::max(0.8 * h.frequency_hz, 1.03 * feed_cutoff_hz(h)), high = 1.2 * h.frequency_hz;
     std::vector<double> band;
     for (double f = 0.85 * h.frequency_hz; f <= 1.151 * h.frequency_hz; f += 0.025 * h.frequency_hz) band.push_back(f);
-    for (int i = 8; i < argc; ++i) {
+    for (int i = 9; i < argc; ++i) {
         ProbeFigures probe = build_sheet_probe(h);
         probe.short_distance_mm = std::atof(argv[6]);
         probe.line_length_mm = std::atof(argv[7]);
+        const double pin_diameter = std::atof(argv[8]);
+        probe.dielectric_diameter_mm *= pin_diameter / probe.pin_diameter_mm;
+        probe.pin_diameter_mm = pin_diameter;
         probe.pin_length_mm = std::atof(argv[i]);
         FullWaveJob job;
         job.model = probe_horn_model(h, low, high, level, probe);
