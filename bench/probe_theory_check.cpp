@@ -11,6 +11,7 @@
 // the line's own figures. PIN_DIAMETER_MM: the pin's, 1.27 for the SMA
 // socket's; the PTFE's diameter is scaled with it, so that the line stays
 // the 49 ohm one.)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pin %g mm: %s\n", probe.pin_length_mm, job.model.failure.c_str());
             continue;
         }
+        // The run need last only past the gate (below): its time steps
+        // from the smallest cells by the Courant limit (openEMS's own step
+        // is no longer), for the echo's time and a pulse more.
+        {
+            double inverse = 0;
+            for (const auto& lines : job.model.lines_mm) {
+                double smallest = 1e9;
+                for (std::size_t n = 1; n < lines.size(); ++n) smallest = std::min(smallest, lines[n] - lines[n - 1]);
+                inverse += 1 / (smallest * smallest * 1e-6);
+            }
+            const double step = 1 / (299792458.0 * std::sqrt(inverse));
+            const double fc = (high - low) / 2, t0 = 9 / (2 * 3.141592653589793 * fc);
+            const double needed = guide_echo_time_s(job.model, 1.15 * high) + 2 * t0;
+            job.model.max_timesteps = std::min<long>(job.model.max_timesteps, static_cast<long>(needed / step) + 1);
+        }
         job.threads = 2;
         char folder[] = "/tmp/vantorix-probe-theory-XXXXXX";
         if (!mkdtemp(folder)) return 3;
@@ -71,6 +87,10 @@ int main(int argc, char** argv) {
         const double fc = (high - low) / 2, t0 = 9 / (2 * 3.141592653589793 * fc);
         const double echo = guide_echo_time_s(job.model, 1.15 * high);
         const double gate = echo + t0 / 3, taper = t0 / 3;
+        if (run.voltage.time_s.empty() || run.voltage.time_s.back() < gate) {
+            std::fprintf(stderr, "pin %g mm: the run ended before the gate at %.2f ns\n", probe.pin_length_mm, gate * 1e9);
+            continue;
+        }
         const std::vector<std::complex<double>> z = gated_wall_impedance(run, job.model, band, gate, taper);
         ThinProbeInGuide theory{h.waveguide_a_m * 1000, h.waveguide_b_m * 1000, probe.pin_length_mm,
                                 h.waveguide_a_m * 500, probe.short_distance_mm};
