@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "analysis/physical_constants.h"
 
@@ -71,6 +72,49 @@ TEST(ThinProbe, TheGateTakesALongGuidesEchoOutOfTheRun) {
         EXPECT_NEAR(gated[n].imag(), 0, 1e-3) << f[n];
         EXPECT_GT(std::abs(whole[n] - r), 1) << f[n];
     }
+}
+
+// The stored runs of bench/probe_theory_check (fullwave/reference/
+// probe_theory.jsonl): the build sheet's probe in a 500 mm WR-90 guide at
+// the normal mesh, its open end's echo gated off. A check of the model
+// against theory, read from the file (the solver is not run).
+std::vector<nlohmann::json> stored_probe_runs() {
+    std::vector<nlohmann::json> rows;
+    std::ifstream in(std::string(VANTORIX_SOURCE) + "/fullwave/reference/probe_theory.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) rows.push_back(nlohmann::json::parse(line));
+    return rows;
+}
+
+TEST(ThinProbe, TheStoredRunsStandBesideTheTheory) {
+    const std::vector<nlohmann::json> rows = stored_probe_runs();
+    ASSERT_GT(rows.size(), 50u);
+    int thin = 0, null = 0;
+    for (const nlohmann::json& r : rows) {
+        const double f = r.at("frequency_ghz").get<double>() * 1e9, pin = r.at("pin_mm").get<double>();
+        const double s = r.at("short_mm").get<double>(), model = r.at("model_r_ohm").get<double>();
+        const std::complex<double> theory =
+            thin_probe_te10_impedance({r.at("a_mm").get<double>(), r.at("b_mm").get<double>(), pin, r.at("a_mm").get<double>() / 2, s}, f);
+        // The file's theory is this theory, at the figures it was run with.
+        EXPECT_NEAR(theory.real(), r.at("theory_r_ohm").get<double>(), 0.01) << r.dump();
+        // A pin 0.5 mm across (r / a = 0.011, a tenth of its length):
+        // within 12 % of the theory from 8.5 to 11.5 GHz, 6 % up to 10 GHz.
+        if (r.at("pin_diameter_mm").get<double>() < 0.6 && pin == 5 && std::abs(s - 9.9) < 1e-9) {
+            ++thin;
+            EXPECT_LT(std::abs(model - theory.real()) / theory.real(), f <= 10.01e9 ? 0.06 : 0.12) << r.dump();
+        }
+        // The short half a guide wavelength behind the pin (19.85 mm at 10
+        // GHz): its image cancels the pin and no power goes down the guide,
+        // which no lossless line between the port and the wall can change;
+        // the model's resistance falls to a fortieth of its quarter-wave
+        // value (0.25 against 37.5 ohm).
+        if (std::abs(s - 19.85) < 1e-9 && std::abs(f - 10e9) < 1e6) {
+            ++null;
+            EXPECT_LT(std::abs(model), 1.0) << r.dump();
+        }
+    }
+    EXPECT_GE(thin, 13);
+    EXPECT_EQ(null, 1);
 }
 
 }  // namespace
