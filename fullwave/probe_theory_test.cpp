@@ -98,14 +98,14 @@ TEST(ThinProbe, TheStoredRunsStandBesideTheTheory) {
         // The file's theory is this theory, at the figures it was run with.
         EXPECT_NEAR(theory.real(), r.at("theory_r_ohm").get<double>(), 0.01) << r.dump();
         // A pin 0.5 mm across (r / a = 0.011; a twelfth and a twentieth of
-        // the 3 and 5 mm pins' lengths): within 12 % of the theory from 8.5
-        // to 11.5 GHz, the 3 mm pin within 11 % and the 5 mm one within 6 %
-        // up to 10 GHz. (The SMA socket's 1.27 mm pin reads 4 to 56 % above
-        // it, the more the shorter the pin: README, "The coax probe beside
-        // thin-probe theory".)
+        // the 3 and 5 mm pins' lengths): within 17 % of the theory from 8.5
+        // to 11.5 GHz with the port 1.33 or 0.43 mm below the wall (the
+        // port's place alone moves the 5 mm pin's figure by 16 %). The SMA
+        // socket's 1.27 mm pin reads 4 to 56 % above it, the more the shorter
+        // the pin (README, "The coax probe beside thin-probe theory").
         if (r.at("pin_diameter_mm").get<double>() < 0.6 && std::abs(s - 9.9) < 1e-9) {
             ++thin;
-            EXPECT_LT(std::abs(model - theory.real()) / theory.real(), 0.12) << r.dump();
+            EXPECT_LT(std::abs(model - theory.real()) / theory.real(), 0.17) << r.dump();
         }
         // The short half a guide wavelength behind the pin (19.85 mm at 10
         // GHz): its image cancels the pin and no power goes down the guide,
@@ -117,7 +117,7 @@ TEST(ThinProbe, TheStoredRunsStandBesideTheTheory) {
             EXPECT_LT(std::abs(model), 1.0) << r.dump();
         }
     }
-    EXPECT_GE(thin, 26);
+    EXPECT_GE(thin, 39);
     EXPECT_EQ(null, 1);
 }
 
