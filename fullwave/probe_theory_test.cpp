@@ -100,7 +100,8 @@ TEST(ThinProbe, TheStoredRunsStandBesideTheTheory) {
         // A pin 0.5 mm across (r / a = 0.011; a twelfth and a twentieth of
         // the 3 and 5 mm pins' lengths): within 17 % of the theory from 8.5
         // to 11.5 GHz with the port 1.33 or 0.43 mm below the wall (the
-        // port's place alone moves the 5 mm pin's figure by 16 %). The SMA
+        // port's place alone moves the 5 mm pin's figure by 16 %), at the
+        // normal mesh and the fine (which moves it by 9 %). The SMA
         // socket's 1.27 mm pin reads 4 to 56 % above it, the more the shorter
         // the pin (README, "The coax probe beside thin-probe theory").
         if (r.at("pin_diameter_mm").get<double>() < 0.6 && std::abs(s - 9.9) < 1e-9) {
@@ -117,7 +118,7 @@ TEST(ThinProbe, TheStoredRunsStandBesideTheTheory) {
             EXPECT_LT(std::abs(model), 1.0) << r.dump();
         }
     }
-    EXPECT_GE(thin, 39);
+    EXPECT_GE(thin, 52);
     EXPECT_EQ(null, 1);
 }
 
