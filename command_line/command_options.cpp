@@ -84,6 +84,7 @@ enum {
     option_cuts,
     option_feed_model,
     option_match_probe,
+    option_dimensions,
 };
 
 }  // namespace
@@ -133,6 +134,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
         {"cuts", required_argument, nullptr, option_cuts},
         {"feed", required_argument, nullptr, option_feed_model},
         {"match-probe", no_argument, nullptr, option_match_probe},
+        {"dimensions", required_argument, nullptr, option_dimensions},
         {"help", no_argument, nullptr, 'h'},            {nullptr, 0, nullptr, 0},
     };
     // The options each subcommand takes; the others are refused by name.
@@ -159,7 +161,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case Subcommand::verify:
                 return std::strchr("fgwumdtlsph", code) || code == option_format || code == option_metal ||
                        code == option_from || code == option_to || code == option_step || code == option_mesh ||
-                       code == option_threads || code == option_feed_model;
+                       code == option_threads || code == option_feed_model || code == option_dimensions;
             case Subcommand::feed:
                 return std::strchr("fwusph", code) || code == option_format || code == option_metal ||
                        code == option_paper || code == option_tabs || code == option_sheet ||
@@ -310,6 +312,7 @@ std::optional<UsageError> parse_options(int argc, char** argv, Options& options)
             case option_from: options.from = value; break;
             case option_to: options.to = value; break;
             case option_step: options.step = value; break;
+            case option_dimensions: options.dimensions = value; break;
             case 'p': {
                 if (value.empty()) return UsageError{usage_prefix(options) + "--plot needs a file name"};
                 // Its picture type is known before any work is done.

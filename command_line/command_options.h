@@ -48,6 +48,7 @@ struct Options {
     bool full_wave = false;                 // refine on openEMS runs (feed, design to a target)
     std::optional<std::string> max_runs;    // their most
     RevolvedFeed revolved = RevolvedFeed::none;  // verify dual-mode or choke (kind conical)
+    std::optional<std::string> dimensions;  // verify dual-mode|choke: its four free dimensions, A,B,C,D
     std::optional<std::string> far_field;   // feed: a verify --save folder, the horn it ran
     // feed: the whole dish's figures (command_line/dish_budget_report.h).
     std::optional<std::string> surface_rms, struts, strut_width, s11_db, elevation, lna_noise_figure, lna_temperature,

@@ -298,6 +298,16 @@ ModelledHorn read_modelled_horn(const std::string& text) {
     return out;
 }
 
+ReportSection pattern_section(const std::string& heading, const FullWaveFigures& fw) {
+    // The 10 dB widths stand in the run's own section (searched_horn_section).
+    ReportSection section{heading, {}};
+    std::vector<Figure> beams;
+    beam_section(beams, "full_wave_", fw.e_plane, fw.h_plane);
+    for (Figure& f : beams)
+        if (f.key.find("10db") == std::string::npos) section.figures.push_back(std::move(f));
+    return section;
+}
+
 ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& fw) {
     ReportSection section{heading, {}};
     std::vector<Figure>& w = section.figures;

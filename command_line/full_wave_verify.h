@@ -57,6 +57,11 @@ ModelledHorn read_modelled_horn(const std::string& json);
 // directivity, gain, S11 and -10 dB widths (keys full_wave_...).
 ReportSection searched_horn_section(const std::string& heading, const FullWaveFigures& figures);
 
+// A run's patterns as a published feed is given, beside the 10 dB widths of
+// searched_horn_section: the E- and H-plane widths at 3 dB, the first side
+// lobes and the phase centres behind the mouth.
+ReportSection pattern_section(const std::string& heading, const FullWaveFigures& figures);
+
 // The report of a run's figures beside the analysis (pure); with the
 // probe's S11 by the cascade when `cascade` says it was used (the model
 // and run are then the mode port's).

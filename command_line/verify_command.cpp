@@ -22,6 +22,7 @@ const char verify_help[] =
     "       vantorix verify KIND --frequency GHZ --mouth AxB --length L --waveguide NAME [OPTION]...\n"
     "       vantorix verify conical --frequency GHZ --diameter D --throat D --length L [OPTION]...\n"
     "       vantorix verify dual-mode|choke --frequency GHZ [--throat D] [--diameter D] [OPTION]...\n"
+    "       vantorix verify dual-mode|choke --frequency GHZ --dimensions A,B,C,D [OPTION]...\n"
     "\n"
     "Simulates the horn full-wave with openEMS (Debian package openems) and\n"
     "reports its figures beside those of aperture theory: directivity, gain\n"
@@ -42,7 +43,12 @@ const char verify_help[] =
     "dual-mode and choke are the dish feeds of vantorix feed --kind in their\n"
     "published proportions (the choke's for f/D 0.4), the input guide or the\n"
     "guide --throat and the dual-mode's mouth --diameter as given; their own\n"
-    "full-wave figures are reported.\n"
+    "full-wave figures are reported, with their patterns' widths, side lobes\n"
+    "and phase centres. --dimensions gives a published or built feed whole,\n"
+    "its four lengths in the unit: the dual-mode's throat, mouth, step (the\n"
+    "taper's length along the axis, 0 for a sheer step) and phasing length;\n"
+    "the choke's guide (inside), the ring cavity's depth and width, and its\n"
+    "face's setback behind the guide's mouth (negative: ahead of it).\n"
     "\n"
     "  -f, --frequency GHZ    the frequency of the patterns and the figures\n"
     "      --from GHZ, --to GHZ, --step GHZ\n"
@@ -108,6 +114,48 @@ std::optional<UsageError> read_band(const Options& options, std::vector<long dou
 
 namespace {
 
+// --dimensions A,B,C,D: the feed's four free dimensions in the order that
+// revolved_feed_dimensions gives them (the dual-mode's throat, mouth, step
+// and phasing length; the choke's guide, cavity depth, cavity width and
+// setback), each a length in the unit; the dual-mode's step may be 0 (a
+// sheer step) and the choke's setback may be negative (the cavity's face
+// ahead of the guide's mouth).
+std::optional<UsageError> read_revolved_dimensions(const Options& options, std::vector<double>& x) {
+    const std::string& text = *options.dimensions;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(text.substr(start, comma - start));
+    parts.push_back(text.substr(start));
+    const bool dual = options.revolved == RevolvedFeed::dual_mode;
+    const char* order = dual ? "throat,mouth,step,phasing" : "guide,depth,width,setback";
+    static const char* const dual_names[] = {"the throat", "the mouth", "the step", "the phasing length"};
+    static const char* const choke_names[] = {"the guide", "the cavity's depth", "the cavity's width", "the setback"};
+    if (parts.size() != 4)
+        return UsageError{usage_prefix(options) + quoted_value("--dimensions", text) + ": needs four lengths " + order};
+    x.clear();
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::string_view part = parts[i];
+        const bool signed_allowed = !dual && i == 3;
+        const bool negative = signed_allowed && part.starts_with('-');
+        if (negative) part.remove_prefix(1);
+        const bool zero_allowed = (dual && i == 2) || signed_allowed;
+        const std::optional<long double> number = read_decimal(part);
+        if (zero_allowed && number && *number == 0) {
+            x.push_back(0);
+            continue;
+        }
+        const ReadValue<long double> length = read_length_m(part, options.unit);
+        if (!length.value)
+            return UsageError{usage_prefix(options) + quoted_value("--dimensions", text) + ": " +
+                              (dual ? dual_names[i] : choke_names[i]) + " " + length.reason};
+        x.push_back(static_cast<double>(negative ? -*length.value : *length.value));
+    }
+    if (dual && !(x[1] > x[0]))
+        return UsageError{usage_prefix(options) + quoted_value("--dimensions", text) + ": the mouth is not wider than the throat"};
+    return std::nullopt;
+}
+
 // verify dual-mode|choke: the published start at the frequency (the choke's
 // for a dish of f/D 0.4, the middle of its range), the input guide or the
 // guide (--throat) and the dual-mode's mouth (--diameter) as given, run
@@ -129,6 +177,12 @@ int run_revolved_verify(const Options& options) {
         error = refused_option(options, "--diameter", "the choke feed's guide is --throat");
     if (!error && options.throat) error = take_value(options, "--throat", options.throat, read_length_m(*options.throat, options.unit), throat);
     if (!error && options.diameter) error = take_value(options, "--diameter", options.diameter, read_length_m(*options.diameter, options.unit), mouth);
+    std::vector<double> given;
+    if (!error && options.dimensions) {
+        if (options.throat || options.diameter)
+            error = refused_option(options, options.throat ? "--throat" : "--diameter", "--dimensions gives all four");
+        else error = read_revolved_dimensions(options, given);
+    }
     if (!error) error = read_band(options, band);
     const int threads = options.threads;
     if (error) {
@@ -140,6 +194,7 @@ int run_revolved_verify(const Options& options) {
     std::vector<double> x = revolved_feed_dimensions(horn);
     if (throat > 0) x[0] = static_cast<double>(throat);
     if (mouth > 0) x[1] = static_cast<double>(mouth);
+    if (!given.empty()) x = given;
     horn = revolved_feed_horn(options.revolved, f, x);
     HornRunRequest run;
     run.dimensions = horn;
@@ -158,6 +213,7 @@ int run_revolved_verify(const Options& options) {
     FigureReport report = revolved_horn_report(title, horn);
     const char* mesh = options.mesh == MeshLevel::coarse ? "coarse" : options.mesh == MeshLevel::fine ? "fine" : "normal";
     report.sections.push_back(searched_horn_section(std::string("Full-wave (openEMS, ") + mesh + " mesh)", outcome.figures));
+    report.sections.push_back(pattern_section("Patterns (full-wave)", outcome.figures));
     ReportSection run_section{"The run", {}};
     run_section.figures.push_back(ratio_figure("cells", "Cells", static_cast<long double>(outcome.run.cells), 0));
     run_section.figures.push_back(ratio_figure("run_seconds", "Time (s)", outcome.run.seconds, 0));
@@ -172,6 +228,7 @@ int run_verify_command(const Options& options) {
     if (options.revolved != RevolvedFeed::none) return run_revolved_verify(options);
     VerifyRequest request;
     std::optional<UsageError> error = read_band(options, request.band_ghz);
+    if (!error && options.dimensions) error = refused_option(options, "--dimensions", "it gives a dual-mode or choke feed");
     const bool measured = is_measured(options);
     MeasuredHorn measured_horn;
     DesignValues values;

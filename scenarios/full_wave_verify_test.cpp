@@ -199,6 +199,7 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"--save", occupied}, "needs a new or empty folder"},
         {{"--save", claimed}, "another run holds the folder"},
         {{"--plot", "/nonexistent-vantorix-folder/plot.png"}, "is not one that can be written"},
+        {{"--dimensions", "20,30,10,50"}, "--dimensions: it gives a dual-mode or choke feed"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify", "pyramidal", "--frequency", "10", "--gain",
@@ -222,6 +223,12 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"choke", "--frequency", "10", "--diameter", "30"}, "--diameter: the choke feed's guide is --throat"},
         {{"choke", "--frequency", "10", "--threads", "x"}, "a whole number from 1 to 64"},
         {{"choke", "horn", "--frequency", "10"}, "unexpected argument 'horn'"},
+        // A feed given whole: four lengths, in their order and signs.
+        {{"dual-mode", "-f", "10", "--dimensions", "20,30,10"}, "needs four lengths throat,mouth,step,phasing"},
+        {{"dual-mode", "-f", "10", "--dimensions", "20,18,10,50"}, "the mouth is not wider than the throat"},
+        {{"dual-mode", "-f", "10", "--dimensions", "20,30,10,-5"}, "the phasing length must be above zero"},
+        {{"choke", "-f", "10", "--dimensions", "0,8,10,2"}, "the guide must be above zero"},
+        {{"choke", "-f", "10", "--dimensions", "20,8,10,2", "--throat", "20"}, "--throat: --dimensions gives all four"},
     };
     for (const auto& c : revolved) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify"};
