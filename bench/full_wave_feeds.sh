@@ -47,12 +47,19 @@ coarse = [r for r in runs if r.get("mesh") == "coarse"]
 normal = [r for r in runs if r.get("mesh", "normal") == "normal"]
 def median(rows):
     return f"{statistics.median(r['run_seconds'] for r in rows):.1f}" if rows else "-"
-if j["kind"] == "conical":
+if j["kind"] == "choke":
+    horn = f"choke g {j['guide_diameter_mm']:.1f} d {j['choke_depth_mm']:.1f} w {j['choke_width_mm']:.1f}"
+elif j["kind"] == "dual-mode":
+    horn = f"dual-mode {j['throat_diameter_mm']:.1f}/{j['mouth_diameter_mm']:.1f}"
+elif j["kind"] == "conical":
     horn = f"D {j['mouth_diameter_mm']:.1f} L {j['axial_length_mm']:.1f}"
 else:
     horn = f"{j['mouth_a_mm']:.1f}x{j['mouth_b_mm']:.1f} L {j['axial_length_mm']:.1f}"
-print(f"{name:14s} {j['fast_kind']:10s} {j['fast_aperture_efficiency_of_dish']:<8.3f} "
-      f"{j['fast_full_wave_aperture_efficiency_of_dish']:<9.3f} {j['kind']:10s} "
+fast_kind = j.get("fast_kind", j.get("auto_choice", "-"))
+fast = j.get("fast_aperture_efficiency_of_dish", j.get(f"{fast_kind.replace('-', '_')}_aperture_efficiency_of_dish", float("nan")))
+fast_fw = j.get("fast_full_wave_aperture_efficiency_of_dish", j.get("start_full_wave_aperture_efficiency_of_dish", float("nan")))
+print(f"{name:14s} {fast_kind:10s} {fast:<8.3f} "
+      f"{fast_fw:<9.3f} {j['kind']:10s} "
       f"{j['full_wave_aperture_efficiency_of_dish']:<8.3f} {horn:22s} {len(coarse):>3d}/{len(normal):<7d} "
       f"{median(normal):6s} {median(coarse):6s} {float(seconds):<7.0f} {load}")
 PY
