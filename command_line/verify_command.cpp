@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -54,7 +55,9 @@ const char verify_help[] =
     "                         wavelength from the back short: S11 is the\n"
     "                         connector's; the default for a designed horn), or\n"
     "                         the guide's TE10 (TE11) mode as a port (the default\n"
-    "                         for a measured horn)\n"
+    "                         for a measured horn and for dual-mode and choke,\n"
+    "                         published starts, not designed horns; their\n"
+    "                         probe runs as the cone's, the whole model)\n"
     "      --mesh coarse|normal|fine\n"
     "                         cells of a tenth, a twentieth (the default) or a\n"
     "                         thirtieth of the shortest wavelength; a normal run\n"
@@ -135,6 +138,18 @@ int run_revolved_verify(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
+    // Fed by the guide's TE11 mode unless --feed probe asks for the build
+    // sheet's coax probe (workshop/revolved_pieces.h: the cone's throat
+    // guide's, a quarter guide wavelength from the back short), run as the
+    // cone's is, the whole probe model (a half; the round guide's probe
+    // excites TM01 too, which the transition's 2-port leaves out).
+    const bool socket = probe_connector(default_feed_band(frequency_ghz).high_ghz).has_value();
+    if (options.feed_model == FeedModel::probe && !socket) {
+        say(usage_prefix(options) + "--feed probe: no coax socket is rated at this frequency (above 40 GHz the guide is "
+                                    "fed from a waveguide flange): --feed port");
+        return subcommand_usage_status;
+    }
+    const FeedModel feed = options.feed_model.value_or(FeedModel::port);
     const double f = static_cast<double>(frequency_ghz) * 1e9;
     HornDimensions horn = revolved_feed_start(options.revolved, f, prime_focus_dish(1, 0.4));
     std::vector<double> x = revolved_feed_dimensions(horn);
@@ -148,6 +163,7 @@ int run_revolved_verify(const Options& options) {
     if (options.save) run.keep = std::filesystem::path(*options.save);
     run.progress = isatty(STDERR_FILENO) == 1;
     run.threads = threads;
+    run.feed = feed;
     const HornRunOutcome outcome = run_horn_full_wave(run);
     if (!outcome.failure.empty()) {
         say(outcome.failure);
@@ -158,10 +174,29 @@ int run_revolved_verify(const Options& options) {
     FigureReport report = revolved_horn_report(title, horn);
     const char* mesh = options.mesh == MeshLevel::coarse ? "coarse" : options.mesh == MeshLevel::fine ? "fine" : "normal";
     report.sections.push_back(searched_horn_section(std::string("Full-wave (openEMS, ") + mesh + " mesh)", outcome.figures));
+    if (feed == FeedModel::probe)
+        for (Figure& figure : report.sections.back().figures)
+            if (figure.key == "full_wave_s11") figure.label = "S11 at the frequency (the coax probe)";
     ReportSection run_section{"The run", {}};
     run_section.figures.push_back(ratio_figure("cells", "Cells", static_cast<long double>(outcome.run.cells), 0));
     run_section.figures.push_back(ratio_figure("run_seconds", "Time (s)", outcome.run.seconds, 0));
+    if (feed == FeedModel::probe)
+        run_section.figures.push_back(text_figure("s11_model", "S11 from", "the whole probe model (a half)"));
     report.sections.push_back(run_section);
+    // The band asked by --from, --to and --step: S11 and VSWR at each frequency.
+    if (!band.empty()) {
+        std::vector<double> frequencies;
+        for (long double g : band) frequencies.push_back(static_cast<double>(g) * 1e9);
+        ReportTable points{"band", "S11 over the band", {}};
+        auto finite = [](double v) { return std::isfinite(v) ? std::optional<long double>(v) : std::nullopt; };
+        for (const PortPoint& p : horn_port_response(outcome, frequencies))
+            points.rows.push_back(std::vector<Figure>{
+                frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),
+                level_figure("s11", "S11", finite(p.s11_db), 1),
+                ratio_figure("vswr", "VSWR", finite(p.vswr), 2),
+            });
+        report.tables.push_back(points);
+    }
     if (!write_standard_output(formatted(report, options))) return 1;
     return 0;
 }

@@ -222,6 +222,7 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"choke", "--frequency", "10", "--diameter", "30"}, "--diameter: the choke feed's guide is --throat"},
         {{"choke", "--frequency", "10", "--threads", "x"}, "a whole number from 1 to 64"},
         {{"choke", "horn", "--frequency", "10"}, "unexpected argument 'horn'"},
+        {{"choke", "--frequency", "50", "--feed", "probe"}, "--feed probe: no coax socket is rated"},
     };
     for (const auto& c : revolved) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify"};
