@@ -111,6 +111,46 @@ std::optional<UsageError> read_band(const Options& options, std::vector<long dou
 
 namespace {
 
+// The report and the port over the band: in the text a line a frequency
+// after the report, in JSON {horn, points}, in CSV a row a frequency.
+std::string band_report_output(const FigureReport& report, const std::vector<std::vector<Figure>>& band_rows,
+                               const Options& options) {
+    std::string text;
+    switch (options.format) {
+        case Format::text: {
+            text = report_text(report, options.unit);
+            text += "\nThe port over the band:\n";
+            for (const std::vector<Figure>& row : band_rows) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
+                              figure_value_text(row[0], options.unit).c_str(),
+                              figure_value_text(row[1], options.unit).c_str(),
+                              figure_value_text(row[2], options.unit).c_str());
+                text += line;
+            }
+            break;
+        }
+        case Format::json: text = rows_json(report, band_rows, options.unit); break;
+        case Format::csv: {
+            std::vector<std::vector<Figure>> rows;
+            for (const std::vector<Figure>& band_row : band_rows) {
+                std::vector<Figure> row;
+                for (const ReportSection& section : report.sections)
+                    row.insert(row.end(), section.figures.begin(), section.figures.end());
+                for (std::size_t i = 0; i < band_row.size(); ++i) {
+                    Figure figure = band_row[i];
+                    figure.key = "band_" + figure.key;
+                    row.push_back(figure);
+                }
+                rows.push_back(row);
+            }
+            text = rows_csv(rows, options.unit);
+            break;
+        }
+    }
+    return text;
+}
+
 // verify dual-mode|choke: the published start at the frequency (the choke's
 // for a dish of f/D 0.4, the middle of its range), the input guide or the
 // guide (--throat) and the dual-mode's mouth (--diameter) as given, run
@@ -183,19 +223,20 @@ int run_revolved_verify(const Options& options) {
     if (feed == FeedModel::probe)
         run_section.figures.push_back(text_figure("s11_model", "S11 from", "the whole probe model (a half)"));
     report.sections.push_back(run_section);
-    // The band asked by --from, --to and --step: S11 and VSWR at each frequency.
+    // The band asked by --from, --to and --step: the port at each frequency,
+    // written as verify writes a horn's.
     if (!band.empty()) {
         std::vector<double> frequencies;
         for (long double g : band) frequencies.push_back(static_cast<double>(g) * 1e9);
-        ReportTable points{"band", "S11 over the band", {}};
         auto finite = [](double v) { return std::isfinite(v) ? std::optional<long double>(v) : std::nullopt; };
+        std::vector<std::vector<Figure>> rows;
         for (const PortPoint& p : horn_port_response(outcome, frequencies))
-            points.rows.push_back(std::vector<Figure>{
+            rows.push_back(std::vector<Figure>{
                 frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),
                 level_figure("s11", "S11", finite(p.s11_db), 1),
                 ratio_figure("vswr", "VSWR", finite(p.vswr), 2),
             });
-        report.tables.push_back(points);
+        return write_standard_output(band_report_output(report, rows, options)) ? 0 : 1;
     }
     if (!write_standard_output(formatted(report, options))) return 1;
     return 0;
@@ -288,39 +329,7 @@ int run_verify_command(const Options& options) {
             kept_status = save_failure_status;
         }
     }
-    std::string text;
-    switch (options.format) {
-        case Format::text: {
-            text = report_text(outcome.report, options.unit);
-            text += "\nThe port over the band:\n";
-            for (const std::vector<Figure>& row : outcome.band_rows) {
-                char line[120];
-                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
-                              figure_value_text(row[0], options.unit).c_str(),
-                              figure_value_text(row[1], options.unit).c_str(),
-                              figure_value_text(row[2], options.unit).c_str());
-                text += line;
-            }
-            break;
-        }
-        case Format::json: text = rows_json(outcome.report, outcome.band_rows, options.unit); break;
-        case Format::csv: {
-            std::vector<std::vector<Figure>> rows;
-            for (const std::vector<Figure>& band_row : outcome.band_rows) {
-                std::vector<Figure> row;
-                for (const ReportSection& section : outcome.report.sections)
-                    row.insert(row.end(), section.figures.begin(), section.figures.end());
-                for (std::size_t i = 0; i < band_row.size(); ++i) {
-                    Figure figure = band_row[i];
-                    figure.key = "band_" + figure.key;
-                    row.push_back(figure);
-                }
-                rows.push_back(row);
-            }
-            text = rows_csv(rows, options.unit);
-            break;
-        }
-    }
+    const std::string text = band_report_output(outcome.report, outcome.band_rows, options);
     if (!write_standard_output(text)) return 1;
     if (!options.plot) return kept_status;
     VerifyPlot plot;

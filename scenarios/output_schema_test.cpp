@@ -56,6 +56,8 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
                              "--elevation", "30", "--lna-noise-figure", "1.5", "--solar-flux", "100"}},
         {"verify-coarse", {"verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}},  // a few seconds of openEMS
         {"verify-choke-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "-u", "in"}},
+        {"verify-choke-probe-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "--feed",
+                                       "probe", "--from", "10.3", "--to", "10.4", "--step", "0.1"}},  // half a minute
         {"feed-full-wave", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal",
                             "--full-wave", "--max-runs", "2", "--units", "in"}},
     };
