@@ -67,6 +67,10 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
         with_json.insert(with_json.end(), {"--format", "json"});
         const ProgramRun run = run_program("", with_json);
         ASSERT_TRUE(run.status == 0 || run.status == 4) << name << ": " << run.err;
+        // The choke's --feed probe is run by its probe model, not its port.
+        if (name == "verify-choke-probe-coarse") {
+            EXPECT_NE(run.out.find("\"s11_model\": \"the whole probe model (a half)\""), std::string::npos) << run.out;
+        }
         const std::string file = folder.file(name + ".json");
         std::ofstream(file) << run.out;
         command.push_back(file);
