@@ -98,8 +98,8 @@ RevolvedPieces sheet_pieces(const HornDimensions& h) {
     s.depth_mm = h.choke_depth_m * 1000;
     s.width_mm = h.choke_width_m * 1000;
     s.setback_mm = h.choke_setback_m * 1000;
-    s.wall_mm = 0.5L;
-    in.thickness_mm = 0.5L;
+    s.wall_mm = 0.5L;  // the choke's walls; the sheet thin, as the model's walls are sheets
+    in.thickness_mm = 0;
     in.connector = probe_connector(default_feed_band(s.frequency_ghz).high_ghz);
     return revolved_pieces(in);
 }
@@ -145,12 +145,12 @@ TEST(RevolvedFeedProbe, ThePinAndTheShortStandWhereTheBuildSheetPutsThem) {
             EXPECT_TRUE(dielectric_at(m, {0, p.wall_y_mm - 1, p.axis_z_mm + (rp + ro) / 2})) << name;
             EXPECT_TRUE(metal_at(m, {r / 2, 0, m.port.short_z_mm}, 1e-6)) << name;
             EXPECT_FALSE(metal_at(m, {r / 2, 0, p.axis_z_mm + 5}, 0)) << name;
-            // The choke's floor (the step's plane, z = 0) half a guide
-            // wavelength past the pin, as the sheet's; its metal there, out
-            // from the guide's wall across the cavity.
+            // The step's plane (z = 0: the dual-mode's taper, the choke's
+            // floor) as far past the pin as the sheet's; the choke's floor's
+            // metal there, out from the guide's wall across the cavity.
+            EXPECT_NEAR(0 - p.axis_z_mm, static_cast<double>(sheet.step_from_short_mm - g.probe_from_short_mm), 1e-6)
+                << name;
             if (kind == RevolvedFeed::choke) {
-                EXPECT_NEAR(0 - p.axis_z_mm,
-                            static_cast<double>(sheet.step_from_short_mm - g.probe_from_short_mm), 1e-6) << name;
                 EXPECT_TRUE(metal_at(m, {r + h.choke_width_m * 1000 / 2, 0, -0.1}, 0)) << name << " the floor";
             }
             EXPECT_LE(model_cells(m), max_model_cells);
