@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -60,7 +61,9 @@ const char verify_help[] =
     "                         wavelength from the back short: S11 is the\n"
     "                         connector's; the default for a designed horn), or\n"
     "                         the guide's TE10 (TE11) mode as a port (the default\n"
-    "                         for a measured horn)\n"
+    "                         for a measured horn and for dual-mode and choke,\n"
+    "                         published starts, not designed horns; their\n"
+    "                         probe runs as the cone's, the whole model)\n"
     "      --mesh coarse|normal|fine\n"
     "                         cells of a tenth, a twentieth (the default) or a\n"
     "                         thirtieth of the shortest wavelength; a normal run\n"
@@ -156,6 +159,46 @@ std::optional<UsageError> read_revolved_dimensions(const Options& options, std::
     return std::nullopt;
 }
 
+// The report and the port over the band: in the text a line a frequency
+// after the report, in JSON {horn, points}, in CSV a row a frequency.
+std::string band_report_output(const FigureReport& report, const std::vector<std::vector<Figure>>& band_rows,
+                               const Options& options) {
+    std::string text;
+    switch (options.format) {
+        case Format::text: {
+            text = report_text(report, options.unit);
+            text += "\nThe port over the band:\n";
+            for (const std::vector<Figure>& row : band_rows) {
+                char line[120];
+                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
+                              figure_value_text(row[0], options.unit).c_str(),
+                              figure_value_text(row[1], options.unit).c_str(),
+                              figure_value_text(row[2], options.unit).c_str());
+                text += line;
+            }
+            break;
+        }
+        case Format::json: text = rows_json(report, band_rows, options.unit); break;
+        case Format::csv: {
+            std::vector<std::vector<Figure>> rows;
+            for (const std::vector<Figure>& band_row : band_rows) {
+                std::vector<Figure> row;
+                for (const ReportSection& section : report.sections)
+                    row.insert(row.end(), section.figures.begin(), section.figures.end());
+                for (std::size_t i = 0; i < band_row.size(); ++i) {
+                    Figure figure = band_row[i];
+                    figure.key = "band_" + figure.key;
+                    row.push_back(figure);
+                }
+                rows.push_back(row);
+            }
+            text = rows_csv(rows, options.unit);
+            break;
+        }
+    }
+    return text;
+}
+
 // verify dual-mode|choke: the published start at the frequency (the choke's
 // for a dish of f/D 0.4, the middle of its range), the input guide or the
 // guide (--throat) and the dual-mode's mouth (--diameter) as given, run
@@ -189,6 +232,18 @@ int run_revolved_verify(const Options& options) {
         say(error->line);
         return subcommand_usage_status;
     }
+    // Fed by the guide's TE11 mode unless --feed probe asks for the build
+    // sheet's coax probe (workshop/revolved_pieces.h: the cone's throat
+    // guide's, a quarter guide wavelength from the back short), run as the
+    // cone's is, the whole probe model (a half; the round guide's probe
+    // excites TM01 too, which the transition's 2-port leaves out).
+    const bool socket = probe_connector(default_feed_band(frequency_ghz).high_ghz).has_value();
+    if (options.feed_model == FeedModel::probe && !socket) {
+        say(usage_prefix(options) + "--feed probe: no coax socket is rated at this frequency (above 40 GHz the guide is "
+                                    "fed from a waveguide flange): --feed port");
+        return subcommand_usage_status;
+    }
+    const FeedModel feed = options.feed_model.value_or(FeedModel::port);
     const double f = static_cast<double>(frequency_ghz) * 1e9;
     HornDimensions horn = revolved_feed_start(options.revolved, f, prime_focus_dish(1, 0.4));
     std::vector<double> x = revolved_feed_dimensions(horn);
@@ -203,6 +258,7 @@ int run_revolved_verify(const Options& options) {
     if (options.save) run.keep = std::filesystem::path(*options.save);
     run.progress = isatty(STDERR_FILENO) == 1;
     run.threads = threads;
+    run.feed = feed;
     const HornRunOutcome outcome = run_horn_full_wave(run);
     if (!outcome.failure.empty()) {
         say(outcome.failure);
@@ -213,11 +269,31 @@ int run_revolved_verify(const Options& options) {
     FigureReport report = revolved_horn_report(title, horn);
     const char* mesh = options.mesh == MeshLevel::coarse ? "coarse" : options.mesh == MeshLevel::fine ? "fine" : "normal";
     report.sections.push_back(searched_horn_section(std::string("Full-wave (openEMS, ") + mesh + " mesh)", outcome.figures));
+    if (feed == FeedModel::probe)
+        for (Figure& figure : report.sections.back().figures)
+            if (figure.key == "full_wave_s11") figure.label = "S11 at the frequency (the coax probe)";
     report.sections.push_back(pattern_section("Patterns (full-wave)", outcome.figures));
     ReportSection run_section{"The run", {}};
     run_section.figures.push_back(ratio_figure("cells", "Cells", static_cast<long double>(outcome.run.cells), 0));
     run_section.figures.push_back(ratio_figure("run_seconds", "Time (s)", outcome.run.seconds, 0));
+    if (feed == FeedModel::probe)
+        run_section.figures.push_back(text_figure("s11_model", "S11 from", "the whole probe model (a half)"));
     report.sections.push_back(run_section);
+    // The band asked by --from, --to and --step: the port at each frequency,
+    // written as verify writes a horn's.
+    if (!band.empty()) {
+        std::vector<double> frequencies;
+        for (long double g : band) frequencies.push_back(static_cast<double>(g) * 1e9);
+        auto finite = [](double v) { return std::isfinite(v) ? std::optional<long double>(v) : std::nullopt; };
+        std::vector<std::vector<Figure>> rows;
+        for (const PortPoint& p : horn_port_response(outcome, frequencies))
+            rows.push_back(std::vector<Figure>{
+                frequency_figure("frequency", "Frequency", p.frequency_hz / 1e9),
+                level_figure("s11", "S11", finite(p.s11_db), 1),
+                ratio_figure("vswr", "VSWR", finite(p.vswr), 2),
+            });
+        return write_standard_output(band_report_output(report, rows, options)) ? 0 : 1;
+    }
     if (!write_standard_output(formatted(report, options))) return 1;
     return 0;
 }
@@ -310,39 +386,7 @@ int run_verify_command(const Options& options) {
             kept_status = save_failure_status;
         }
     }
-    std::string text;
-    switch (options.format) {
-        case Format::text: {
-            text = report_text(outcome.report, options.unit);
-            text += "\nThe port over the band:\n";
-            for (const std::vector<Figure>& row : outcome.band_rows) {
-                char line[120];
-                std::snprintf(line, sizeof line, "  %9s GHz   S11 %7s dB   VSWR %6s\n",
-                              figure_value_text(row[0], options.unit).c_str(),
-                              figure_value_text(row[1], options.unit).c_str(),
-                              figure_value_text(row[2], options.unit).c_str());
-                text += line;
-            }
-            break;
-        }
-        case Format::json: text = rows_json(outcome.report, outcome.band_rows, options.unit); break;
-        case Format::csv: {
-            std::vector<std::vector<Figure>> rows;
-            for (const std::vector<Figure>& band_row : outcome.band_rows) {
-                std::vector<Figure> row;
-                for (const ReportSection& section : outcome.report.sections)
-                    row.insert(row.end(), section.figures.begin(), section.figures.end());
-                for (std::size_t i = 0; i < band_row.size(); ++i) {
-                    Figure figure = band_row[i];
-                    figure.key = "band_" + figure.key;
-                    row.push_back(figure);
-                }
-                rows.push_back(row);
-            }
-            text = rows_csv(rows, options.unit);
-            break;
-        }
-    }
+    const std::string text = band_report_output(outcome.report, outcome.band_rows, options);
     if (!write_standard_output(text)) return 1;
     if (!options.plot) return kept_status;
     VerifyPlot plot;

@@ -326,6 +326,14 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
             m.failure = probe_misfit;
             return m;
         }
+        // The dual-mode's input guide is the cone's throat tube
+        // (workshop/revolved_pieces.h), which runs on past the half guide
+        // wavelength by the margin to its joining ring: the probe's own
+        // mismatch and the step's add in the phase of that length, so the
+        // pin stands where the sheet puts it (the ring's thickness aside:
+        // the walls here are sheets). The port's S11 does not see it.
+        if (horn.revolved == RevolvedFeed::dual_mode)
+            m.port.excite_z_mm -= static_cast<double>(section_margin_mm);
         m.port.short_z_mm = m.port.excite_z_mm - probe->short_distance_mm;
     }
 

@@ -229,6 +229,7 @@ TEST(FullWaveVerify, WrongCommandLinesAreRefusedWithTheirReason) {
         {{"dual-mode", "-f", "10", "--dimensions", "20,30,10,-5"}, "the phasing length must be above zero"},
         {{"choke", "-f", "10", "--dimensions", "0,8,10,2"}, "the guide must be above zero"},
         {{"choke", "-f", "10", "--dimensions", "20,8,10,2", "--throat", "20"}, "--throat: --dimensions gives all four"},
+        {{"choke", "--frequency", "50", "--feed", "probe"}, "--feed probe: no coax socket is rated"},
     };
     for (const auto& c : revolved) {
         std::vector<std::string> arguments = {VANTORIX_BINARY, "verify"};

@@ -56,6 +56,8 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
                              "--elevation", "30", "--lna-noise-figure", "1.5", "--solar-flux", "100"}},
         {"verify-coarse", {"verify", "pyramidal", "-f", "10", "-g", "12", "--mesh", "coarse"}},  // a few seconds of openEMS
         {"verify-choke-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "-u", "in"}},
+        {"verify-choke-probe-coarse", {"verify", "choke", "-f", "10.368", "--mesh", "coarse", "--threads", "2", "--feed",
+                                       "probe", "--from", "10.3", "--to", "10.4", "--step", "0.1"}},  // half a minute
         {"feed-full-wave", {"feed", "-f", "10", "--dish-diameter", "600", "--f-over-d", "0.4", "--kind", "pyramidal",
                             "--full-wave", "--max-runs", "2", "--units", "in"}},
     };
@@ -65,6 +67,10 @@ TEST(OutputSchema, EverySubcommandsJsonHoldsToTheSchema) {
         with_json.insert(with_json.end(), {"--format", "json"});
         const ProgramRun run = run_program("", with_json);
         ASSERT_TRUE(run.status == 0 || run.status == 4) << name << ": " << run.err;
+        // The choke's --feed probe is run by its probe model, not its port.
+        if (name == "verify-choke-probe-coarse") {
+            EXPECT_NE(run.out.find("\"s11_model\": \"the whole probe model (a half)\""), std::string::npos) << run.out;
+        }
         const std::string file = folder.file(name + ".json");
         std::ofstream(file) << run.out;
         command.push_back(file);
