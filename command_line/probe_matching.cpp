@@ -9,8 +9,10 @@ std::string probe_match_key(const HornDimensions& h, const FeedBand& band, const
     char key[400];
     std::snprintf(key, sizeof key,
                   "probe-model %d normal %s f %.6f a %.4f b %.4f A %.4f B %.4f D %.4f d %.4f L %.4f band %.6Lf-%.6Lf %s",
-                  // 2: by the cascade where the guide carries one mode; 1: the whole model
-                  probe_cascade_refusal(h, static_cast<double>(band.high_ghz) * 1e9).empty() ? 2 : 1,
+                  // 4: by the cascade where the guide carries one mode, 3: the whole
+                  // model, each with the pin as far from the throat as the
+                  // section is cut (2 and 1 had it the joint's margin nearer)
+                  probe_cascade_refusal(h, static_cast<double>(band.high_ghz) * 1e9).empty() ? 4 : 3,
                   horn_kind_name(h.kind), h.frequency_hz / 1e9, h.waveguide_a_m * 1e3, h.waveguide_b_m * 1e3,
                   h.mouth_a_m * 1e3, h.mouth_b_m * 1e3, h.mouth_diameter_m * 1e3, h.throat_diameter_m * 1e3,
                   h.axial_length_m * 1e3, band.low_ghz, band.high_ghz, k.name);

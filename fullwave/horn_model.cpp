@@ -184,6 +184,19 @@ void lay_probe(FullWaveModel& m, const ProbeFigures& p, double fine, double feed
     z = refined(z, c.axis_z_mm - c.block_half_mm, c.axis_z_mm + c.block_half_mm, d, z_keep);
 }
 
+// Where the probe's pin stands, mm from the horn's throat (z = 0): as the
+// build sheet cuts the feed section, half a guide wavelength and the
+// margin to the joint in front of it (workshop/rectangular_feed.h; the
+// cone's and the dual-mode's throat tubes, workshop/conical_throat.h and
+// revolved_pieces.h). The choke's guide carries its probe a half guide
+// wavelength from its floor with no joint. The probe's own mismatch and
+// the horn's add in the phase of that length: the port's S11 does not see
+// it, the probe's does.
+double probe_axis_z_mm(const HornDimensions& horn, double guide_wavelength_mm) {
+    const double margin = horn.revolved == RevolvedFeed::choke ? 0 : static_cast<double>(section_margin_mm);
+    return -0.5 * guide_wavelength_mm - margin;
+}
+
 FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double band_high_hz, MeshLevel level,
                           ModelSymmetry symmetry, const ProbeFigures* probe);
 
@@ -326,14 +339,7 @@ FullWaveModel build_model(const HornDimensions& horn, double band_low_hz, double
             m.failure = probe_misfit;
             return m;
         }
-        // The dual-mode's input guide is the cone's throat tube
-        // (workshop/revolved_pieces.h), which runs on past the half guide
-        // wavelength by the margin to its joining ring: the probe's own
-        // mismatch and the step's add in the phase of that length, so the
-        // pin stands where the sheet puts it (the ring's thickness aside:
-        // the walls here are sheets). The port's S11 does not see it.
-        if (horn.revolved == RevolvedFeed::dual_mode)
-            m.port.excite_z_mm -= static_cast<double>(section_margin_mm);
+        m.port.excite_z_mm = probe_axis_z_mm(horn, guide_wavelength);
         m.port.short_z_mm = m.port.excite_z_mm - probe->short_distance_mm;
     }
 
@@ -563,7 +569,7 @@ FullWaveModel probe_transition_model(const HornDimensions& horn, double band_low
     const double air = c_mm_per_s / band_high_hz / rule.per_wavelength;
     const double fine = std::min(air, b / rule.per_narrow_side);
     m.cell_mm = air;
-    m.port.excite_z_mm = -0.5 * guide_wavelength(horn.frequency_hz);
+    m.port.excite_z_mm = probe_axis_z_mm(horn, guide_wavelength(horn.frequency_hz));
     m.port.short_z_mm = m.port.excite_z_mm - probe.short_distance_mm;
     // The plane half a guide wavelength of the band's low edge past the
     // pin: the pin's evanescent modes (TE11/TM11 first, its centred pin

@@ -317,6 +317,7 @@ struct ProbeCase {
     HornDimensions horn;
     double low_hz;
     double sheet_from_short_mm, sheet_length_mm;  // the build sheet's
+    double sheet_to_throat_mm;  // the section from the pin to the horn's throat: half a guide wavelength and the margin
 };
 
 std::vector<ProbeCase> probe_cases() {
@@ -329,8 +330,9 @@ std::vector<ProbeCase> probe_cases() {
     cone.axial_length_m = cone.cone_apex_to_mouth_m;
     const CircularThroat t = circular_throat(10);
     return {{"pyramid", pyramid_15db(), 8e9, static_cast<double>(f.probe_from_short_mm),
-             static_cast<double>(f.probe_length_mm)},
-            {"cone", cone, 9.3e9, static_cast<double>(t.probe_from_short_mm), static_cast<double>(t.probe_length_mm)}};
+             static_cast<double>(f.probe_length_mm), static_cast<double>(f.guide_wavelength_mm / 2 + section_margin_mm)},
+            {"cone", cone, 9.3e9, static_cast<double>(t.probe_from_short_mm), static_cast<double>(t.probe_length_mm),
+             static_cast<double>(t.guide_wavelength_mm / 2 + section_margin_mm)}};
 }
 
 bool on_a_line(const std::vector<double>& lines, double v) {
@@ -355,6 +357,8 @@ TEST(ProbeModel, ThePinAndItsHoleStandWhereTheBuildSheetPutsThem) {
             // its length from the inside wall a quarter wavelength, on lines.
             EXPECT_NEAR(p.axis_z_mm - m.port.short_z_mm, c.sheet_from_short_mm, 1e-6) << c.name;
             EXPECT_NEAR(p.tip_y_mm - p.wall_y_mm, c.sheet_length_mm, 1e-6) << c.name;
+            // And as far from the horn's throat (z = 0) as the section's cut.
+            EXPECT_NEAR(-p.axis_z_mm, c.sheet_to_throat_mm, 1e-6) << c.name;
             EXPECT_TRUE(on_a_line(m.lines_mm[2], p.axis_z_mm) && on_a_line(m.lines_mm[2], m.port.short_z_mm)) << c.name;
             EXPECT_TRUE(on_a_line(m.lines_mm[1], p.wall_y_mm) && on_a_line(m.lines_mm[1], p.tip_y_mm)) << c.name;
             // The magnetic wall x = 0 on the pin's axis: the first two lines either side of it.
