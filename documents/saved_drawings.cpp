@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <system_error>
 
 #include "core/program_end.h"
@@ -85,6 +87,34 @@ void add_analysis_checks(std::vector<std::string>& build_sheet, const std::vecto
     }
 }
 
+namespace {
+
+// The save's folder, made with its parents when missing: why it cannot
+// take the files, or empty.
+std::string prepared_folder(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) return "cannot make the folder " + dir.string() + ": " + error.message();
+    if (!std::filesystem::is_directory(dir, error)) return dir.string() + " is not a folder";
+    return {};
+}
+
+// Each file stem + suffix written on its own by write(i, file) (its
+// failure, or empty), so that one that fails leaves the others; each said
+// in the request as written or failed.
+void write_each(SaveRequest& request, const std::string& folder_failure, const std::string& stem,
+                std::span<const char* const> suffixes,
+                const std::function<std::string(std::size_t, const std::filesystem::path&)>& write) {
+    for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        const std::filesystem::path file = request.directory / (stem + suffixes[i]);
+        const std::string failure = folder_failure.empty() ? write(i, file) : folder_failure;
+        if (failure.empty()) request.written.push_back(file);
+        else request.failures.push_back({file, failure});
+    }
+}
+
+}  // namespace
+
 void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedTemplate shape,
                        const DrawnWindows& windows, SaveRequest& request) {
     const std::string stem = request.stem_prefix + saved_stem(design, shape);
@@ -98,12 +128,7 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
     }
 
     // 1. The folder, made with its parents when missing.
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    std::string folder_failure;
-    if (error) folder_failure = "cannot make the folder " + dir.string() + ": " + error.message();
-    else if (!std::filesystem::is_directory(dir, error))
-        folder_failure = dir.string() + " is not a folder";
+    const std::string folder_failure = prepared_folder(dir);
 
     // 2. The files, each on its own: one that fails leaves the others.
     WorkshopSettings workshop = request.workshop;
@@ -115,23 +140,18 @@ void save_run_drawings(const HornDesign& design, DrawingSurface& surface, SavedT
     set.build_sheet.insert(set.build_sheet.end(), request.build_sheet_notes.begin(), request.build_sheet_notes.end());
     const std::vector<std::string> print = print_notes(design, shape, request);
     set.build_sheet.insert(set.build_sheet.end(), print.begin(), print.end());
-    for (std::size_t i = 0; i < std::size(saved_suffixes); ++i) {
-        const std::filesystem::path file = dir / (stem + saved_suffixes[i]);
-        std::string failure = folder_failure;
-        if (failure.empty()) {
-            switch (i) {
-                case 0: failure = write_window_png(surface, windows.view, file); break;
-                case 1: failure = write_window_png(surface, windows.cutting_template, file); break;
-                case 2: failure = write_template_pdf(set, request.paper, file); break;
-                case 3: failure = write_template_svg(set.cutting, file); break;
-                case 4: failure = write_template_dxf(set, file); break;
-                case 5: failure = write_tiled_pdf(set, request.paper, stem, file); break;
-                default: failure = write_build_text(set, file); break;
-            }
-        }
-        if (failure.empty()) request.written.push_back(file);
-        else request.failures.push_back({file, failure});
-    }
+    write_each(request, folder_failure, stem, saved_suffixes,
+               [&](std::size_t i, const std::filesystem::path& file) {
+                   switch (i) {
+                       case 0: return write_window_png(surface, windows.view, file);
+                       case 1: return write_window_png(surface, windows.cutting_template, file);
+                       case 2: return write_template_pdf(set, request.paper, file);
+                       case 3: return write_template_svg(set.cutting, file);
+                       case 4: return write_template_dxf(set, file);
+                       case 5: return write_tiled_pdf(set, request.paper, stem, file);
+                       default: return write_build_text(set, file);
+                   }
+               });
     if (folder_failure.empty()) save_horn_models(design, shape, request);
     if (!request.failures.empty()) raise_exit_status(save_failure_status);
 }
@@ -143,34 +163,23 @@ std::string revolved_stem(const RevolvedFeedShape& shape) {
 
 void save_revolved_drawings(const RevolvedFeedShape& shape, SaveRequest& request) {
     const std::string stem = request.stem_prefix + revolved_stem(shape);
-    const std::filesystem::path& dir = request.directory;
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    std::string folder_failure;
-    if (error) folder_failure = "cannot make the folder " + dir.string() + ": " + error.message();
-    else if (!std::filesystem::is_directory(dir, error))
-        folder_failure = dir.string() + " is not a folder";
+    const std::string folder_failure = prepared_folder(request.directory);
     WorkshopSettings workshop = request.workshop;
     if (request.analysis_checks) workshop.failed_checks = *request.analysis_checks;
     TemplateSet set = revolved_templates(shape, workshop);
     set.build_sheet.insert(set.build_sheet.end(), request.build_sheet_notes.begin(), request.build_sheet_notes.end());
     const std::vector<std::string> print = revolved_print_notes(shape, request);
     set.build_sheet.insert(set.build_sheet.end(), print.begin(), print.end());
-    for (std::size_t i = 0; i < std::size(revolved_saved_suffixes); ++i) {
-        const std::filesystem::path file = dir / (stem + revolved_saved_suffixes[i]);
-        std::string failure = folder_failure;
-        if (failure.empty()) {
-            switch (i) {
-                case 0: failure = write_template_pdf(set, request.paper, file); break;
-                case 1: failure = write_template_svg(set.cutting, file); break;
-                case 2: failure = write_template_dxf(set, file); break;
-                case 3: failure = write_tiled_pdf(set, request.paper, stem, file); break;
-                default: failure = write_build_text(set, file); break;
-            }
-        }
-        if (failure.empty()) request.written.push_back(file);
-        else request.failures.push_back({file, failure});
-    }
+    write_each(request, folder_failure, stem, revolved_saved_suffixes,
+               [&](std::size_t i, const std::filesystem::path& file) {
+                   switch (i) {
+                       case 0: return write_template_pdf(set, request.paper, file);
+                       case 1: return write_template_svg(set.cutting, file);
+                       case 2: return write_template_dxf(set, file);
+                       case 3: return write_tiled_pdf(set, request.paper, stem, file);
+                       default: return write_build_text(set, file);
+                   }
+               });
     if (folder_failure.empty()) save_revolved_models(shape, stem, request);
     if (!request.failures.empty()) raise_exit_status(save_failure_status);
 }

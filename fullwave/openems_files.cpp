@@ -233,6 +233,37 @@ std::string write_openems_model(const FullWaveModel& model, const std::filesyste
 
 namespace {
 
+// The mode's soft source over the box [start, stop] (a plane in z).
+void write_mode_source(XMLElement* properties, const char* name, const std::array<std::string, 4>& functions,
+                       const std::array<double, 3>& start, const std::array<double, 3>& stop) {
+    XMLElement* source = child(properties, "Excitation");
+    source->SetAttribute("Name", name);
+    source->SetAttribute("Type", 0);
+    source->SetAttribute("Excite", "1,1,0");
+    XMLElement* weight = child(source, "Weight");
+    weight->SetAttribute("X", functions[0].c_str());
+    weight->SetAttribute("Y", functions[1].c_str());
+    weight->SetAttribute("Z", "0");
+    box(child(source, "Primitives"), 0, start, stop);
+}
+
+// The mode-matched voltage and current probes over the box [start, stop].
+void write_mode_probes(XMLElement* properties, const char* voltage_name, const char* current_name,
+                       const std::array<std::string, 4>& functions, const std::array<double, 3>& start,
+                       const std::array<double, 3>& stop) {
+    for (int current = 0; current < 2; ++current) {
+        XMLElement* probe = child(properties, "ProbeBox");
+        probe->SetAttribute("Name", current ? current_name : voltage_name);
+        probe->SetAttribute("Type", current ? 11 : 10);
+        if (current) probe->SetAttribute("Weight", 1);
+        XMLElement* attributes = child(probe, "Attributes");
+        attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
+        attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
+        attributes->SetAttribute("ModeFunctionZ", "0");
+        box(child(probe, "Primitives"), 0, start, stop);
+    }
+}
+
 // The port: the soft source of the mode over the guide's cross-section,
 // and the mode-matched voltage and current a little way towards the horn.
 void write_mode_port(XMLElement* properties, const FullWaveModel& model) {
@@ -244,26 +275,9 @@ void write_mode_port(XMLElement* properties, const FullWaveModel& model) {
     // probes) or across the half's guide.
     const double x_start = model.symmetry == ModelSymmetry::quarter ? 0 : -x_end;
     const double probe_x_start = model.symmetry == ModelSymmetry::quarter ? model.lines_mm[0].front() : -x_end;
-    XMLElement* source = child(properties, "Excitation");
-    source->SetAttribute("Name", "port_excite_1");
-    source->SetAttribute("Type", 0);
-    source->SetAttribute("Excite", "1,1,0");
-    XMLElement* weight = child(source, "Weight");
-    weight->SetAttribute("X", functions[0].c_str());
-    weight->SetAttribute("Y", functions[1].c_str());
-    weight->SetAttribute("Z", "0");
-    box(child(source, "Primitives"), 0, {x_start, 0, port.excite_z_mm}, {x_end, y_end, port.excite_z_mm});
-    for (int current = 0; current < 2; ++current) {
-        XMLElement* probe = child(properties, "ProbeBox");
-        probe->SetAttribute("Name", current ? "port_it1" : "port_ut1");
-        probe->SetAttribute("Type", current ? 11 : 10);
-        if (current) probe->SetAttribute("Weight", 1);
-        XMLElement* attributes = child(probe, "Attributes");
-        attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
-        attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
-        attributes->SetAttribute("ModeFunctionZ", "0");
-        box(child(probe, "Primitives"), 0, {probe_x_start, 0, port.measure_z_mm}, {x_end, y_end, port.measure_z_mm});
-    }
+    write_mode_source(properties, "port_excite_1", functions, {x_start, 0, port.excite_z_mm}, {x_end, y_end, port.excite_z_mm});
+    write_mode_probes(properties, "port_ut1", "port_it1", functions, {probe_x_start, 0, port.measure_z_mm},
+                      {x_end, y_end, port.measure_z_mm});
 }
 
 // The transition's guide port: the TE10's voltage and current over the
@@ -274,30 +288,11 @@ void write_guide_port(XMLElement* properties, const FullWaveModel& model) {
     const FeedPort& port = model.port;
     const auto functions = port_mode_functions(port);
     const double x_end = port.a_mm / 2, y_end = port.b_mm / 2;
-    if (model.drive == TransitionDrive::guide) {
-        XMLElement* source = child(properties, "Excitation");
-        source->SetAttribute("Name", "guide_excite");
-        source->SetAttribute("Type", 0);
-        source->SetAttribute("Excite", "1,1,0");
-        XMLElement* weight = child(source, "Weight");
-        weight->SetAttribute("X", functions[0].c_str());
-        weight->SetAttribute("Y", functions[1].c_str());
-        weight->SetAttribute("Z", "0");
-        box(child(source, "Primitives"), 0, {0, -y_end, model.guide_source_z_mm},
-            {x_end, y_end, model.guide_source_z_mm});
-    }
-    for (int current = 0; current < 2; ++current) {
-        XMLElement* probe = child(properties, "ProbeBox");
-        probe->SetAttribute("Name", current ? "guide_it" : "guide_ut");
-        probe->SetAttribute("Type", current ? 11 : 10);
-        if (current) probe->SetAttribute("Weight", 1);
-        XMLElement* attributes = child(probe, "Attributes");
-        attributes->SetAttribute("ModeFunctionX", functions[current ? 2 : 0].c_str());
-        attributes->SetAttribute("ModeFunctionY", functions[current ? 3 : 1].c_str());
-        attributes->SetAttribute("ModeFunctionZ", "0");
-        box(child(probe, "Primitives"), 0, {model.lines_mm[0].front(), -y_end, model.guide_measure_z_mm},
-            {x_end, y_end, model.guide_measure_z_mm});
-    }
+    if (model.drive == TransitionDrive::guide)
+        write_mode_source(properties, "guide_excite", functions, {0, -y_end, model.guide_source_z_mm},
+                          {x_end, y_end, model.guide_source_z_mm});
+    write_mode_probes(properties, "guide_ut", "guide_it", functions, {model.lines_mm[0].front(), -y_end, model.guide_measure_z_mm},
+                      {x_end, y_end, model.guide_measure_z_mm});
 }
 
 }  // namespace
