@@ -278,7 +278,10 @@ void revolved_in_console(Console& console, const FeedRequest& request, bool refi
                                 best.phase_centre_h_m * 1000));
     set_color(console, color_text);
     print_line(console, source);
-    print_line(console, "  Its drawings are not made yet: the dimensions above are the feed.");
+    // The console draws and saves the plain horns; the command line saves these.
+    print_line(console, "  Its pieces to cut: vantorix feed --kind " +
+                            std::string(kind == RevolvedFeed::dual_mode ? "dual-mode" : "choke") +
+                            " --save DIR, the same dish.");
     const std::vector<HornCheck> checks = dish_checks(request.dish, best);
     if (!checks.empty()) print_horn_warnings(console, checks, WarningSpacing::blank_before);
 }
